@@ -1,0 +1,30 @@
+// The communication monitor's text and the routine that appends to it.
+#pragma once
+
+#include <string>
+
+namespace vxq {
+
+// The text shown in the monitor window (txtMonitor), as CP932 bytes.
+class MonitorText {
+ public:
+  const std::string& Text() const { return text_; }
+  void Clear() { text_.clear(); }
+  // Where the window's text ended before the last append (a window may append only the rest).
+  size_t DroppedFront() const { return droppedTotal_; }
+  void Append(const std::string& chunk);
+  void DropFront(size_t n);
+
+ private:
+  std::string text_;
+  size_t droppedTotal_ = 0;
+};
+
+MonitorText& Monitor();
+
+// Appends text to the monitor: carry byte, 30000/6000 bound, line ends, lead-byte fix.
+void PrtInfo(const std::string& text);
+// Forgets the carry byte (tests and a new run of the program).
+void ResetPrtInfo();
+
+}  // namespace vxq

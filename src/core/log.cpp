@@ -1,0 +1,89 @@
+#include "core/log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "compose/monitor.h"
+#include "config/settings.h"
+#include "core/services.h"
+#include "core/sjis.h"
+#include "core/state.h"
+
+namespace vxq {
+
+namespace {
+
+std::string Stamp(const char* format) {
+  std::tm tm = LocalTime(Clk());
+  char buf[32];
+  std::strftime(buf, sizeof buf, format, &tm);
+  return buf;
+}
+
+}  // namespace
+
+bool LineAppend(const std::string& path, const std::string& text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::string line = text + "\r\n";
+  const char* p = line.data();
+  size_t left = line.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+bool LogLine(const std::string& text) { return LineAppend(UserFile("LOG.TXT"), text); }
+
+void LogErrorLine(const std::string& area, int number, int statement) {
+  LogLine(area + ">Error " + std::to_string(number) + ":" + std::to_string(statement));
+}
+
+std::string ErrorDetail(const std::string& routine, int number, int statement,
+                        const std::string& description) {
+  return routine + ":" + " Err=" + std::to_string(number) + " Erl=" + std::to_string(statement) +
+         " " + '"' + description + '"';
+}
+
+void ErrorProc(const std::string& routine, int number, int statement,
+               const std::string& description) {
+  static bool reporting = false;
+  const std::string detail = ErrorDetail(routine, number, statement, description);
+  bool ok = !reporting;
+  if (ok) {
+    reporting = true;
+    PrtInfo(Sj("エラーが発生しました ") + "\r\n" + detail);
+    ok = LineAppend(UserFile("ERROR.LOG"), Stamp("%m-%d-%Y %H:%M:%S") + " " + detail);
+    reporting = false;
+  }
+  if (!ok) {
+    Ui().MessageBox(Sj("エラー処理中にエラーが発生しました。強制終了します。"),
+                    BoxIcon::Exclamation, kAppTitle);
+    Ui().EndProgram(1);
+  }
+}
+
+void Trace(const std::string& routine) {
+  if (!G().TraceOn) return;
+  const std::string path = UserFile("TRACE.TXT");
+  bool ok = true;
+  if (routine == "Main") ok = LineAppend(path, std::string(79, '-'));
+  if (ok) ok = LineAppend(path, Stamp("%y/%m/%d %H:%M:%S") + " : " + routine);
+  if (!ok) ErrorProc("Trace", errno, 0, std::strerror(errno));
+}
+
+}  // namespace vxq

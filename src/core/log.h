@@ -1,0 +1,29 @@
+// The activity log, the error log and the trace log. Each line is appended with its own
+// open and close, so a line written just before a crash is on disk.
+#pragma once
+
+#include <string>
+
+namespace vxq {
+
+// Opens `path` for appending (creating it), writes `text` and CR LF, closes. False on failure.
+bool LineAppend(const std::string& path, const std::string& text);
+
+// Appends one line to "LOG.TXT" in the user-file directory.
+bool LogLine(const std::string& text);
+// "area>Error number:statement" in "LOG.TXT".
+void LogErrorLine(const std::string& area, int number, int statement);
+
+// The common error reporter: the monitor text, then "ERROR.LOG". A failure while reporting
+// shows the last-resort message and ends the program.
+void ErrorProc(const std::string& routine, int number, int statement,
+               const std::string& description);
+
+// The detail text of an error report (without date and time).
+std::string ErrorDetail(const std::string& routine, int number, int statement,
+                        const std::string& description);
+
+// Appends the routine's name to "TRACE.TXT" when the trace switch is on.
+void Trace(const std::string& routine);
+
+}  // namespace vxq

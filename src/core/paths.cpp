@@ -1,0 +1,93 @@
+#include "core/paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <strings.h>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace vxq {
+
+std::string PathJoin(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::string FindNoCase(const std::string& dir, const std::string& name) {
+  std::string exact = PathJoin(dir, name);
+  std::error_code ec;
+  if (fs::exists(exact, ec)) return exact;
+  for (fs::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string found = it->path().filename().string();
+    if (strcasecmp(found.c_str(), name.c_str()) == 0) return PathJoin(dir, found);
+  }
+  return exact;
+}
+
+std::string DefaultProgramDir() {
+  std::string dir;
+  if (const char* home = std::getenv("VXQNEWS_HOME"); home && *home) {
+    dir = home;
+  } else if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+    dir = PathJoin(xdg, "vxqnews");
+  } else {
+    const char* h = std::getenv("HOME");
+    dir = PathJoin(PathJoin(h && *h ? h : ".", ".config"), "vxqnews");
+  }
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return dir;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view data) {
+  fs::path target(path);
+  fs::path folder = target.parent_path();
+  std::string tmpl = (folder.empty() ? fs::path(".") : folder).string() + "/." +
+                     target.filename().string() + ".XXXXXX";
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) return false;
+  const char* p = data.data();
+  size_t left = data.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  // Keep the mode of the file being replaced (a settings file may be private).
+  struct stat st {};
+  if (ok && ::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  else if (ok) ::fchmod(fd, 0644 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(tmpl.c_str());
+  return ok;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  out = ss.str();
+  return true;
+}
+
+}  // namespace vxq

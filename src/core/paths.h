@@ -1,0 +1,27 @@
+// Paths and file names on a case-sensitive host.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace vxq {
+
+// "directory, separator, name": joins without doubling a separator.
+std::string PathJoin(const std::string& dir, const std::string& name);
+
+// Finds `name` in `dir` without regard to letter case. Returns the existing file's path, or
+// the path under the given (canonical) spelling when no such file exists.
+std::string FindNoCase(const std::string& dir, const std::string& name);
+
+// The per-user program directory: $VXQNEWS_HOME, else $XDG_CONFIG_HOME/vxqnews, else
+// ~/.config/vxqnews. Created when missing.
+std::string DefaultProgramDir();
+
+// Writes `data` to `path` atomically: a temporary file in the same folder, flushed, then
+// renamed over the old file. Returns false (and leaves the old file alone) on any failure.
+bool WriteFileAtomic(const std::string& path, std::string_view data);
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadFile(const std::string& path, std::string& out);
+
+}  // namespace vxq

@@ -1,0 +1,19 @@
+// Conversions between the engine's CP932 bytes and UTF-8 (sources, windows, terminals).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vxq {
+
+// UTF-8 to CP932. Characters with no CP932 form become "?". The look-alike pairs that differ
+// between Unicode mappings (WAVE DASH and FULLWIDTH TILDE, ...) are folded to the CP932 ones.
+std::string Sj(std::string_view utf8);
+// CP932 to UTF-8; bytes that are not valid CP932 become U+FFFD.
+std::string ToUtf8(std::string_view cp932);
+// CP932 to the encoding of the current locale (for terminal output).
+std::string ToLocale(std::string_view cp932);
+// The current locale's encoding to CP932 (for command-line arguments).
+std::string FromLocale(std::string_view text);
+
+}  // namespace vxq

@@ -1,0 +1,38 @@
+// Program-wide state and flags shared by the subsystems.
+#pragma once
+
+#include <string>
+
+namespace vxq {
+
+inline constexpr const char* kProductVersion = "VXQ-NEWS for Windows Version 4.5 ";
+inline constexpr const char* kAboutVersion = "VXQ-NEWS for Windows V4.5";
+inline constexpr const char* kBoxTitle = "VXQ-NEWS";
+inline constexpr const char* kAppTitle = "VXQ-NEWS for Windows";
+inline constexpr const char* kSettingsFileName = "VXQNEWS.INI";
+
+struct ProgramState {
+  std::string ProgramDir;  // the program directory, without a trailing separator
+  std::string BuildText = "(Build 240)";
+  std::string SettingsPath;
+  bool IndexLoaded = false;
+  bool StoreChanged = false;
+  bool InComm = false;
+  int LanguageEnglish = 0;
+  int MainWindowState = 0;
+  bool TraceOn = false;
+  // Serial link and terminal.
+  bool ComOpen = false;  // the serial-port-open flag
+  bool ComActive = false;
+  bool TermBusy = false;
+  // The learned BBS prompt of an AutoPilot run.
+  std::string PromptPattern;
+};
+
+ProgramState& G();
+
+// Texts in both languages: picks by LanguageEnglish and returns engine bytes (CP932). Both
+// arguments are UTF-8 literals.
+std::string Tr(const char* japanese, const char* english);
+
+}  // namespace vxq

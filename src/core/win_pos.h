@@ -1,0 +1,20 @@
+// Window geometry in the settings file, in twips (1440 per logical inch).
+#pragma once
+
+#include <string>
+
+namespace vxq {
+
+struct WinPos {
+  int left = 0;
+  int top = 0;
+  int width = 9600;
+  int height = 6000;
+};
+
+// Reads Name_Width, Name_Height, Name_left, Name_Top, in that order.
+WinPos ReadWinPos(const std::string& name);
+// Writes Name_left, Name_Top, Name_Width, Name_Height, in that order.
+void WrtWinPos(const std::string& name, const WinPos& pos);
+
+}  // namespace vxq

@@ -38,4 +38,10 @@ void InstallServices(UserInterface* u, Clock* c, EventPump* p) {
   if (p) pump = p;
 }
 
+void ResetServices() {
+  ui = &silentUi;
+  clock = &systemClock;
+  pump = &pollPump;
+}
+
 }  // namespace vxq

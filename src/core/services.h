@@ -13,5 +13,7 @@ EventPump& Pump();
 
 // Installs services; a null pointer keeps the current one. The objects must outlive their use.
 void InstallServices(UserInterface* ui, Clock* clock, EventPump* pump);
+// Puts back the built-in services: no windows, the system clock, poll().
+void ResetServices();
 
 }  // namespace vxq

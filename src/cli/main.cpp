@@ -1,0 +1,103 @@
+// vxq: the engine from the command line.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "cli/terminal_ui.h"
+#include "cli/verbs.h"
+#include "core/log.h"
+#include "core/services.h"
+#include "core/sjis.h"
+#include "core/startup.h"
+#include "core/state.h"
+
+namespace vxq::cli {
+
+namespace {
+
+struct VerbInfo {
+  const char* usage;
+  VerbFn fn;
+};
+
+std::map<std::string, VerbInfo>& Verbs() {
+  static std::map<std::string, VerbInfo> verbs;
+  return verbs;
+}
+
+bool traceWanted = false;
+std::unique_ptr<TerminalUi> terminalUi;
+
+void Usage(FILE* out) {
+  std::fputs(
+      "usage: vxq [--settings FILE] [--monitor] [--trace] VERB [ARGS]\n"
+      "  --settings FILE  the settings file (default: VXQNEWS.INI in the program directory)\n"
+      "  --monitor        also print what the communication monitor shows\n"
+      "  --trace          write TRACE.TXT (also: VXQNEWS_TRACE=1)\n"
+      "verbs:\n",
+      out);
+  for (const auto& [name, info] : Verbs()) std::fprintf(out, "  %s\n", info.usage);
+}
+
+}  // namespace
+
+Verb::Verb(const char* name, const char* usage, VerbFn fn) { Verbs()[name] = {usage, fn}; }
+
+void Print(const std::string& cp932) {
+  std::fputs(ToLocale(cp932).c_str(), stdout);
+  std::fputc('\n', stdout);
+}
+
+void PrintError(const std::string& cp932) {
+  std::fflush(stdout);
+  std::fputs(ToLocale(cp932).c_str(), stderr);
+  std::fputc('\n', stderr);
+}
+
+void StartEngine(const Invocation& inv) {
+  terminalUi = std::make_unique<TerminalUi>(inv.monitor);
+  InstallServices(terminalUi.get(), nullptr, nullptr);
+  std::vector<std::string> commandLine;
+  if (!inv.settingsFile.empty()) commandLine.push_back(inv.settingsFile);
+  const char* env = std::getenv("VXQNEWS_TRACE");
+  G().TraceOn = traceWanted || (env && *env && std::strcmp(env, "0") != 0);
+  Trace("Main");
+  VXQNEWSInit(commandLine);
+}
+
+}  // namespace vxq::cli
+
+int main(int argc, char** argv) {
+  using namespace vxq::cli;
+  Invocation inv;
+  std::string verb;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (verb.empty() && (a == "--help" || a == "-h")) {
+      Usage(stdout);
+      return 0;
+    } else if (a == "--settings" && i + 1 < argc) {
+      inv.settingsFile = argv[++i];
+    } else if (a.rfind("--settings=", 0) == 0) {
+      inv.settingsFile = a.substr(11);
+    } else if (a == "--monitor") {
+      inv.monitor = true;
+    } else if (a == "--trace") {
+      traceWanted = true;
+    } else if (verb.empty()) {
+      verb = a;
+    } else {
+      inv.args.push_back(a);
+    }
+  }
+  auto it = Verbs().find(verb);
+  if (it == Verbs().end()) {
+    if (!verb.empty()) std::fprintf(stderr, "vxq: unknown verb '%s'\n", verb.c_str());
+    Usage(stderr);
+    return 2;
+  }
+  return it->second.fn(inv);
+}

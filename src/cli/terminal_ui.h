@@ -1,0 +1,28 @@
+// The user-interface seam of `vxq`: panel texts and messages go to the terminal.
+#pragma once
+
+#include <cstddef>
+
+#include "core/ui_seam.h"
+
+namespace vxq::cli {
+
+class TerminalUi final : public UserInterface {
+ public:
+  explicit TerminalUi(bool showMonitor) : showMonitor_(showMonitor) {}
+  void MessageBox(const std::string& text, BoxIcon icon, const std::string& title) override;
+  bool Ask(const std::string& text, BoxIcon icon, const std::string& title) override;
+  void SetPanelText(Panel panel, const std::string& text) override;
+  void SetStopEnabled(bool) override {}
+  void SetComposeEnabled(bool) override {}
+  void SetBusyPointer(bool) override {}
+  void MonitorChanged() override;
+  void ShowNotice(const std::string& text) override;
+  [[noreturn]] void EndProgram(int status) override;
+
+ private:
+  bool showMonitor_;
+  size_t monitorShown_ = 0;  // monitor bytes already printed (counted from the first byte)
+};
+
+}  // namespace vxq::cli

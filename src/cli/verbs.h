@@ -1,0 +1,29 @@
+// The verbs of the `vxq` program. Each verb file registers itself with a static Verb object.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vxq::cli {
+
+struct Invocation {
+  std::vector<std::string> args;  // the verb's own arguments, options removed
+  std::string settingsFile;       // from --settings FILE, "" for the default
+  bool monitor = false;           // --monitor: also print the monitor text
+};
+
+using VerbFn = int (*)(Invocation&);
+
+struct Verb {
+  Verb(const char* name, const char* usage, VerbFn fn);
+};
+
+// Sets the program up as the desktop program would (state, settings path, settings) and
+// installs the terminal front end. Verbs call it before touching the engine.
+void StartEngine(const Invocation& inv);
+
+// Prints engine bytes (CP932) in the terminal's encoding.
+void Print(const std::string& cp932);
+void PrintError(const std::string& cp932);
+
+}  // namespace vxq::cli

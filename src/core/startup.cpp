@@ -1,0 +1,85 @@
+#include "core/startup.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "config/profile.h"
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/services.h"
+#include "core/sjis.h"
+#include "core/state.h"
+
+namespace fs = std::filesystem;
+
+namespace vxq {
+
+std::string SettingsPathFor(const std::string& programDir,
+                            const std::vector<std::string>& commandLine) {
+  if (commandLine.empty()) return PathJoin(programDir, kSettingsFileName);
+  std::string path;
+  for (const std::string& word : commandLine) {
+    if (!path.empty()) path += ' ';
+    path += word;
+  }
+  return path;
+}
+
+bool VXQNEWSInit(const std::vector<std::string>& commandLine, const std::string& programDir) {
+  Trace("VXQNEWSInit");
+  ProgramState& g = G();
+  g.ProgramDir = programDir.empty() ? DefaultProgramDir() : programDir;
+  if (::chdir(g.ProgramDir.c_str()) != 0) {
+    // Not fatal: every file is opened by its full path.
+  }
+  g.BuildText = "(Build 240)";
+  g.IndexLoaded = false;
+  g.StoreChanged = false;
+  g.ComOpen = false;
+  g.TermBusy = false;
+  g.SettingsPath = SettingsPathFor(g.ProgramDir, commandLine);
+  const bool firstStart =
+      ProfileString("Config", "MyCall", "NOCALL", 7, g.SettingsPath) == "NOCALL";
+  LoadSettings(false);
+  return firstStart;
+}
+
+std::string FirstStartGreeting() {
+  return Sj("ＶＸＱ－ＮＥＷＳをご利用いただきありがとうございます。\r\n"
+            "環境設定メニューで設定をして下さい。");
+}
+
+ProgramEndHooks& DefaultProgramEndHooks() {
+  static ProgramEndHooks hooks;
+  return hooks;
+}
+
+void ProgramEnd(const ProgramEndHooks& hooks) {
+  Trace("ProgramEnd");
+  const std::string log = UserFile("LOG.TXT");
+  std::error_code ec;
+  if (fs::exists(log, ec)) {
+    auto size = fs::file_size(log, ec);
+    if (!ec && size > static_cast<std::uintmax_t>(kLogSizeLimit) &&
+        Ui().Ask(Sj("ログ情報が大きくなりすぎました。削除しますか？"), BoxIcon::Question,
+                 kBoxTitle)) {
+      fs::remove(log, ec);
+    }
+  }
+  if (G().StoreChanged) {
+    if (hooks.compact) hooks.compact();
+    if (Ui().Ask(Sj("データベースの更新を行いますか？"), BoxIcon::Question, kAppTitle)) {
+      Ui().SetBusyPointer(true);
+      Ui().ShowNotice(Sj("データベース更新中"));
+      if (hooks.rebuildHistory) hooks.rebuildHistory();
+      Ui().SetBusyPointer(false);
+      Ui().HideNotice();
+    }
+  }
+  if (!hooks.mainWindowMinimised) WrtWinPos("Main", hooks.mainWindowPos);
+}
+
+}  // namespace vxq

@@ -79,7 +79,7 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
     if (eq == std::string_view::npos || Trim(content.substr(0, eq)).empty()) continue;
     loc.lastOfSection = line;
     if (EqualNoCase(Trim(content.substr(0, eq)), key)) {
-      // Leading blanks stay with the "=", trailing blanks go with the old value.
+      // The blanks around the value stay as they are; only the value is replaced.
       loc.keyFound = true;
       loc.valueBegin = line.begin + eq + 1;
       while (loc.valueBegin < line.end && IsBlank(text[loc.valueBegin])) ++loc.valueBegin;

@@ -214,12 +214,14 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
   } else if (loc.sectionFound) {
     const Line& after = loc.lastOfSection;
     std::string eol = text.substr(after.end, after.next - after.end);
-    if (eol.empty()) eol = FileLineEnd(text);  // the section ends the file without one
+    if (eol.empty() || eol.back() != '\n')
+      eol = FileLineEnd(text);  // the last line of the file ended alone
     out.append(text, 0, after.end).append(eol);
     out.append(key).append("=").append(value).append(eol);
     out.append(text, after.next);
   } else {
     out = text;
+    if (!out.empty() && out.back() == '\r') out += '\n';
     if (!out.empty() && out.back() != '\n') out += "\r\n";
     if (!out.empty() && !EndsWithBlankLine(out)) out += "\r\n";  // a blank line before it
     out.append("[").append(section).append("]\r\n");

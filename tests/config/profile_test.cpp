@@ -158,6 +158,11 @@ TEST(ProfileWrite, CreatesFileSectionAndKey) {
   env.Write("lf.ini", "[a]\nx=1");
   ASSERT_TRUE(WritePrivateProfileString("a", "y", "2", env.Path("lf.ini")));
   EXPECT_EQ(env.Read("lf.ini"), "[a]\nx=1\ny=2\n");
+  env.Write("cr.ini", "[a]\r\nx=1\r");  // cut off between CR and LF
+  ASSERT_TRUE(WritePrivateProfileString("a", "y", "2", env.Path("cr.ini")));
+  ASSERT_TRUE(WritePrivateProfileString("b", "z", "3", env.Path("cr.ini")));
+  EXPECT_EQ(env.Read("cr.ini"), "[a]\r\nx=1\r\ny=2\r\n\r\n[b]\r\nz=3\r\n");
+  EXPECT_EQ(ProfileString("a", "x", "", 80, env.Path("cr.ini")), "1");
 }
 
 TEST(ProfileWrite, RefusesTextsThatWouldBreakTheFile) {

@@ -191,7 +191,8 @@ void LoadSettings(bool /*showDialog*/) {
   s.ListMenuFontSize = ProfileIntValue(s.ListMenuFontSizeText);
   // No station call sign unlocks the developer's preset words in this build.
   s.DeveloperFlag = false;
-  // The DJL mailbox configuration sets this when Mode is "DJLMB" (read with the mailbox).
+  // When Mode is "DJLMB" the DJL mailbox configuration decides this (`ReadDjlConfig`, with
+  // the mailbox exchange); until that reader is here it stays false.
   s.DjlSubdirectory = false;
   s.Schedule = BuildSchedule(s.StartHour, s.EndHour, s.Minutes);
   G().LanguageEnglish = s.Language == 1 ? 1 : 0;

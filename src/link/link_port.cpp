@@ -48,6 +48,11 @@ int FdPort::ReadByte() {
   return static_cast<unsigned char>(rx_[rxPos_++]);
 }
 
+int FdPort::PeekByte() {
+  if (InQueue() == 0) return -1;
+  return static_cast<unsigned char>(rx_[rxPos_]);
+}
+
 void FdPort::FlushInput() {
   rx_.clear();
   rxPos_ = 0;

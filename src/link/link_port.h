@@ -19,6 +19,8 @@ class LinkPort {
   virtual size_t OutQueue() = 0;
   // The next received byte, or -1 when none is waiting.
   virtual int ReadByte() = 0;
+  // The next received byte without taking it, or -1.
+  virtual int PeekByte() = 0;
   // Hands one byte to the line: 0 when it was accepted, otherwise a non-zero error status
   // (for example the transmit queue is full while the far side holds us).
   virtual int WriteByte(unsigned char byte) = 0;
@@ -45,6 +47,7 @@ class FdPort : public LinkPort {
   int Fd() const override { return fd_; }
   size_t InQueue() override;
   int ReadByte() override;
+  int PeekByte() override;
   int WriteByte(unsigned char byte) override;
   void FlushInput() override;
   bool HungUp() const override { return hungUp_; }

@@ -99,13 +99,20 @@ bool Active() {
   return G().ComActive && port != nullptr;
 }
 
+// Whether a byte other than LF is waiting. LFs are dropped by the line assembly anyway; the
+// one left behind by the last line's CR LF must not count as input.
+bool InputWaiting() {
+  while (port->PeekByte() == '\n') port->ReadByte();
+  return port->InQueue() > 0;
+}
+
 enum class Waited { Input, Deadline, Stopped };
 
 // Sleeps until input is waiting, the deadline passes or the line is gone.
 Waited WaitInput(Millis deadline) {
   for (;;) {
     if (!Active()) return Waited::Stopped;
-    if (port->InQueue() > 0) return Waited::Input;
+    if (InputWaiting()) return Waited::Input;
     if (!Active()) return Waited::Stopped;  // the look at the line found it hung up
     Millis now = Clk().Monotonic();
     if (now >= deadline) return Waited::Deadline;
@@ -139,8 +146,8 @@ std::string RcvStrBody(int timeoutMinutes, bool log) {
       continue;
     }
     if (text.empty()) {
-      // Nothing yet but dropped LFs (the rest of the last line's CR LF): still the first
-      // wait, so that a silent line times out instead of giving an empty fragment.
+      // Nothing yet but dropped LFs: still the first wait, so that a silent line times out
+      // instead of giving an empty fragment.
       if (WaitInput(firstDeadline) != Waited::Input) return TimeOutMark;
       continue;
     }
@@ -253,7 +260,7 @@ std::string SendStrShown(const std::string& text, int escape, bool log, const st
     return TimeOutMark;
   }
   std::string result;
-  if (Active() && port->InQueue() > 0) result = RcvStr(S().RcvTimeOut, true);
+  if (Active() && InputWaiting()) result = RcvStr(S().RcvTimeOut, true);
 
   const std::string prefix = escape != 0 ? "\x03\x03\x03" : "";
   std::string line = prefix + text;

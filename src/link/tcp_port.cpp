@@ -1,15 +1,15 @@
 #include "link/tcp_port.h"
 
 #include <fcntl.h>
-#include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "core/services.h"
 
@@ -81,6 +81,9 @@ std::unique_ptr<TcpPort> TcpPort::Open(const std::string& host, const std::strin
       continue;
     }
     std::unique_ptr<TcpPort> candidate(new TcpPort(fd));
+    // Lines are handed over whole (see WriteByte), so nothing needs to wait for Nagle.
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     int err = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
     if (err == EINPROGRESS) err = AwaitConnect(fd, timeoutMs);
     if (err == 0) {
@@ -97,17 +100,40 @@ std::unique_ptr<TcpPort> TcpPort::Open(const std::string& host, const std::strin
   return link;
 }
 
+void TcpPort::FlushPending() {
+  if (pending_.empty() || fd_ < 0 || HungUp()) return;
+  for (;;) {
+    ssize_t w = ::send(fd_, pending_.data(), pending_.size(), MSG_NOSIGNAL);
+    if (w > 0) {
+      pending_.erase(0, static_cast<size_t>(w));
+      if (pending_.empty()) return;
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    MarkHungUp(w < 0 ? std::strerror(errno) : "EOF");
+    pending_.clear();
+    return;
+  }
+}
+
 size_t TcpPort::OutQueue() {
-  int n = 0;
-  // Bytes not yet sent (acknowledgements are not waited for).
-  if (fd_ < 0 || ::ioctl(fd_, SIOCOUTQNSD, &n) != 0 || n < 0) return 0;
-  return static_cast<size_t>(n);
+  FlushPending();
+  return pending_.size();
 }
 
 int TcpPort::WriteByte(unsigned char byte) {
-  if (byte != kIac) return FdPort::WriteByte(byte);
-  const char twice[2] = {static_cast<char>(kIac), static_cast<char>(kIac)};
-  return WriteRaw(twice, 2) ? 0 : 1;
+  FlushPending();
+  if (HungUp() || pending_.size() >= kQueueSize) return 1;
+  pending_.push_back(static_cast<char>(byte));
+  if (byte == kIac) pending_.push_back(static_cast<char>(kIac));
+  if (byte == '\r') FlushPending();
+  return HungUp() ? 1 : 0;
+}
+
+int TcpPort::Close() {
+  FlushPending();
+  return FdPort::Close();
 }
 
 void TcpPort::Refuse(unsigned char verb, unsigned char option) {

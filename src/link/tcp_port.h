@@ -1,6 +1,7 @@
 // A TCP connection to a BBS's telnet port, used like a direct serial line. The far side's
 // telnet option requests are refused ("won't"/"don't") and never reach the line; a 0xFF
-// data byte travels doubled, as telnet wants.
+// data byte travels doubled, as telnet wants. Bytes written one at a time collect in a
+// transmit queue of our own that goes out at each CR (one segment a line, not one a byte).
 #pragma once
 
 #include <memory>
@@ -24,6 +25,7 @@ class TcpPort final : public FdPort {
   size_t OutQueue() override;
   int WriteByte(unsigned char byte) override;
   void SetDtr(bool) override {}
+  int Close() override;
 
  protected:
   void Filter(const char* data, size_t n, std::string& out) override;
@@ -31,6 +33,11 @@ class TcpPort final : public FdPort {
  private:
   explicit TcpPort(int fd) : FdPort(fd) {}
   void Refuse(unsigned char verb, unsigned char option);
+  // Sends what the kernel takes now of the queued bytes.
+  void FlushPending();
+
+  static constexpr size_t kQueueSize = 20480;  // as the serial transmit queue
+  std::string pending_;
 
   enum class Telnet { Data, Iac, Verb, Sub, SubIac } state_ = Telnet::Data;
   unsigned char verb_ = 0;

@@ -236,12 +236,13 @@ void ScriptedPeer::BbsByte(char c) {
   bbsLines_.push_back(bbsLine_);
   pendingLines_.push_back(bbsLine_);
   bbsLine_.clear();
+  // Each line is answered as it comes, before what follows it (a disconnect) is seen.
+  Play();
 }
 
 void ScriptedPeer::EndSession() {
   connected_ = false;
   converse_ = false;
-  pendingLines_.clear();
 }
 
 void ScriptedPeer::Play() {

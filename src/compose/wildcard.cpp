@@ -17,7 +17,7 @@ struct Char {
 
 Char CharAt(std::string_view s, size_t i) {
   const auto b = static_cast<unsigned char>(s[i]);
-  if (IsKanjiLead(b) && i + 1 < s.size())
+  if (b >= 0x80 && IsKanjiLead(b) && i + 1 < s.size())
     return {(unsigned{b} << 8) | static_cast<unsigned char>(s[i + 1]), 2};
   return {b, 1};
 }

@@ -39,10 +39,10 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const ChildSpec& spec) {
+ChildProcess::ChildProcess(const ChildCommand& command) {
   // Everything the child needs is prepared before fork(): after it only system calls are made.
-  std::vector<std::string> argvStrings = spec.argv;
-  std::vector<std::string> envStrings = MergedEnvironment(spec.env);
+  std::vector<std::string> argvStrings = command.argv;
+  std::vector<std::string> envStrings = MergedEnvironment(command.env);
   std::vector<char*> argv = Pointers(argvStrings);
   std::vector<char*> envp = Pointers(envStrings);
   const pid_t parent = ::getpid();
@@ -52,9 +52,9 @@ ChildProcess::ChildProcess(const ChildSpec& spec) {
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != parent) ::_exit(127);
-    int in = ::open(spec.stdinPath.c_str(), O_RDONLY);
-    int out = ::open(spec.outPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (in < 0 || out < 0 || ::chdir(spec.cwd.c_str()) != 0) ::_exit(127);
+    int in = ::open(command.stdinPath.c_str(), O_RDONLY);
+    int out = ::open(command.outPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (in < 0 || out < 0 || ::chdir(command.cwd.c_str()) != 0) ::_exit(127);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(out, 2);

@@ -12,7 +12,7 @@
 
 namespace vxq::test {
 
-struct ChildSpec {
+struct ChildCommand {
   std::vector<std::string> argv;  // argv[0] is the program path
   std::string cwd;
   std::vector<std::string> env;  // "KEY=value" entries that replace or add to the environment
@@ -23,7 +23,7 @@ struct ChildSpec {
 class ChildProcess {
  public:
   // Throws std::runtime_error when the program cannot be started.
-  explicit ChildProcess(const ChildSpec& spec);
+  explicit ChildProcess(const ChildCommand& command);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

@@ -305,16 +305,16 @@ void FbbServer::WriteState() const {
 void FbbServer::Initialise() const {
   // On a fresh data folder xfbbd asks "Creating file ... (Y/N) ?" for each missing file, and
   // loops on the question at end of input: answer them all, initialise only (exit code 2).
-  ChildSpec spec;
-  spec.argv = {"/bin/sh", "-c", std::string("yes Y | exec ") + kDaemon + " -i"};
-  spec.cwd = Dir() + "/data";
-  spec.env = FbbEnvironment(Dir());
-  spec.outPath = Dir() + "/init.log";
-  ChildProcess init(spec);
+  ChildCommand command;
+  command.argv = {"/bin/sh", "-c", std::string("yes Y | exec ") + kDaemon + " -i"};
+  command.cwd = Dir() + "/data";
+  command.env = FbbEnvironment(Dir());
+  command.outPath = Dir() + "/init.log";
+  ChildProcess init(command);
   std::optional<int> rc = init.WaitExit(kStartLimit);
   if (rc != 2) {
     throw std::runtime_error("xfbbd -i " + (rc ? "ended with " + std::to_string(*rc) : "hung") +
-                             " (expected 2); its output: " + Tail(spec.outPath));
+                             " (expected 2); its output: " + Tail(command.outPath));
   }
 }
 
@@ -326,23 +326,23 @@ void FbbServer::StartDaemon() {
       port_ = FreeLoopbackPort();
       WriteText(Dir() + "/etc/port.sys", PortConfig(port_));
     }
-    ChildSpec spec;
-    spec.argv = {kDaemon, "-n"};  // -n: no console socket (it would listen on 0.0.0.0:3286)
-    spec.cwd = Dir() + "/data";
-    spec.env = FbbEnvironment(Dir());
-    spec.outPath = Dir() + "/xfbbd.log";
-    daemon_ = std::make_unique<ChildProcess>(spec);
+    ChildCommand command;
+    command.argv = {kDaemon, "-n"};  // -n: no console socket (it would listen on 0.0.0.0:3286)
+    command.cwd = Dir() + "/data";
+    command.env = FbbEnvironment(Dir());
+    command.outPath = Dir() + "/xfbbd.log";
+    daemon_ = std::make_unique<ChildProcess>(command);
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
     while (std::chrono::steady_clock::now() < deadline && daemon_->Running()) {
       if (Listening(port_)) return;
       // A question on the console means a file is missing: it would fill the disk.
       std::error_code ec;
-      if (fs::file_size(spec.outPath, ec) > 1000000) break;
+      if (fs::file_size(command.outPath, ec) > 1000000) break;
       std::this_thread::sleep_for(50ms);
     }
     daemon_->Stop();
     failure = "xfbbd did not listen on 127.0.0.1:" + std::to_string(port_) + " within " +
-              std::to_string(kStartLimit.count()) + " s; its output: " + Tail(spec.outPath);
+              std::to_string(kStartLimit.count()) + " s; its output: " + Tail(command.outPath);
     daemon_.reset();
   }
   throw std::runtime_error(failure);
@@ -417,14 +417,14 @@ PtyLink::PtyLink(const FbbServer& server) {
   const std::string socat = "socat PTY,link=" + path_ +
                             ",raw,echo=0,wait-slave TCP:" + FbbServer::host + ":" +
                             std::to_string(server.port());
-  ChildSpec spec;
-  spec.argv = {"/bin/sh", "-c",
-               "trap 'kill $pid 2>/dev/null; exit 0' TERM INT HUP\n"
-               "while :; do " +
-                   socat + " & pid=$!; wait $pid; sleep 0.05; done"};
-  spec.cwd = server.Dir();
-  spec.outPath = path_ + ".log";
-  loop_ = std::make_unique<ChildProcess>(spec);
+  ChildCommand command;
+  command.argv = {"/bin/sh", "-c",
+                  "trap 'kill $pid 2>/dev/null; exit 0' TERM INT HUP\n"
+                  "while :; do " +
+                      socat + " & pid=$!; wait $pid; sleep 0.05; done"};
+  command.cwd = server.Dir();
+  command.outPath = path_ + ".log";
+  loop_ = std::make_unique<ChildProcess>(command);
   WaitReady();
 }
 

@@ -1,5 +1,6 @@
 #include "core/ui/frm_count.h"
 
+#include <QFrame>
 #include <QVBoxLayout>
 
 #include "core/state.h"
@@ -17,7 +18,7 @@ frmCount::frmCount(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowTit
   picCount->setFixedHeight(22);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 16);
-  layout->addWidget(picCount);
+  layout->addWidget(BoxedBar(picCount, this));
   setFixedSize(400, 60);
   CentreOnScreen(this);
 }

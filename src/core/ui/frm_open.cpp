@@ -48,7 +48,7 @@ frmOpen::frmOpen(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Frame
   inner->setSpacing(8);
   inner->addWidget(picOpen, 0, Qt::AlignHCenter);
   inner->addWidget(lblVersion);
-  inner->addWidget(picProgress);
+  inner->addWidget(BoxedBar(picProgress, border));
   inner->addWidget(lblProgress);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

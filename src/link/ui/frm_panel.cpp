@@ -30,6 +30,7 @@ QLabel* MakePanel(QWidget* parent, const char* name, const QString& caption, boo
   l->setLineWidth(caption3d ? 1 : 2);
   l->setMargin(3);
   l->setMinimumHeight(26);
+  l->setMaximumHeight(34);
   if (caption3d) {
     l->setAlignment(Qt::AlignCenter);
   } else {
@@ -92,16 +93,17 @@ frmPanel::frmPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   for (const auto& [label, text] : rows) {
     grid->addWidget(label, row, 0);
     grid->addWidget(text, row, 1, 1, 3);
+    grid->setRowStretch(row, 1);
     ++row;
   }
   // Receive is a one-word panel; the abort button stands beside it.
   grid->addWidget(Panel3D6, row, 0);
   grid->addWidget(pnlRcv, row, 1);
   grid->addWidget(cmdComStop, row, 3, Qt::AlignRight);
+  grid->setRowStretch(row, 1);
   grid->setColumnMinimumWidth(0, 110);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(2, 2);
-  grid->setRowStretch(row + 1, 1);
   resize(PanelSize());
 }
 

@@ -3,8 +3,20 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace vxq::ui {
+
+namespace {
+
+// The largest pixel size up to `maxPx` at which `text` fits `width`.
+void FitPixelSize(QFont& font, const QString& text, double width, double maxPx) {
+  int px = std::max(1, static_cast<int>(maxPx));
+  font.setPixelSize(px);
+  while (px > 6 && QFontMetricsF(font).horizontalAdvance(text) > width) font.setPixelSize(--px);
+}
+
+}  // namespace
 
 ProductLogo::ProductLogo(QWidget* parent) : QWidget(parent) { setMinimumSize(240, 80); }
 
@@ -34,37 +46,36 @@ void ProductLogo::paintEvent(QPaintEvent*) {
   }
 
   // The name, wide and slanted as painted call signs are, with a dark outline.
+  const QRectF textArea(r.left() + 4.5 * unit, r.top() + 1.2 * unit, r.width() - 5.2 * unit,
+                        5.6 * unit);
+  const QString name = QStringLiteral("VXQ-NEWS");
   QFont f("DejaVu Sans");
   f.setBold(true);
   f.setItalic(true);
   f.setStretch(QFont::Expanded);
   f.setLetterSpacing(QFont::PercentageSpacing, 108);
-  f.setPixelSize(static_cast<int>(4.2 * unit));
-  const QRectF textArea(r.left() + 4.5 * unit, r.top() + 1.2 * unit, r.width() - 5.5 * unit,
-                        5.6 * unit);
-  QPainterPath path;
+  // The slant reaches past the advance of the last letter.
+  FitPixelSize(f, name, textArea.width() * 0.95, 4.2 * unit);
   const QFontMetricsF fm(f);
-  const QString name = QStringLiteral("VXQ-NEWS");
-  const double scale = std::min(1.0, textArea.width() / fm.horizontalAdvance(name));
-  f.setPixelSize(static_cast<int>(4.2 * unit * scale));
-  const QFontMetricsF fs(f);
-  path.addText(textArea.left(), textArea.center().y() + fs.capHeight() / 2, f, name);
+  const double nameWidth = fm.horizontalAdvance(name);
+  QPainterPath path;
+  path.addText(textArea.left(), textArea.center().y() + fm.capHeight() / 2, f, name);
   p.setPen(QPen(QColor(0, 0, 40), unit * 0.25));
   p.setBrush(QColor(255, 255, 255));
   p.drawPath(path);
 
-  // Underline stripe and the line under it.
+  // A stripe under the name and what the program is, as wide as the name.
   const double stripeY = r.top() + 7.0 * unit;
-  p.fillRect(QRectF(textArea.left(), stripeY, fs.horizontalAdvance(name), unit * 0.35),
-             QColor(255, 200, 0));
+  p.fillRect(QRectF(textArea.left(), stripeY, nameWidth, unit * 0.35), QColor(255, 200, 0));
+  const QString what = QStringLiteral("PACKET RADIO BBS CLIENT");
   QFont small("DejaVu Sans");
   small.setBold(true);
-  small.setPixelSize(static_cast<int>(1.3 * unit));
-  small.setLetterSpacing(QFont::PercentageSpacing, 130);
+  small.setLetterSpacing(QFont::PercentageSpacing, 125);
+  FitPixelSize(small, what, nameWidth, 1.3 * unit);
   p.setFont(small);
   p.setPen(QColor(220, 230, 255));
-  p.drawText(QRectF(textArea.left(), stripeY + 0.6 * unit, textArea.width(), 1.8 * unit),
-             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("PACKET RADIO BBS CLIENT"));
+  p.drawText(QRectF(textArea.left(), stripeY + 0.6 * unit, nameWidth, 1.8 * unit),
+             Qt::AlignLeft | Qt::AlignVCenter, what);
 }
 
 }  // namespace vxq::ui

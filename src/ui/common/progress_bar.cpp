@@ -1,6 +1,8 @@
 #include "ui/common/progress_bar.h"
 
+#include <QFrame>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -41,6 +43,16 @@ void ProgressBar::paintEvent(QPaintEvent*) {
   }
   const int fillTo = static_cast<int>(std::lround(fraction_ * w));
   if (fillTo > 0) p.fillRect(0, 0, fillTo, h, kFillColour);
+}
+
+QFrame* BoxedBar(ProgressBar* bar, QWidget* parent) {
+  auto* box = new QFrame(parent);
+  box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  box->setLineWidth(1);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(1, 1, 1, 1);
+  layout->addWidget(bar);
+  return box;
 }
 
 }  // namespace vxq::ui

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QFrame;
+
 namespace vxq::ui {
 
 class ProgressBar : public QWidget {
@@ -36,5 +38,8 @@ class ProgressBar : public QWidget {
   bool begun_ = false;
   double fraction_ = 0.0;
 };
+
+// The bar inside a sunken box, as the windows show it.
+QFrame* BoxedBar(ProgressBar* bar, QWidget* parent);
 
 }  // namespace vxq::ui

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vxq {
 
@@ -25,5 +27,25 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
 
 // Whether the key is present in the file (for "[file]" and "[default]" reports).
 bool ProfileHasKey(const std::string& section, const std::string& key, const std::string& file);
+
+// The value of a number as a profile integer read sees it: optional blanks, an optional sign
+// and the leading digits; anything else gives 0. Values beyond int are held at its limits.
+int ProfileIntValue(std::string_view text);
+
+// One reading of a settings file, for readers that look up many keys at once (the loader).
+// A file that is missing or cannot be read reads as empty.
+class ProfileSnapshot {
+ public:
+  explicit ProfileSnapshot(const std::string& file);
+  // The stored value (trimmed of blanks and tabs), or nothing when the key is absent.
+  std::optional<std::string> Find(const std::string& section, const std::string& key) const;
+  // As GetPrivateProfileString and GetPrivateProfileInt.
+  std::string String(const std::string& section, const std::string& key, const std::string& def,
+                     int size) const;
+  int Int(const std::string& section, const std::string& key, int def) const;
+
+ private:
+  std::string text_;
+};
 
 }  // namespace vxq

@@ -49,6 +49,21 @@ std::string DefaultProgramDir() {
   return dir;
 }
 
+bool WriteAll(int fd, std::string_view data) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
 bool WriteFileAtomic(const std::string& path, std::string_view data) {
   fs::path target(path);
   fs::path folder = target.parent_path();
@@ -56,19 +71,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
                      target.filename().string() + ".XXXXXX";
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return false;
-  const char* p = data.data();
-  size_t left = data.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  bool ok = WriteAll(fd, data);
   // Keep the mode of the file being replaced (a settings file may be private).
   struct stat st {};
   if (ok && ::stat(path.c_str(), &st) == 0)

@@ -62,10 +62,11 @@ void StartEngine(const Invocation& inv) {
   InstallServices(terminalUi.get(), nullptr, nullptr);
   std::vector<std::string> commandLine;
   if (!inv.settingsFile.empty()) commandLine.push_back(inv.settingsFile);
+  const std::string dir = EnterProgramDir();
   const char* env = std::getenv("VXQNEWS_TRACE");
   G().TraceOn = traceWanted || (env && *env && std::strcmp(env, "0") != 0);
   Trace("Main");
-  VXQNEWSInit(commandLine);
+  VXQNEWSInit(commandLine, dir);
 }
 
 }  // namespace vxq::cli

@@ -17,13 +17,20 @@ namespace {
 
 const char* PanelName(Panel p) {
   switch (p) {
-    case Panel::Info: return "info";
-    case Panel::Rcv: return "rcv";
-    case Panel::Title: return "title";
-    case Panel::Call: return "call";
-    case Panel::Atbbs: return "atbbs";
-    case Panel::ToField: return "to";
-    case Panel::StatusBar1: return "status";
+    case Panel::Info:
+      return "info";
+    case Panel::Rcv:
+      return "rcv";
+    case Panel::Title:
+      return "title";
+    case Panel::Call:
+      return "call";
+    case Panel::Atbbs:
+      return "atbbs";
+    case Panel::ToField:
+      return "to";
+    case Panel::StatusBar1:
+      return "status";
   }
   return "?";
 }

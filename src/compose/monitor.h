@@ -9,10 +9,16 @@ namespace vxq {
 class MonitorText {
  public:
   const std::string& Text() const { return text_; }
-  void Clear() { text_.clear(); }
-  // Where the window's text ended before the last append (a window may append only the rest).
+  // Empties the text; its bytes count as dropped from the front.
+  void Clear() {
+    droppedTotal_ += text_.size();
+    text_.clear();
+  }
+  // Bytes dropped from the front so far: a front end that shows the text as a stream knows
+  // that Text()[i] is byte DroppedFront() + i of everything ever appended.
   size_t DroppedFront() const { return droppedTotal_; }
   void Append(const std::string& chunk);
+  // Drops at least n bytes from the front (more by one to keep a double-byte character whole).
   void DropFront(size_t n);
 
  private:

@@ -14,8 +14,7 @@ std::tm LocalTime(const Clock& clock) {
 }
 
 Millis SystemClock::Monotonic() const {
-  return std::chrono::duration_cast<Millis>(
-      std::chrono::steady_clock::now().time_since_epoch());
+  return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
 std::time_t SystemClock::Now() const { return std::time(nullptr); }

@@ -37,9 +37,7 @@ class ManualClock final : public Clock {
     return wall_ + static_cast<std::time_t>(mono_.count() / 1000);
   }
   void Advance(Millis d) { mono_ += d; }
-  void SetWall(std::time_t t) {
-    wall_ = t - static_cast<std::time_t>(mono_.count() / 1000);
-  }
+  void SetWall(std::time_t t) { wall_ = t - static_cast<std::time_t>(mono_.count() / 1000); }
 
  private:
   std::time_t wall_;

@@ -9,6 +9,7 @@
 
 #include "compose/monitor.h"
 #include "config/settings.h"
+#include "core/paths.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
@@ -30,19 +31,7 @@ bool LineAppend(const std::string& path, const std::string& text) {
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   std::string line = text + "\r\n";
-  const char* p = line.data();
-  size_t left = line.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  bool ok = WriteAll(fd, line);
   if (::close(fd) != 0) ok = false;
   return ok;
 }

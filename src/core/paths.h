@@ -21,6 +21,9 @@ std::string DefaultProgramDir();
 // renamed over the old file. Returns false (and leaves the old file alone) on any failure.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
 
+// Writes all of `data` to the descriptor, resuming after interrupts and short writes.
+bool WriteAll(int fd, std::string_view data);
+
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadFile(const std::string& path, std::string& out);
 

@@ -11,46 +11,21 @@ namespace vxq {
 
 namespace {
 
-// Length of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
-size_t Utf8Length(unsigned char lead) {
+// Length of the UTF-8 sequence that starts the text (1 for a stray byte).
+size_t Utf8Length(std::string_view rest) {
+  const auto lead = static_cast<unsigned char>(rest[0]);
   if (lead >= 0xF0 && lead <= 0xF4) return 4;
   if (lead >= 0xE0) return 3;
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
   return 1;
 }
 
-// Converts with iconv; an input unit that cannot be converted becomes `replacement` and is
-// skipped (one byte, or a whole UTF-8 sequence when the input is UTF-8).
+size_t OneByte(std::string_view) { return 1; }
+
 std::string Convert(const char* to, const char* from, std::string_view in,
                     std::string_view replacement) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
-  const bool fromUtf8 = std::strcmp(from, "UTF-8") == 0;
-  std::string out;
-  out.reserve(in.size() * 2 + 8);
-  char* src = const_cast<char*>(in.data());
-  size_t left = in.size();
-  char buf[4096];
-  while (left > 0) {
-    char* dst = buf;
-    size_t room = sizeof buf;
-    size_t r = iconv(cd, &src, &left, &dst, &room);
-    out.append(buf, static_cast<size_t>(dst - buf));
-    if (r != static_cast<size_t>(-1)) break;
-    if (errno == E2BIG) continue;
-    // EILSEQ or EINVAL (a cut sequence at the end): replace and skip.
-    out.append(replacement);
-    size_t skip = fromUtf8 ? Utf8Length(static_cast<unsigned char>(*src)) : 1;
-    if (skip > left) skip = left;
-    src += skip;
-    left -= skip;
-  }
-  char* dst = buf;
-  size_t room = sizeof buf;
-  iconv(cd, nullptr, nullptr, &dst, &room);
-  out.append(buf, static_cast<size_t>(dst - buf));
-  iconv_close(cd);
-  return out;
+  return IconvConvert(to, from, in, replacement,
+                      std::strcmp(from, "UTF-8") == 0 ? Utf8Length : OneByte);
 }
 
 // Unicode characters that CP932 writes under a look-alike code point.
@@ -96,6 +71,38 @@ const char* LocaleCodeset() {
 }
 
 }  // namespace
+
+std::string IconvConvert(const char* to, const char* from, std::string_view in,
+                         std::string_view replacement, size_t (*unitLength)(std::string_view)) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  std::string out;
+  out.reserve(in.size() * 2 + 8);
+  char* src = const_cast<char*>(in.data());
+  size_t left = in.size();
+  char buf[4096];
+  while (left > 0) {
+    char* dst = buf;
+    size_t room = sizeof buf;
+    size_t r = iconv(cd, &src, &left, &dst, &room);
+    out.append(buf, static_cast<size_t>(dst - buf));
+    if (r != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) continue;
+    // EILSEQ or EINVAL (a cut sequence at the end): replace and skip.
+    out.append(replacement);
+    size_t skip = unitLength(std::string_view(src, left));
+    if (skip == 0) skip = 1;
+    if (skip > left) skip = left;
+    src += skip;
+    left -= skip;
+  }
+  char* dst = buf;
+  size_t room = sizeof buf;
+  iconv(cd, nullptr, nullptr, &dst, &room);
+  out.append(buf, static_cast<size_t>(dst - buf));
+  iconv_close(cd);
+  return out;
+}
 
 std::string Sj(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);

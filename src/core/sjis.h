@@ -11,6 +11,10 @@ namespace vxq {
 std::string Sj(std::string_view utf8);
 // CP932 to UTF-8; bytes that are not valid CP932 become U+FFFD.
 std::string ToUtf8(std::string_view cp932);
+// Converts with iconv. An input unit that cannot be converted becomes `replacement` and is
+// skipped; `unitLength` gives the length of the unit at the start of the rest of the input.
+std::string IconvConvert(const char* to, const char* from, std::string_view in,
+                         std::string_view replacement, size_t (*unitLength)(std::string_view));
 // CP932 to the encoding of the current locale (for terminal output).
 std::string ToLocale(std::string_view cp932);
 // The current locale's encoding to CP932 (for command-line arguments).

@@ -28,13 +28,19 @@ std::string SettingsPathFor(const std::string& programDir,
   return path;
 }
 
+std::string EnterProgramDir() {
+  std::string dir = DefaultProgramDir();
+  if (::chdir(dir.c_str()) != 0) {
+    // Not fatal: every file is opened by its full path.
+  }
+  G().ProgramDir = dir;
+  return dir;
+}
+
 bool VXQNEWSInit(const std::vector<std::string>& commandLine, const std::string& programDir) {
   Trace("VXQNEWSInit");
   ProgramState& g = G();
-  g.ProgramDir = programDir.empty() ? DefaultProgramDir() : programDir;
-  if (::chdir(g.ProgramDir.c_str()) != 0) {
-    // Not fatal: every file is opened by its full path.
-  }
+  g.ProgramDir = programDir.empty() ? EnterProgramDir() : programDir;
   g.BuildText = "(Build 240)";
   g.IndexLoaded = false;
   g.StoreChanged = false;
@@ -48,8 +54,9 @@ bool VXQNEWSInit(const std::vector<std::string>& commandLine, const std::string&
 }
 
 std::string FirstStartGreeting() {
-  return Sj("ＶＸＱ－ＮＥＷＳをご利用いただきありがとうございます。\r\n"
-            "環境設定メニューで設定をして下さい。");
+  return Sj(
+      "ＶＸＱ－ＮＥＷＳをご利用いただきありがとうございます。\r\n"
+      "環境設定メニューで設定をして下さい。");
 }
 
 ProgramEndHooks& DefaultProgramEndHooks() {

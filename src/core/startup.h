@@ -14,12 +14,16 @@ namespace vxq {
 std::string SettingsPathFor(const std::string& programDir,
                             const std::vector<std::string>& commandLine);
 
+// Fixes the program directory (created when missing) and makes it the current directory, as
+// a program started from its icon ran in its own folder. Front ends call it first of all, so
+// even the trace line of the start lands there.
+std::string EnterProgramDir();
+
 // Initialises the program-wide state: program directory (created, made current), build
 // text, flags, settings path. Then the first-start check: returns true for a first start
 // (no call sign set; the caller greets the user and opens the setup dialog), otherwise loads
 // the settings and returns false.
-bool VXQNEWSInit(const std::vector<std::string>& commandLine,
-                 const std::string& programDir = "");
+bool VXQNEWSInit(const std::vector<std::string>& commandLine, const std::string& programDir = "");
 
 // The greeting of a first start.
 std::string FirstStartGreeting();

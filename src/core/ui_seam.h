@@ -30,9 +30,9 @@ class UserInterface {
   virtual bool Ask(const std::string& text, BoxIcon icon, const std::string& title) = 0;
 
   virtual void SetPanelText(Panel panel, const std::string& text) = 0;
-  virtual void SetStopEnabled(bool enabled) = 0;  // cmdComStop
+  virtual void SetStopEnabled(bool enabled) = 0;     // cmdComStop
   virtual void SetComposeEnabled(bool enabled) = 0;  // cmdBull, cmdMail, cmdFollowup, cmdReply
-  virtual void SetBusyPointer(bool busy) = 0;  // hourglass or default pointer
+  virtual void SetBusyPointer(bool busy) = 0;        // hourglass or default pointer
 
   // The monitor text (an engine object) changed; a window may repaint it.
   virtual void MonitorChanged() {}

@@ -53,8 +53,6 @@ std::string TestEnv::Read(const std::string& name) const {
   return ss.str();
 }
 
-bool TestEnv::Exists(const std::string& name) const {
-  return std::filesystem::exists(Path(name));
-}
+bool TestEnv::Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
 
 }  // namespace vxq::test

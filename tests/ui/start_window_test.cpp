@@ -1,9 +1,10 @@
+#include "ui/main/start_window.h"
+
 #include <QLabel>
 #include <QtTest>
 
 #include "config/settings.h"
 #include "core/state.h"
-#include "ui/main/start_window.h"
 
 class StartWindowTest : public QObject {
   Q_OBJECT

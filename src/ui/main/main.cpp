@@ -25,12 +25,13 @@ int main(int argc, char** argv) {
   for (const QString& a : app.arguments().mid(1)) commandLine.push_back(a.toStdString());
 
   // The trace log is for diagnosis only: VXQNEWS_TRACE=1 turns it on.
+  const std::string dir = vxq::EnterProgramDir();
   const char* trace = std::getenv("VXQNEWS_TRACE");
   vxq::G().TraceOn = trace && *trace && std::strcmp(trace, "0") != 0;
   vxq::Trace("Main");
-  if (vxq::VXQNEWSInit(commandLine)) {
-    qtUi.MessageBox(vxq::FirstStartGreeting() +
-                        vxq::Sj("\r\n\r\n設定ファイル ") + vxq::G().SettingsPath +
+  if (vxq::VXQNEWSInit(commandLine, dir)) {
+    qtUi.MessageBox(vxq::FirstStartGreeting() + vxq::Sj("\r\n\r\n設定ファイル ") +
+                        vxq::G().SettingsPath +
                         vxq::Sj(" を編集するか、vxq set で設定してから起動してください。"),
                     vxq::BoxIcon::Information, vxq::kBoxTitle);
     return 0;

@@ -16,10 +16,11 @@ StartWindow::StartWindow(QWidget* parent) : QWidget(parent) {
   setObjectName("frmMain");
   setWindowTitle(MainCaption());
   auto* layout = new QVBoxLayout(this);
-  auto* about = new QLabel(
-      Q(Sj(kAboutVersion)) + " " + Q(G().BuildText) + "\n" +
-          (G().LanguageEnglish ? tr("Packet-radio BBS client") : QString::fromUtf8("パケット通信 BBS クライアント")),
-      this);
+  auto* about =
+      new QLabel(Q(Sj(kAboutVersion)) + " " + Q(G().BuildText) + "\n" +
+                     (G().LanguageEnglish ? tr("Packet-radio BBS client")
+                                          : QString::fromUtf8("パケット通信 BBS クライアント")),
+                 this);
   about->setObjectName("lblAbout");
   auto* settings = new QLabel(QString::fromLocal8Bit(G().SettingsPath.c_str()), this);
   settings->setObjectName("lblSettings");

@@ -1,0 +1,98 @@
+#include "compose/monitor.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "compose/text_utils.h"
+#include "core/log.h"
+#include "core/services.h"
+
+namespace vxq {
+
+namespace {
+
+constexpr size_t kMonitorBound = 30000;  // window text plus new text reaching this ...
+constexpr size_t kMonitorDrop = 6000;    // ... drops this much from the front
+
+// A lead byte that ended the previous chunk, waiting for its trail byte.
+std::string& Carry() {
+  static std::string carry;
+  return carry;
+}
+
+// Every LF dropped and an LF put after every CR: CR and CR LF become CR LF, a lone LF goes.
+std::string NormaliseLineEnds(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') continue;
+    out += c;
+    if (c == '\r') out += '\n';
+  }
+  return out;
+}
+
+// True when the text ends with a lead byte that has no trail byte.
+bool EndsWithLoneLead(const std::string& text) {
+  bool lead = false;
+  for (char c : text) lead = IsKanjiLead(static_cast<unsigned char>(c)) ? !lead : false;
+  return lead;
+}
+
+}  // namespace
+
+void MonitorText::Append(const std::string& chunk) { text_ += chunk; }
+
+void MonitorText::DropFront(size_t n) {
+  // Cut at a character boundary, so the window never starts with a stray trail byte.
+  size_t cut = 0;
+  while (cut < n && cut < text_.size())
+    cut += IsKanjiLead(static_cast<unsigned char>(text_[cut])) ? 2 : 1;
+  if (cut > text_.size()) cut = text_.size();
+  text_.erase(0, cut);
+  droppedTotal_ += cut;
+}
+
+MonitorText& Monitor() {
+  static MonitorText monitor;
+  return monitor;
+}
+
+void ResetPrtInfo() { Carry().clear(); }
+
+void PrtInfo(const std::string& text) {
+  int statement = 10;
+  try {
+    std::string t = Carry() + text;
+    statement = 20;
+    MonitorText& m = Monitor();
+    // A single chunk larger than the drop would otherwise let the text grow without end.
+    while (!m.Text().empty() && m.Text().size() + t.size() >= kMonitorBound)
+      m.DropFront(kMonitorDrop);
+    statement = 30;
+    t = NormaliseLineEnds(t);
+    statement = 40;
+    if (EndsWithLoneLead(t)) {
+      Carry() = t.substr(t.size() - 1);
+      t.pop_back();
+    } else {
+      Carry().clear();
+    }
+    statement = 50;
+    t = LeadByteFix(t);
+    statement = 60;
+    m.Append(t);
+    Ui().MonitorChanged();
+  } catch (const std::exception& e) {
+    const int number = dynamic_cast<const std::bad_alloc*>(&e) ? 7 : 5;
+    ErrorProc("PrtInfo", number, statement, e.what());
+    // The text goes on one log line: its own line ends would split the entry.
+    std::string logged;
+    for (char c : text)
+      if (c != '\r' && c != '\n' && c != '\0') logged += c;
+    LogLine("PrtInfo>Error " + std::to_string(number) + ":" + std::to_string(statement) + ": Str" +
+            logged);
+  }
+}
+
+}  // namespace vxq

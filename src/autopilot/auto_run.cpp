@@ -37,13 +37,6 @@ std::string Received(std::string line) {
   return line;
 }
 
-// Has a second status character that is neither "F" nor "K", and is neither held nor deleted.
-bool IsOutgoing(const MessageEntry& e) {
-  if (e.Blank() || e.Status.size() < 2) return false;
-  const char second = e.Status[1], third = StatusMark(e.Status);
-  return second != 'F' && second != 'K' && third != 'K' && third != 'H';
-}
-
 void MarkSent(MessageEntry& e) {
   e.Status[1] = 'F';
   G().StoreChanged = true;

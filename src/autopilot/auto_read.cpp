@@ -93,7 +93,7 @@ int AutoReadMail(const std::string& line, const std::function<bool()>& keep) {
       if (!PromptWithin10()) {
         RunLog("自分宛メール受信中回線断");
         DropRun();
-        return -1;
+        return -3;
       }
     }
     return 0;
@@ -114,7 +114,7 @@ bool AutoReadNextMail() {
     if (!ReadFile(path, text)) throw RunError(errno != 0 ? errno : EIO, 10, "READNEXT.TXT: cannot read");
     std::vector<std::string> lines = SplitLines(text);
     long failedAt = -1;
-    bool storeFailed = false;
+    bool failed = false, storeFailed = false;
     statement = 20;
     for (long k = static_cast<long>(lines.size()) - 1; k >= 0; --k) {
       std::string& line = lines[static_cast<size_t>(k)];
@@ -140,13 +140,15 @@ bool AutoReadNextMail() {
         return err.stored;
       });
       if (r != 0) {
-        failedAt = k;
+        // A mail stored before its kill failed is done here; it only stays on the BBS.
+        failed = true;
+        failedAt = r == -3 ? k - 1 : k;
         storeFailed = r == -2;
         break;
       }
     }
     statement = 30;
-    if (failedAt < 0) {
+    if (!failed) {
       fs::remove(path, ec);
       return true;
     }

@@ -13,7 +13,8 @@ inline constexpr const char* kReadFile = "READ.TXT";
 // "-" is personal mail, which is then killed on the BBS when `MailKill` is on. `keep` runs
 // between the read and the kill (it stores the message, so that mail is never killed on the
 // BBS before it is safe here). 0 when read (and killed when required); -1 when the link failed
-// (dropped); -2 when `keep` returned false (nothing killed).
+// before the message was read (dropped); -2 when `keep` returned false (nothing killed); -3
+// when the kill found no prompt (the message was read and kept; the link is dropped).
 int AutoReadMail(const std::string& line, const std::function<bool()>& keep = {});
 
 // Reads and stores every reserved message of "READNEXT.TXT", last line first. True when all

@@ -33,7 +33,7 @@ namespace {
 std::string lastUploadLine;
 
 std::string Received(std::string line) {
-  lastUploadLine = line;
+  if (!HasTimeOutMark(line)) lastUploadLine = line;
   return line;
 }
 
@@ -116,13 +116,9 @@ bool ContinueList(int form) {
   return SendListCommand(from, to, form) && ReceiveList(from, false);
 }
 
-// The range after the newest message seen: ListNum + 1 (1 when that is 2) to it + ListCount.
 bool RegularList(int form) {
-  const std::string listNum = NulTrim(AutoKey("ListNum", "0", 10));
-  const std::string listCount = NulTrim(AutoKey("ListCount", "20", 10));
-  std::string from = std::to_string(LeadingNumber(listNum) + 1);
-  if (from == "2") from = "1";
-  const std::string to = std::to_string(LeadingNumber(from) + LeadingNumber(listCount));
+  const auto [from, to] =
+      ListRange(NulTrim(AutoKey("ListNum", "0", 10)), NulTrim(AutoKey("ListCount", "20", 10)));
   return SendListCommand(from, to, form) && ReceiveList(from, true);
 }
 
@@ -199,6 +195,13 @@ bool RunSteps() {
 }
 
 }  // namespace
+
+std::pair<std::string, std::string> ListRange(const std::string& listNum,
+                                              const std::string& listCount) {
+  std::string from = std::to_string(LeadingNumber(listNum) + 1);
+  if (from == "2") from = "1";
+  return {from, std::to_string(LeadingNumber(from) + LeadingNumber(listCount))};
+}
 
 std::string PromptPatternOf(const std::string& line) {
   std::string pattern;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace vxq {
 
@@ -12,6 +13,11 @@ namespace vxq {
 std::string GetPrompt();
 // The pattern of one prompt line (ending CR LF).
 std::string PromptPatternOf(const std::string& line);
+
+// The range of the regular list: from the message after `ListNum` (1 when that is 2, so that a
+// fresh "1" still lists message 1) to from + `ListCount`.
+std::pair<std::string, std::string> ListRange(const std::string& listNum,
+                                              const std::string& listCount);
 
 // Title and text of table entry `index`, after its send command: 0 done, -1 the line failed,
 // -2 the BBS did not answer with the title prompt (`TitlePrompt`), so nothing was sent.

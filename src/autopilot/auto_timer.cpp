@@ -19,11 +19,17 @@ Millis nextTick{0};
 int count = 0;
 bool ticking = false;  // a tick drops the link, and its waits pass through the pump again
 std::function<void()> startCommands;
+std::function<void(bool)> windowTimer;
 
 }  // namespace
 
 void AutoTimerEnable(bool on) {
   Trace("tmrAuto");
+  if (windowTimer) {
+    windowTimer(on);
+    enabled = false;
+    return;
+  }
   enabled = on;
   if (on) nextTick = Clk().Monotonic() + kAutoTimerInterval;
 }
@@ -35,6 +41,10 @@ void ResetAutoTimer() {
   enabled = false;
   count = 0;
   ticking = false;
+}
+
+void SetAutoTimerSwitch(std::function<void(bool)> switchTimer) {
+  windowTimer = std::move(switchTimer);
 }
 
 void SetStartCommandsEnabler(std::function<void()> enable) { startCommands = std::move(enable); }

@@ -26,6 +26,10 @@ int TimeLimitCount();
 // The program start state: count 0, timer off.
 void ResetAutoTimer();
 
+// The desktop program's timer window takes over: `switchTimer(on)` starts or stops its
+// tmrAuto, whose ticks call TimeLimitTick. Without it the engine keeps the deadline itself.
+void SetAutoTimerSwitch(std::function<void(bool)> switchTimer);
+
 // How the main window enables its start command and menu entry again when the limit strikes.
 void SetStartCommandsEnabler(std::function<void()> enable);
 

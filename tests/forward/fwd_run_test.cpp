@@ -267,6 +267,25 @@ TEST_F(ForwardTest, TextWithoutItsEndIsNotStoredAndIsTakenNextTime) {
   EXPECT_EQ(f.env.Read(Received(0)[0].Number), "line 1\r\nline 2\r\n");
 }
 
+TEST_F(ForwardTest, AbortButtonEndsTheExchangeAtItsNextWait) {
+  ScriptedPeer& peer =
+      Bbs({Expect("F>"), Send("SB ALL @ WW < JA1DEF $9_JA1DEF"), Expect("OK"), Send("Title")});
+  // The operation panel's abort closes the port from a window event during a wait.
+  struct Abort {
+    ScriptedPeer* peer;
+    static void Hook(void* self) {
+      auto* a = static_cast<Abort*>(self);
+      a->peer->Step();
+      if (a->peer->Done() && G().ComActive) ComClose();
+    }
+  } abort{&peer};
+  f.env.pump.SetHook(&Abort::Hook, &abort);
+  EXPECT_EQ(Run(), FwdEnd::ReceiveFailed);
+  EXPECT_LT(f.Elapsed(), kMinuteMs);
+  EXPECT_TRUE(Received(0).empty());
+  EXPECT_FALSE(G().ComOpen);
+}
+
 TEST_F(ForwardTest, FileErrorsEndTheExchangeWithTheErrorReport) {
   // An own message whose file has gone: reported, not offered as sent.
   Own(12, "B$", "ALL", "WW", "Title", "12_JA1ABC", "one\r\n");

@@ -190,7 +190,7 @@ TEST_P(FailurePointTest, DropsTheLinkWithinTheReceiveTimeOut) {
 const std::string kOffer = "SB ALL @ WW < JA1ABC $12_JA1ABC";
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps4To8, FailurePointTest,
+    BeforeTheReceiving, FailurePointTest,
     ::testing::Values(
         FailureCase{"NoSid", 0, {}}, FailureCase{"SidButNoPrompt", 1, {}},
         FailureCase{"NoPromptAfterOurSid", 2, {}},

@@ -11,10 +11,11 @@
 #include "core/sjis.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "store/store_hooks.h"
 #include "core/ui/frm_open.h"
 #include "core/ui/frm_timer.h"
 #include "link/ui/frm_panel.h"
+#include "store/index_load.h"
+#include "store/store_hooks.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_text.h"
 #include "ui/main/start_window.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     vxq::ui::frmOpen splash;
     qtUi.SetProgressTarget(splash.picProgress);
     splash.ShowAndPause(timers);
+    vxq::IndexLoad(true);
     qtUi.SetProgressTarget(nullptr);
   }
   vxq::ui::frmPanel panel;

@@ -77,7 +77,8 @@ TEST_F(StoreVerbsTest, TextFromTheTerminalIsStoredAsShiftJis) {
       Vxq(env, "post --bulletin --to ALL --title T --no-signature < '" + env.Path("sjis.txt") + "'")
           .status,
       0);
-  EXPECT_NE(env.Read("msg/store/1").find(Sj("こんにちは") + "\r\n"), std::string::npos);
+  EXPECT_NE(env.Read("msg/store/1").find(Sj("こんにちは") + "\r\n"), std::string::npos)
+      << env.Read("msg/store/1");
   EXPECT_NE(env.Read("msg/store/2").find(Sj("７３") + "\r\n"), std::string::npos);
 }
 

@@ -1,0 +1,97 @@
+#include "autopilot/connect.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "autopilot/connect_script.h"
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/services.h"
+#include "core/sjis.h"
+#include "link/serial_link.h"
+
+namespace vxq {
+
+namespace {
+
+// The TNC commands go out only to a TNC on a serial line; a TCP link reaches the BBS itself.
+bool TncLine() { return S().Link == "TNC" && !IsTcpLink(); }
+
+void Info(const std::string& text) { Ui().SetPanelText(Panel::Info, text); }
+
+// Plays the steps; false when a step failed (the link is then dropped).
+bool PlayScript(const ConnectScript& script) {
+  bool maskNext = false;
+  for (const ConnectStep& step : script.steps) {
+    if (step.Receives()) {
+      Info(Sj("[受信待ち] ") + step.text);
+      if (WaitStr(step.text, S().RcvTimeOut) == TimeOutMark) return false;
+      maskNext = AsksPassword(step);
+      continue;
+    }
+    const std::string shown = maskNext ? kMaskedText : step.text;
+    maskNext = false;
+    Info(Sj("[送信中] ") + shown);
+    if (HasTimeOutMark(SendStrShown(step.text, 0, true, shown))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int Connect() {
+  Trace("Connect");
+  Info(Sj("通信回線オープン"));
+  if (ComOpen() != 0) {
+    Info(Sj("通信回線オープン失敗"));
+    return -1;
+  }
+  FlushReceive();
+  DtrOn();
+  if (TncLine()) {
+    Info(Sj("ＴＮＣ設定"));
+    SendStr("ECHO OFF", 1, true);
+    SendStr("AUTOLF OFF", 1, true);
+    // A connect command without a call sign makes the TNC report its link state.
+    SendStr("c", 1, true);
+    if (WaitStr("Link", S().RcvTimeOut) == TimeOutMark) {
+      ComClose();
+      return -1;
+    }
+  } else {
+    for (int i = 0; i < 3; ++i) SendStr("", 0, true);
+  }
+
+  const std::string path = UserFile(kConnectScriptName);
+  std::error_code ec;
+  ConnectScript script;
+  if (!std::filesystem::exists(path, ec) || !ReadConnectScript(path, script)) {
+    Disconnect();
+    return -1;
+  }
+  if (!PlayScript(script)) {
+    Disconnect();
+    return -1;
+  }
+  if (script.truncated) {
+    // The last step has no text line: the script cannot be trusted to have connected.
+    ErrorProc("Connect", 62, 0, "Input past end of file");
+    Disconnect();
+    return -1;
+  }
+  Info(Sj("コネクト成功"));
+  return 0;
+}
+
+void Disconnect() {
+  Trace("Disconnect");
+  if (TncLine()) {
+    SendStr("D", 1, true);
+  } else {
+    SendStr(TimeOutMark, 0, true);
+  }
+  DtrOff();
+  ComClose();
+}
+
+}  // namespace vxq

@@ -1,0 +1,64 @@
+// The line to the TNC or the BBS: open and close, sending one line character by character,
+// receiving lines and fragments, with time-outs in minutes and the forced stop.
+//
+// Time-outs come from the engine clock; every wait sleeps in the event pump (poll on the line,
+// or the window event loop), so window events such as the abort button still run. Closing the
+// port from such an event (`ComClose`) is the forced stop: the wait in progress ends at its
+// next poll with `TimeOutMark`. A hang-up reported by the host (end of file on a TCP link,
+// POLLHUP/EIO on a tty, carrier loss) drops the line the same way, once, with a log line.
+//
+// `SendDelay` is counted in microseconds: 1000 counts pause 1 ms after each character, any
+// count above 0 pauses at least 1 ms (the pump's resolution), and 0 means no pause.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "link/link_port.h"
+
+namespace vxq {
+
+// Returned instead of data when a wait ends by time-out, forced stop or hang-up.
+inline const std::string TimeOutMark(4, '\0');
+
+inline bool HasTimeOutMark(const std::string& text) {
+  return text.find(TimeOutMark) != std::string::npos;
+}
+
+// 0 when the line is open and configured; -1 when not (the user has been told).
+int ComOpen();
+// 0, or the negative host error of the close. Harmless when nothing is open.
+int ComClose();
+void DtrOn();
+void DtrOff();
+// Discards what is waiting in the receive queue.
+void FlushReceive();
+
+// The next line (ending CR LF), a fragment after one second of silence, `TimeOutMark`, or ""
+// after an internal error.
+std::string RcvStr(int timeoutMinutes, bool log);
+// One complete line ending CR LF (fragments joined), or `TimeOutMark`.
+std::string RcvLine(int timeoutMinutes, bool log);
+// Sends `text` and CR (three Ctrl-C first when `escape` is non-zero). Returns the input that
+// was already waiting, "" or `TimeOutMark`.
+std::string SendStr(const std::string& text, int escape, bool log);
+// As SendStr, but the monitor and "LOG.TXT" show `shown` in place of `text` (a password).
+std::string SendStrShown(const std::string& text, int escape, bool log, const std::string& shown);
+// The first line containing `target`, or `TimeOutMark` (after a time-out or 50 further lines).
+std::string WaitStr(const std::string& target, int timeoutMinutes);
+
+// The open port, or null (for the terminal window and tests).
+LinkPort* ComPort();
+
+// Replaces how ComOpen gets its port (tests put doubles behind the line). The factory returns
+// null to report `failureCode` (a code of the open table) with `hostError`.
+using PortFactory = std::function<std::unique_ptr<LinkPort>(int& failureCode, int& hostError)>;
+void SetPortFactory(PortFactory factory);
+
+// The device ComOpen opens: `Device` when set, otherwise /dev/ttyS(Port - 1).
+std::string LinkDevice();
+// True when the line is a TCP connection ("tcp:HOST:PORT").
+bool IsTcpLink();
+
+}  // namespace vxq

@@ -1,0 +1,51 @@
+// A serial device (or a pseudo-terminal) over POSIX termios.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "link/link_port.h"
+
+namespace vxq {
+
+// The open failures, as the codes of the port open table (see ComOpen).
+enum OpenCode {
+  kOpenOk = 0,
+  kOpenBadName = -1,      // invalid or unsupported device name
+  kOpenAlreadyOpen = -2,  // held by another program (or by this one)
+  kOpenCantOpen = -3,     // the device refused the open
+  kOpenNoPort = -10,      // no such device
+  kOpenBadSpeed = -12,    // speed not offered
+  kOpenSetupFailed = 1,   // opened, but the line settings could not be applied
+};
+
+struct OpenResult {
+  OpenCode code = kOpenOk;
+  int hostError = 0;  // errno of an open failure that maps to no code of the table
+};
+
+// The line speed for a `Baud` text ("38400" ... "1200"); 0 when it is not one of them.
+unsigned BaudConstant(const std::string& baud);
+
+class SerialPort final : public FdPort {
+ public:
+  // Opens `path` exclusively (TIOCEXCL and a lock, so no second program of any kind talks on
+  // the line at the same time) and configures it: speed, 8N1, raw, RTS/CTS when `xflow` is 0,
+  // XON/XOFF otherwise.
+  static std::unique_ptr<SerialPort> Open(const std::string& path, const std::string& baud,
+                                          int xflow, OpenResult& result);
+
+  size_t InQueue() override;
+  size_t OutQueue() override;
+  void FlushInput() override;
+  void SetDtr(bool on) override;
+  int Close() override;
+
+ private:
+  explicit SerialPort(int fd) : FdPort(fd) {}
+  // Carrier loss, where the device reports its carrier at all.
+  void CheckCarrier();
+  bool carrierSeen_ = false;
+};
+
+}  // namespace vxq

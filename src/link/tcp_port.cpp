@@ -1,0 +1,185 @@
+#include "link/tcp_port.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/services.h"
+
+namespace vxq {
+
+namespace {
+
+constexpr unsigned char kIac = 255, kDont = 254, kDo = 253, kWont = 252, kWill = 251, kSb = 250,
+                        kSe = 240;
+
+// Waits until a non-blocking connect is done; the window events run meanwhile.
+int AwaitConnect(int fd, long timeoutMs) {
+  const Millis deadline = Clk().Monotonic() + Millis(timeoutMs);
+  for (;;) {
+    pollfd p{fd, POLLOUT, 0};
+    if (::poll(&p, 1, 0) > 0) {
+      int err = 0;
+      socklen_t len = sizeof err;
+      if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) return errno;
+      return err;
+    }
+    Millis left = deadline - Clk().Monotonic();
+    if (left.count() <= 0) return ETIMEDOUT;
+    Pump().Wait(-1, std::min(left, Millis(50)));
+  }
+}
+
+}  // namespace
+
+bool ParseTcpDevice(const std::string& device, std::string& host, std::string& port) {
+  if (device.rfind("tcp:", 0) != 0) return false;
+  std::string rest = device.substr(4);
+  size_t colon;
+  if (!rest.empty() && rest[0] == '[') {
+    size_t close = rest.find(']');
+    if (close == std::string::npos || close + 1 >= rest.size() || rest[close + 1] != ':')
+      return false;
+    host = rest.substr(1, close - 1);
+    colon = close + 1;
+  } else {
+    colon = rest.rfind(':');
+    if (colon == std::string::npos) return false;
+    host = rest.substr(0, colon);
+  }
+  port = rest.substr(colon + 1);
+  if (host.empty() || port.empty()) return false;
+  for (char c : port)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::unique_ptr<TcpPort> TcpPort::Open(const std::string& host, const std::string& port,
+                                       long timeoutMs, OpenResult& result) {
+  result = {};
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
+    result.code = kOpenBadName;
+    return nullptr;
+  }
+  int lastError = ECONNREFUSED;
+  std::unique_ptr<TcpPort> link;
+  for (addrinfo* a = found; a && !link; a = a->ai_next) {
+    int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) {
+      lastError = errno;
+      continue;
+    }
+    std::unique_ptr<TcpPort> candidate(new TcpPort(fd));
+    // Lines are handed over whole (see WriteByte), so nothing needs to wait for Nagle.
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    int err = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
+    if (err == EINPROGRESS) err = AwaitConnect(fd, timeoutMs);
+    if (err == 0) {
+      link = std::move(candidate);
+    } else {
+      lastError = err;
+    }
+  }
+  ::freeaddrinfo(found);
+  if (!link) {
+    result.code = kOpenCantOpen;
+    result.hostError = lastError;
+  }
+  return link;
+}
+
+void TcpPort::FlushPending() {
+  if (pending_.empty() || fd_ < 0 || HungUp()) return;
+  for (;;) {
+    ssize_t w = ::send(fd_, pending_.data(), pending_.size(), MSG_NOSIGNAL);
+    if (w > 0) {
+      pending_.erase(0, static_cast<size_t>(w));
+      if (pending_.empty()) return;
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    MarkHungUp(w < 0 ? std::strerror(errno) : "EOF");
+    pending_.clear();
+    return;
+  }
+}
+
+size_t TcpPort::OutQueue() {
+  FlushPending();
+  return pending_.size();
+}
+
+int TcpPort::WriteByte(unsigned char byte) {
+  FlushPending();
+  if (HungUp() || pending_.size() >= kQueueSize) return 1;
+  pending_.push_back(static_cast<char>(byte));
+  if (byte == kIac) pending_.push_back(static_cast<char>(kIac));
+  if (byte == '\r') FlushPending();
+  return HungUp() ? 1 : 0;
+}
+
+int TcpPort::Close() {
+  FlushPending();
+  return FdPort::Close();
+}
+
+void TcpPort::Refuse(unsigned char verb, unsigned char option) {
+  // Only requests are answered; answering a refusal would start a loop.
+  unsigned char answer = verb == kDo ? kWont : verb == kWill ? kDont : 0;
+  if (answer == 0) return;
+  const char reply[3] = {static_cast<char>(kIac), static_cast<char>(answer),
+                         static_cast<char>(option)};
+  WriteRaw(reply, 3);
+}
+
+void TcpPort::Filter(const char* data, size_t n, std::string& out) {
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(data[i]);
+    switch (state_) {
+      case Telnet::Data:
+        if (c == kIac)
+          state_ = Telnet::Iac;
+        else
+          out.push_back(static_cast<char>(c));
+        break;
+      case Telnet::Iac:
+        if (c == kIac) {
+          out.push_back(static_cast<char>(c));
+          state_ = Telnet::Data;
+        } else if (c == kWill || c == kWont || c == kDo || c == kDont) {
+          verb_ = c;
+          state_ = Telnet::Verb;
+        } else if (c == kSb) {
+          state_ = Telnet::Sub;
+        } else {
+          state_ = Telnet::Data;  // NOP, GA and the other one-byte commands
+        }
+        break;
+      case Telnet::Verb:
+        Refuse(verb_, c);
+        state_ = Telnet::Data;
+        break;
+      case Telnet::Sub:
+        if (c == kIac) state_ = Telnet::SubIac;
+        break;
+      case Telnet::SubIac:
+        state_ = c == kSe ? Telnet::Data : Telnet::Sub;
+        break;
+    }
+  }
+}
+
+}  // namespace vxq

@@ -1,0 +1,297 @@
+// Connect and Disconnect against the scripted TNC and BBS over a real pseudo-terminal.
+#include "autopilot/connect.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "autopilot/connect_script.h"
+#include "compose/monitor.h"
+#include "config/settings.h"
+#include "core/sjis.h"
+#include "core/state.h"
+#include "link/serial_link.h"
+#include "support/fake_line.h"
+#include "support/line_fixture.h"
+
+namespace vxq {
+namespace {
+
+using namespace test;
+
+constexpr long kMinuteMs = 60000;
+
+class ConnectTest : public ::testing::Test {
+ protected:
+  void Script(const std::string& bytes) { f.env.Write(kConnectScriptName, bytes); }
+  std::vector<std::string> InfoTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& [panel, text] : f.env.ui.panelHistory)
+      if (panel == Panel::Info) texts.push_back(text);
+    return texts;
+  }
+  std::string Log() const { return f.env.Read("LOG.TXT"); }
+  LineFixture f;
+};
+
+TEST_F(ConnectTest, TncIsPreparedThenTheScriptConnects) {
+  S().Link = "TNC";
+  Script("S\r\nC JA1BBS\r\nR\r\nCONNECTED\r\n");
+  PeerOptions tnc;
+  tnc.tnc = true;
+  tnc.bbsCall = "JA1BBS";
+  ScriptedPeer& peer =
+      f.PeerOnPty({Send("[FBB-7.0.11-AB1FHMRX$]"), Send("(1) JA1BBS BBS>"), Expect("B")}, tnc);
+
+  EXPECT_EQ(Connect(), 0);
+  EXPECT_TRUE(G().ComActive);
+  EXPECT_TRUE(peer.Connected());
+  EXPECT_EQ(peer.TncCommands(),
+            (std::vector<std::string>{"ECHO OFF", "AUTOLF OFF", "c", "C JA1BBS"}));
+  EXPECT_EQ(InfoTexts(), (std::vector<std::string>{
+                             Sj("通信回線オープン"), Sj("ＴＮＣ設定"), Sj("[送信中] C JA1BBS"),
+                             Sj("[受信待ち] CONNECTED"), Sj("コネクト成功")}));
+  EXPECT_NE(Log().find("SEND>\x03\x03\x03"
+                       "ECHO OFF\r\r\n"),
+            std::string::npos);
+  EXPECT_NE(Log().find("Recive>*** CONNECTED to JA1BBS\r\n"), std::string::npos);
+
+  // The run goes on over the same line.
+  EXPECT_EQ(WaitStr(">", S().RcvTimeOut), "(1) JA1BBS BBS>\r\n");
+  SendStr("B", 0, true);
+
+  Disconnect();
+  peer.Step();  // reads what the client sent before it closed
+  EXPECT_FALSE(G().ComActive);
+  EXPECT_EQ(peer.TncCommands().back(), "D");
+  EXPECT_FALSE(peer.Connected());
+  EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
+}
+
+TEST_F(ConnectTest, DirectLineGetsThreeCrsThenTheScript) {
+  S().Link = "RS232C";
+  Script("S\r\nC JA1BBS\r\nR\r\nCONNECTED\r\n");
+  PeerScript bbs = WakeLines();
+  bbs.push_back(Expect("C JA1BBS"));
+  bbs.push_back(Delay(2000));
+  bbs.push_back(Send("*** CONNECTED to JA1BBS"));
+  ScriptedPeer& peer = f.PeerOnPty(bbs);
+
+  EXPECT_EQ(Connect(), 0);
+  EXPECT_EQ(peer.Raw(), "\r\r\rC JA1BBS\r");
+  EXPECT_EQ(InfoTexts().back(), Sj("コネクト成功"));
+  EXPECT_EQ(InfoTexts()[1], Sj("[送信中] C JA1BBS")) << "no TNC step on a direct line";
+
+  Disconnect();
+  peer.Step();
+  // A direct line has no TNC to send "D" to: the line gets the four NULs of TimeOutMark.
+  EXPECT_EQ(peer.BbsLines().back(), std::string(4, '\0'));
+  EXPECT_NE(Log().find("SEND>" + std::string(4, '\0') + "\r\r\n"), std::string::npos);
+  EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
+}
+
+TEST_F(ConnectTest, EmptyStepEndsTheScript) {
+  Script("S\r\nC JA1BBS\r\nR\r\n\r\nR\r\nNEVER\r\n");
+  PeerScript bbs = WakeLines();
+  bbs.push_back(Expect("C JA1BBS"));
+  ScriptedPeer& peer = f.PeerOnPty(bbs);
+  EXPECT_EQ(Connect(), 0);
+  EXPECT_EQ(f.Elapsed(), 0) << "nothing was waited for";
+  peer.Step();
+  EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
+}
+
+TEST_F(ConnectTest, ReceiveStepThatNeverComesDropsTheLink) {
+  FakeLineState line;
+  FakeLineInstall install(line);
+  Script("S\r\nC JA1BBS\r\nR\r\nCONNECTED\r\n");
+  PeerScript bbs = WakeLines();
+  bbs.push_back(Expect("C JA1BBS"));
+  f.Attach(install.TakePeerEnd(), bbs);
+  S().RcvTimeOut = 3;
+
+  EXPECT_EQ(Connect(), -1);
+  // The first read's time-out is not tested, so one more read is made before the wait fails.
+  EXPECT_EQ(f.Elapsed(), 2 * 3 * kMinuteMs);
+  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(line.dtr) << "Disconnect lowers DTR";
+  EXPECT_EQ(InfoTexts().back(), Sj("[受信待ち] CONNECTED"));
+}
+
+TEST_F(ConnectTest, HangUpDuringTheScriptEndsItAtOnce) {
+  Script("S\r\nJA1ABC\r\nR\r\nLogon Ok\r\n");
+  PeerScript bbs = WakeLines();
+  bbs.push_back(Expect("JA1ABC"));
+  bbs.push_back(Drop());
+  f.PeerOnPty(bbs);
+  EXPECT_EQ(Connect(), -1);
+  EXPECT_LT(f.Elapsed(), kMinuteMs);
+  EXPECT_NE(Log().find(Sj("回線切断")), std::string::npos);
+  EXPECT_FALSE(G().ComActive);
+}
+
+TEST_F(ConnectTest, TncThatNeverReportsTheLinkStateClosesTheLine) {
+  S().Link = "TNC";
+  Script("S\r\nC JA1BBS\r\n");
+  f.PeerOnPty({}, PeerOptions{});  // a direct peer that ignores the TNC commands
+  EXPECT_EQ(Connect(), -1);
+  EXPECT_FALSE(G().ComActive);
+  EXPECT_EQ(InfoTexts().back(), Sj("ＴＮＣ設定"));
+}
+
+TEST_F(ConnectTest, MissingScriptDropsTheLink) {
+  f.PeerOnPty({});
+  EXPECT_EQ(Connect(), -1);
+  EXPECT_FALSE(G().ComActive);
+}
+
+TEST_F(ConnectTest, OpenFailureIsShownInThePanel) {
+  S().Device = "/dev/vxq-no-such-tty";
+  EXPECT_EQ(Connect(), -1);
+  EXPECT_EQ(InfoTexts(),
+            (std::vector<std::string>{Sj("通信回線オープン"), Sj("通信回線オープン失敗")}));
+  ASSERT_EQ(f.env.ui.boxes.size(), 1u);
+  EXPECT_EQ(f.env.ui.boxes[0].text, "No port COM:1");
+}
+
+TEST_F(ConnectTest, ScriptCutAfterAKindLineFails) {
+  Script("S\r\nC JA1BBS\r\nR\r\n");
+  PeerScript bbs = WakeLines();
+  bbs.push_back(Expect("C JA1BBS"));
+  f.PeerOnPty(bbs);
+  EXPECT_EQ(Connect(), -1);
+  EXPECT_FALSE(G().ComActive);
+  EXPECT_NE(f.env.Read("ERROR.LOG").find("Connect"), std::string::npos);
+}
+
+TEST_F(ConnectTest, DisconnectOnAClosedPortOnlyLogsTheForcedStop) {
+  for (const char* link : {"TNC", "RS232C"}) {
+    S().Link = link;
+    Disconnect();
+    EXPECT_FALSE(G().ComActive);
+  }
+  EXPECT_EQ(Log(), Sj("強制終了") + "\r\n" + Sj("強制終了") + "\r\n");
+}
+
+TEST_F(ConnectTest, PasswordAfterAPasswordPromptIsMaskedButSentAsWritten) {
+  Script("R\r\nCallsign\r\nS\r\nJA1ABC\r\nR\r\nPassword :\r\nS\r\nabc123\r\nR\r\nLogon Ok\r\n");
+  PeerScript bbs = WakeLines();
+  bbs.push_back(SendRaw("Callsign : \r\n"));
+  bbs.push_back(Expect("JA1ABC"));
+  bbs.push_back(SendRaw("Password : \r\n"));
+  bbs.push_back(Expect("abc123"));
+  bbs.push_back(Send("Logon Ok. Type NP to change password."));
+  ScriptedPeer& peer = f.PeerOnPty(bbs);
+
+  EXPECT_EQ(Connect(), 0);
+  EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
+  EXPECT_EQ(Log().find("abc123"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("SEND>********\r\r\n"), std::string::npos);
+  EXPECT_NE(Log().find("SEND>JA1ABC\r\r\n"), std::string::npos) << "only the password";
+  EXPECT_EQ(Monitor().Text().find("abc123"), std::string::npos);
+  for (const std::string& t : InfoTexts()) EXPECT_EQ(t.find("abc123"), std::string::npos);
+  EXPECT_EQ(InfoTexts()[4], Sj("[送信中] ********"));
+}
+
+TEST_F(ConnectTest, TcpLinkReachesTheBbsDirectlyAndRefusesTelnetOptions) {
+  S().Link = "TNC";  // no TNC commands go over TCP
+  Script("R\r\nCallsign\r\nS\r\nJA1ABC\r\nR\r\nPassword\r\nS\r\nabc123\r\nR\r\nLogon Ok\r\n");
+  PeerScript bbs = WakeLines();
+  // FBB's telnet greeting starts with IAC WONT ECHO; DO and WILL are asked of the client.
+  bbs.push_back(
+      SendRaw("\xff\xfc\x01\xff\xfd\x18\xff\xfb\x03\r\nJA1BBS BBS. TELNET Access\r\n"
+              "\r\nCallsign : \r\n"));
+  bbs.push_back(Expect("JA1ABC"));
+  bbs.push_back(SendRaw("Password : \r\n"));
+  bbs.push_back(Expect("abc123"));
+  bbs.push_back(Send("Logon Ok. Type NP to change password."));
+  ScriptedPeer& peer = f.PeerOnTcp(bbs);
+
+  EXPECT_EQ(Connect(), 0);
+  EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
+  auto& tcp = static_cast<TcpTransport&>(peer.Transport());
+  // DO TERMINAL-TYPE gets WONT, WILL SUPPRESS-GO-AHEAD gets DONT, WONT ECHO nothing.
+  EXPECT_EQ(tcp.TelnetReceived(), "\xff\xfc\x18\xff\xfe\x03");
+  EXPECT_EQ(Monitor().Text().find('\xff'), std::string::npos) << "options never reach the line";
+
+  Disconnect();
+  peer.Step();
+  EXPECT_EQ(peer.BbsLines().back(), std::string(4, '\0'));
+}
+
+TEST_F(ConnectTest, TcpLinkClosedByTheBbsEndsTheWaitAtOnce) {
+  ScriptedPeer& peer = f.PeerOnTcp({Send("Bye"), Drop()});
+  ASSERT_EQ(ComOpen(), 0);
+  EXPECT_EQ(RcvStr(3, true), "Bye\r\n") << "TCP delivers what came before the close";
+  EXPECT_EQ(RcvStr(3, true), TimeOutMark);
+  EXPECT_LT(f.Elapsed(), 1000);
+  EXPECT_TRUE(peer.Transport().IsHungUp());
+  EXPECT_NE(Log().find(Sj("回線切断") + " (EOF)"), std::string::npos);
+}
+
+TEST_F(ConnectTest, TcpPortWithNoListenerCannotBeOpened) {
+  int port;
+  {
+    TcpTransport t;  // take a free port, then let it go
+    port = t.ListenPort();
+  }
+  S().Device = "tcp:127.0.0.1:" + std::to_string(port);
+  EXPECT_EQ(Connect(), -1);
+  ASSERT_EQ(f.env.ui.boxes.size(), 1u);
+  EXPECT_EQ(f.env.ui.boxes[0].text,
+            "Undefined error COM:1Error Code-" + std::to_string(ECONNREFUSED));
+}
+
+TEST(ConnectScriptTest, StepsAreReadUpToTheFirstEmptyText) {
+  const struct {
+    const char* why;
+    std::string bytes;
+    size_t steps;
+    bool truncated;
+  } kCases[] = {
+      {"two steps", "S\r\nC JA1BBS\r\nR\r\nCONNECTED\r\n", 2, false},
+      {"text with blanks and commas", "S\r\nC JA1BBS V JA1DIG,JA1XYZ\r\n", 1, false},
+      {"empty second text", "S\r\nC JA1BBS\r\nR\r\n\r\nS\r\nX\r\n", 1, false},
+      {"LF line ends", "S\nC JA1BBS\nR\nOK\n", 2, false},
+      {"no line end at the end", "S\r\nC JA1BBS", 1, false},
+      {"kind without text", "S\r\nC JA1BBS\r\nR\r\n", 1, true},
+      {"empty file", "", 0, false},
+  };
+  for (const auto& c : kCases) {
+    ConnectScript s = ParseConnectScript(c.bytes);
+    EXPECT_EQ(s.steps.size(), c.steps) << c.why;
+    EXPECT_EQ(s.truncated, c.truncated) << c.why;
+  }
+  ConnectScript s = ParseConnectScript("x\r\nsend me\r\nR\r\nwait, for me\r\n");
+  EXPECT_FALSE(s.steps[0].Receives()) << "any kind but R sends";
+  EXPECT_TRUE(s.steps[1].Receives());
+  EXPECT_EQ(s.steps[1].text, "wait, for me");
+}
+
+TEST(ConnectScriptTest, WrittenScriptIsPrivateAndStopsAtTheFirstEmptyRow) {
+  TestEnv env;
+  const std::string path = env.Path(kConnectScriptName);
+  env.Write(kConnectScriptName, "old");
+  ::chmod(path.c_str(), 0644);
+  // Rows 0, 1 and 3 filled: rows 0 and 1 are written.
+  ASSERT_TRUE(
+      WriteConnectScript(path, {{"S", "C JA1BBS"}, {"R", "CONNECTED"}, {"S", ""}, {"S", "never"}}));
+  EXPECT_EQ(env.Read(kConnectScriptName), "S\r\nC JA1BBS\r\nR\r\nCONNECTED\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  std::vector<ConnectStep> many(10, {"S", "x"});
+  ASSERT_TRUE(WriteConnectScript(path, many));
+  EXPECT_EQ(ParseConnectScript(env.Read(kConnectScriptName)).steps.size(), 8u);
+}
+
+TEST(ConnectScriptTest, PasswordPromptsAreRecognisedInAnyCase) {
+  EXPECT_TRUE(AsksPassword({"R", "Password :"}));
+  EXPECT_TRUE(AsksPassword({"R", "PASSWD"}));
+  EXPECT_TRUE(AsksPassword({"R", "enter passWord"}));
+  EXPECT_FALSE(AsksPassword({"S", "password"})) << "only receive steps";
+  EXPECT_FALSE(AsksPassword({"R", "Callsign :"}));
+}
+
+}  // namespace
+}  // namespace vxq

@@ -1,0 +1,197 @@
+// Opening the line: the line parameters as the device sees them, exclusivity, and the
+// message of every open failure.
+#include "link/serial_port.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "config/settings.h"
+#include "core/sjis.h"
+#include "core/state.h"
+#include "link/serial_link.h"
+#include "support/line_fixture.h"
+
+namespace vxq {
+namespace {
+
+using test::LineFixture;
+using test::PtyTransport;
+
+termios LineSettings() {
+  termios t{};
+  EXPECT_EQ(tcgetattr(ComPort()->Fd(), &t), 0);
+  return t;
+}
+
+TEST(SerialPortTest, EveryOfferedSpeedOpensAtThatSpeed) {
+  const struct {
+    const char* baud;
+    speed_t speed;
+  } kCases[] = {{"38400", B38400}, {"19200", B19200}, {"9600", B9600},
+                {"4800", B4800},   {"2400", B2400},   {"1200", B1200}};
+  for (const auto& c : kCases) {
+    LineFixture f;
+    PtyTransport pty;
+    S().Device = pty.SlavePath();
+    S().Baud = c.baud;
+    ASSERT_EQ(ComOpen(), 0) << c.baud;
+    termios t = LineSettings();
+    EXPECT_EQ(cfgetospeed(&t), c.speed) << c.baud;
+    EXPECT_EQ(cfgetispeed(&t), c.speed) << c.baud;
+    EXPECT_TRUE(G().ComActive);
+    EXPECT_TRUE(f.env.ui.boxes.empty());
+  }
+}
+
+TEST(SerialPortTest, LineIsRawEightNoneOneWithTheChosenHandshake) {
+  for (int xflow : {0, 1}) {
+    LineFixture f;
+    PtyTransport pty;
+    S().Device = pty.SlavePath();
+    S().XFlow = xflow;
+    ASSERT_EQ(ComOpen(), 0);
+    termios t = LineSettings();
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB), 0u);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+    if (xflow == 0) {
+      EXPECT_NE(t.c_cflag & CRTSCTS, 0u);
+      EXPECT_EQ(t.c_iflag & (IXON | IXOFF), 0u);
+    } else {
+      EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
+      EXPECT_EQ(t.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
+      EXPECT_EQ(t.c_cc[VSTART], 0x11);
+      EXPECT_EQ(t.c_cc[VSTOP], 0x13);
+    }
+    // A pseudo-terminal refuses the modem lines; that is no failure.
+    DtrOn();
+    DtrOff();
+    EXPECT_TRUE(G().ComActive);
+  }
+}
+
+TEST(SerialPortTest, SecondOpenOfTheSameDeviceIsRefused) {
+  PtyTransport pty;
+  OpenResult first, second;
+  auto a = SerialPort::Open(pty.SlavePath(), "9600", 0, first);
+  ASSERT_TRUE(a);
+  auto b = SerialPort::Open(pty.SlavePath(), "9600", 0, second);
+  EXPECT_FALSE(b);
+  EXPECT_EQ(second.code, kOpenAlreadyOpen);
+  a->Close();
+  auto c = SerialPort::Open(pty.SlavePath(), "9600", 0, second);
+  EXPECT_TRUE(c) << "a closed line can be opened again";
+}
+
+TEST(SerialPortTest, DeviceHeldByAnotherProcessShowsAlreadyOpen) {
+  LineFixture f;
+  PtyTransport pty;
+  S().Device = pty.SlavePath();
+  S().Port = 2;
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    OpenResult r;
+    auto held = SerialPort::Open(pty.SlavePath(), "9600", 0, r);
+    char c = held ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    (void)!read(release[0], &c, 1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+
+  EXPECT_EQ(ComOpen(), -1);
+  ASSERT_EQ(f.env.ui.boxes.size(), 1u);
+  EXPECT_EQ(f.env.ui.boxes[0].text, "Port all ready open. COM:2");
+  EXPECT_EQ(f.env.ui.boxes[0].title, "VXQ-NEWS");
+  EXPECT_FALSE(G().ComActive);
+
+  (void)!write(release[1], "x", 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(ComOpen(), 0) << "free again once the other program has closed it";
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+}
+
+TEST(SerialPortTest, OpenFailuresShowTheirMessageAndLeaveTheLineClosed) {
+  const struct {
+    const char* why;
+    std::string device;  // "@file" for a plain file in the test folder
+    std::string baud;
+    int port;
+    std::string message;
+  } kCases[] = {
+      {"missing device", "/dev/vxq-no-such-tty", "9600", 3, "No port COM:3"},
+      {"not a terminal", "@plain.txt", "9600", 1, "Can't initialization COM:1"},
+      {"speed not offered", "", "14400", 1, "No support speed. COM:1"},
+      {"no device named", "-", "9600", 0, "Device name invalidity. COM:0"},
+      {"bad TCP form", "tcp:nohostport", "9600", 4, "Device name invalidity. COM:4"},
+  };
+  for (const auto& c : kCases) {
+    LineFixture f;
+    PtyTransport pty;
+    S().Device = c.device;
+    if (c.device.empty()) S().Device = pty.SlavePath();
+    if (c.device == "-") S().Device.clear();
+    if (!c.device.empty() && c.device[0] == '@') {
+      f.env.Write(c.device.substr(1), "x");
+      S().Device = f.env.Path(c.device.substr(1));
+    }
+    S().Baud = c.baud;
+    S().Port = c.port;
+    EXPECT_EQ(ComOpen(), -1) << c.why;
+    ASSERT_EQ(f.env.ui.boxes.size(), 1u) << c.why;
+    EXPECT_EQ(f.env.ui.boxes[0].text, c.message) << c.why;
+    EXPECT_FALSE(G().ComActive) << c.why;
+    EXPECT_EQ(ComPort(), nullptr) << c.why;
+  }
+}
+
+TEST(SerialPortTest, HostErrorWithoutACodeShowsTheUndefinedForm) {
+  LineFixture f;
+  // The example of the message table: port 1, code -7.
+  SetPortFactory([](int& code, int&) -> std::unique_ptr<LinkPort> {
+    code = -7;
+    return nullptr;
+  });
+  EXPECT_EQ(ComOpen(), -1);
+  ASSERT_EQ(f.env.ui.boxes.size(), 1u);
+  EXPECT_EQ(f.env.ui.boxes[0].text, "Undefined error COM:1Error Code-7");
+  // Permission denied and other host errors carry the host's number.
+  SetPortFactory([](int& code, int& host) -> std::unique_ptr<LinkPort> {
+    code = kOpenCantOpen;
+    host = EACCES;
+    return nullptr;
+  });
+  EXPECT_EQ(ComOpen(), -1);
+  EXPECT_EQ(f.env.ui.boxes.back().text,
+            "Undefined error COM:1Error Code-" + std::to_string(EACCES));
+}
+
+TEST(SerialPortTest, PortNumberNamesTheSerialDeviceWhenNoDeviceIsSet) {
+  test::TestEnv env;
+  S().Device.clear();
+  S().Port = 2;
+  EXPECT_EQ(LinkDevice(), "/dev/ttyS1");
+  S().Device = "/dev/ttyUSB0";
+  EXPECT_EQ(LinkDevice(), "/dev/ttyUSB0");
+}
+
+TEST(SerialPortTest, CloseIsHarmlessWhenNothingIsOpen) {
+  LineFixture f;
+  EXPECT_EQ(ComClose(), 0);
+  EXPECT_EQ(ComClose(), 0);
+  EXPECT_FALSE(G().ComActive);
+}
+
+}  // namespace
+}  // namespace vxq

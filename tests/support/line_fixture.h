@@ -1,0 +1,50 @@
+// A test world with a scripted peer on a real pseudo-terminal (or a TCP port, or the fake
+// line), driven in-process by the manual pump: the peer answers before every poll of the
+// client, and the peer's delays run on the test clock.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "config/settings.h"
+#include "link/serial_link.h"
+#include "support/scripted_peer.h"
+#include "support/test_env.h"
+
+namespace vxq::test {
+
+struct LineFixture {
+  TestEnv env;
+  std::unique_ptr<ScriptedPeer> peer;
+
+  // The line is program-wide: no test leaves it open for the next.
+  ~LineFixture() {
+    ComClose();
+    SetPortFactory({});
+  }
+
+  // A peer on a new pseudo-terminal, which becomes the `Device`.
+  ScriptedPeer& PeerOnPty(PeerScript script, PeerOptions options = {}) {
+    auto pty = std::make_unique<PtyTransport>();
+    S().Device = pty->SlavePath();
+    return Attach(std::move(pty), std::move(script), std::move(options));
+  }
+  // A peer behind a TCP listener on 127.0.0.1 ("tcp:127.0.0.1:PORT" becomes the `Device`).
+  ScriptedPeer& PeerOnTcp(PeerScript script, PeerOptions options = {}) {
+    auto tcp = std::make_unique<TcpTransport>();
+    S().Device = tcp->Device();
+    return Attach(std::move(tcp), std::move(script), std::move(options));
+  }
+  ScriptedPeer& Attach(std::unique_ptr<PeerTransport> transport, PeerScript script,
+                       PeerOptions options = {}) {
+    peer =
+        std::make_unique<ScriptedPeer>(std::move(transport), std::move(script), std::move(options),
+                                       [this] { return env.clock.Monotonic(); });
+    env.pump.SetHook(&ScriptedPeer::Hook, peer.get());
+    return *peer;
+  }
+  // Milliseconds of test time since the start.
+  long Elapsed() const { return static_cast<long>(env.clock.Monotonic().count()); }
+};
+
+}  // namespace vxq::test

@@ -1,0 +1,76 @@
+// vxq_peer: plays a TNC and a BBS from a script file on a pseudo-terminal or a TCP port, for
+// trying the client by hand and for tests that run it as a separate program.
+//
+//   vxq_peer [--tnc] [--bbs CALL] [--no-echo] [--tcp] [--limit SECONDS] SCRIPT
+//
+// Prints the device to open (the pty path, or "tcp:127.0.0.1:PORT" for `Config` `Device`)
+// on the first line of standard output, serves until the client has gone or the limit has
+// passed, then prints what happened to standard error. Exits 0 when the whole script was
+// played without a mismatch.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "support/scripted_peer.h"
+
+int main(int argc, char** argv) {
+  using namespace vxq::test;
+  PeerOptions options;
+  bool tcp = false;
+  long limit = 600;
+  std::string scriptPath;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--tnc") {
+      options.tnc = true;
+    } else if (a == "--bbs" && i + 1 < argc) {
+      options.bbsCall = argv[++i];
+    } else if (a == "--no-echo") {
+      options.echo = false;
+    } else if (a == "--tcp") {
+      tcp = true;
+    } else if (a == "--limit" && i + 1 < argc) {
+      limit = std::stol(argv[++i]);
+    } else if (scriptPath.empty() && a[0] != '-') {
+      scriptPath = a;
+    } else {
+      std::fprintf(stderr,
+                   "usage: vxq_peer [--tnc] [--bbs CALL] [--no-echo] [--tcp] "
+                   "[--limit SECONDS] SCRIPT\n");
+      return 2;
+    }
+  }
+  std::ifstream in(scriptPath, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "vxq_peer: cannot read %s\n", scriptPath.c_str());
+    return 2;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    PeerScript script = ParsePeerScript(text.str());
+    std::unique_ptr<PeerTransport> transport;
+    std::string device;
+    if (tcp) {
+      auto t = std::make_unique<TcpTransport>();
+      device = t->Device();
+      transport = std::move(t);
+    } else {
+      auto t = std::make_unique<PtyTransport>();
+      device = t->SlavePath();
+      transport = std::move(t);
+    }
+    ScriptedPeer peer(std::move(transport), std::move(script), options);
+    std::printf("%s\n", device.c_str());
+    std::fflush(stdout);
+    peer.RunRealTime(std::chrono::seconds(limit));
+    std::fputs(peer.Report().c_str(), stderr);
+    return peer.Done() && peer.Failures().empty() ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vxq_peer: %s\n", e.what());
+    return 2;
+  }
+}

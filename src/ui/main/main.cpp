@@ -11,6 +11,7 @@
 #include "core/sjis.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "exchange/exchange_hooks.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_text.h"
 #include "ui/main/start_window.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   static vxq::ui::QtUi qtUi;
   static vxq::ui::QtPump qtPump;
   vxq::InstallServices(&qtUi, nullptr, &qtPump);
+  vxq::InstallExchangeHooks();
 
   std::vector<std::string> commandLine;
   for (const QString& a : app.arguments().mid(1)) commandLine.push_back(a.toStdString());

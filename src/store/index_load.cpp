@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "compose/text_utils.h"
@@ -93,14 +94,6 @@ void EnsureIndexFile() {
   if (!CreateEmptyFile(path)) LoadFailed(30, errno);
 }
 
-// A hand-edited or cut line gets its missing fields as empty ones.
-void CutLine(const std::string& line, MessageEntry& entry) {
-  size_t tabs = 0;
-  for (char c : line) tabs += c == '\t';
-  if (tabs >= 11) return MessageCut(line, entry);
-  MessageCut(line + std::string(11 - tabs, '\t'), entry);
-}
-
 }  // namespace
 
 void FileCSVLoad(bool showProgress) {
@@ -118,18 +111,17 @@ void FileCSVLoad(bool showProgress) {
   int n = 0;
   size_t start = 0;
   while (start < data.size()) {
-    size_t end = data.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = data.size();
-    const std::string line = data.substr(start, end - start);
+    size_t end = start;
+    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
+    const std::string_view line(data.data() + start, end - start);
     start = end + 1;
-    if (end < data.size() && data[end] == '\r' && start < data.size() && data[start] == '\n')
-      ++start;
+    if (end + 1 < data.size() && data[end] == '\r' && data[end + 1] == '\n') ++start;
     if (line.empty()) continue;
     if (n >= table.Count()) table.Append(MessageEntry{});
     read += line.size();
     if (showProgress) ui.ProgressStep(read / total);
     Pump().RunPending();
-    CutLine(line, table[n]);
+    MessageCut(std::string(line), table[n]);
     ++n;
     if (n == kIndexWarnCount) ui.MessageBox(IndexWarnText(), BoxIcon::Exclamation, kBoxTitle);
     if (n == kIndexMaxCount) {

@@ -1,5 +1,7 @@
 #include "store/list_builder.h"
 
+#include <algorithm>
+
 #include "compose/text_utils.h"
 #include "compose/wildcard.h"
 #include "core/state.h"
@@ -27,8 +29,8 @@ std::string Column(const std::string& text, size_t width) {
 
 // Characters `from` to `from + n` of a fixed field, blanks where the field is short.
 std::string Piece(const std::string& field, size_t from, size_t n) {
-  std::string out = from < field.size() ? field.substr(from, n) : "";
-  out.resize(n, ' ');
+  std::string out(n, ' ');
+  if (from < field.size()) out.replace(0, std::min(n, field.size() - from), field, from, n);
   return out;
 }
 
@@ -54,9 +56,16 @@ std::string ListLine(const MessageEntry& e) {
   line += ' ';
   line += Column(e.From, 6);
   line += ' ';
-  line += Piece(e.Date, 0, 2) + "/" + Piece(e.Date, 2, 2) + "/" + Piece(e.Date, 4, 2);
+  // "yy/mm/dd hh:mm ", blanks where a field is short
+  line += Piece(e.Date, 0, 2);
+  line += '/';
+  line += Piece(e.Date, 2, 2);
+  line += '/';
+  line += Piece(e.Date, 4, 2);
   line += ' ';
-  line += Piece(e.Time, 0, 2) + ":" + Piece(e.Time, 2, 2);
+  line += Piece(e.Time, 0, 2);
+  line += ':';
+  line += Piece(e.Time, 2, 2);
   line += ' ';
   line += e.Title;
   return line;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unordered_set>
+#include <vector>
 
 #include "config/profile.h"
 #include "config/settings.h"
@@ -25,13 +25,17 @@ long Following(long number) { return number >= kMaxMessageNumber ? 1 : number + 
 long NextMessageNumber() {
   long n = GetPrivateProfileInt("Mail", "NextNumber", -1, G().SettingsPath);
   if (n < 1 || n > kMaxMessageNumber) n = 1;
-  std::unordered_set<long> used;
-  for (const MessageEntry& e : Table().Entries())
-    if (!e.Blank()) used.insert(NumberValue(e.Number));
+  // One pass over the table, however far the counter has to move.
+  std::vector<bool> used(kMaxMessageNumber + 1);
+  for (const MessageEntry& e : Table().Entries()) {
+    const long v = NumberValue(e.Number);
+    if (!e.Blank() && v >= 1 && v <= kMaxMessageNumber) used[static_cast<size_t>(v)] = true;
+  }
   for (long tries = 0; tries < kMaxMessageNumber; ++tries, n = Following(n)) {
     std::error_code ec;
     // A message file's name is its digits only, so letter case does not matter here.
-    if (!used.count(n) && !fs::exists(PathJoin(S().MsgDir, std::to_string(n)), ec)) return n;
+    if (!used[static_cast<size_t>(n)] && !fs::exists(PathJoin(S().MsgDir, std::to_string(n)), ec))
+      return n;
   }
   return -1;
 }

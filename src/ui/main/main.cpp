@@ -12,6 +12,7 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "exchange/exchange_hooks.h"
+#include "store/store_hooks.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_text.h"
 #include "ui/main/start_window.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   static vxq::ui::QtUi qtUi;
   static vxq::ui::QtPump qtPump;
   vxq::InstallServices(&qtUi, nullptr, &qtPump);
+  vxq::InstallStoreHooks();
   vxq::InstallExchangeHooks();
 
   std::vector<std::string> commandLine;

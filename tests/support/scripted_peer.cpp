@@ -47,6 +47,8 @@ std::string Unescape(const std::string& s) {
       out.push_back('\r');
     } else if (c == 'n') {
       out.push_back('\n');
+    } else if (c == '0') {
+      out.push_back('\0');
     } else if (c == 'x' && i + 2 < s.size()) {
       out.push_back(static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16)));
       i += 2;

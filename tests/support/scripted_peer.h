@@ -53,8 +53,8 @@ std::vector<PeerStep> WakeLines();
 using PeerScript = std::vector<PeerStep>;
 
 // A script from text, one step a line: "expect TEXT", "has TEXT", "any", "send TEXT",
-// "raw TEXT" (with \r, \n, \xNN escapes), "delay MS", "drop", "hangup". Blank lines and lines
-// starting with "#" are skipped. Throws std::invalid_argument on a bad line.
+// "raw TEXT" (with \r, \n, \0, \xNN escapes in every text), "delay MS", "drop", "hangup", "wake" (the
+// three empty lines). Blank lines and lines starting with "#" are skipped. Throws std::invalid_argument on a bad line.
 PeerScript ParsePeerScript(const std::string& text);
 
 struct PeerOptions {

@@ -1,7 +1,9 @@
 #include "ui/common/qt_services.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -9,6 +11,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/ui/frm_info.h"
+#include "ui/common/progress_bar.h"
 #include "ui/common/qt_text.h"
 
 namespace vxq::ui {
@@ -50,6 +54,9 @@ QMessageBox::Icon ToQt(BoxIcon icon) {
 
 }  // namespace
 
+QtUi::QtUi() = default;
+QtUi::~QtUi() = default;
+
 void QtUi::MessageBox(const std::string& text, BoxIcon icon, const std::string& title) {
   QMessageBox box(ToQt(icon), Q(title), Q(text), QMessageBox::Ok, QApplication::activeWindow());
   box.exec();
@@ -66,6 +73,61 @@ void QtUi::SetBusyPointer(bool busy) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   else
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void QtUi::SetPanelText(Panel panel, const std::string& text) {
+  const QString t = Q(text);
+  texts_[panel] = t;
+  if (auto it = labels_.find(panel); it != labels_.end() && it->second) it->second->setText(t);
+}
+
+QString QtUi::PanelText(Panel panel) const {
+  auto it = texts_.find(panel);
+  return it == texts_.end() ? QString() : it->second;
+}
+
+void QtUi::RegisterPanel(Panel panel, QLabel* label) {
+  labels_[panel] = label;
+  if (auto it = texts_.find(panel); it != texts_.end() && label) label->setText(it->second);
+}
+
+void QtUi::SetStopEnabled(bool enabled) {
+  stopEnabled_ = enabled;
+  if (stop_) stop_->setEnabled(enabled);
+}
+
+void QtUi::RegisterStopButton(QAbstractButton* button) {
+  stop_ = button;
+  if (button) button->setEnabled(stopEnabled_);
+}
+
+void QtUi::SetComposeEnabled(bool enabled) {
+  if (compose_) compose_(enabled);
+}
+
+void QtUi::ShowNotice(const std::string& text) {
+  if (!notice_) notice_ = std::make_unique<frmInfo>();
+  notice_->SetText(Q(text));
+  notice_->show();
+  notice_->raise();
+  // The caller goes on working without running events; paint the notice now.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtUi::HideNotice() { notice_.reset(); }
+
+void QtUi::SetProgressTarget(ProgressBar* bar) { progress_ = bar; }
+
+void QtUi::ProgressBegin() {
+  if (progress_) progress_->Begin();
+}
+
+void QtUi::ProgressStep(double fraction) {
+  if (progress_) progress_->Step(fraction);
+}
+
+void QtUi::ProgressEnd() {
+  if (progress_) progress_->End();
 }
 
 void QtUi::EndProgram(int status) { std::exit(status); }

@@ -1,13 +1,25 @@
 // The engine's services in the desktop program: message boxes and questions as Qt dialogs,
-// the monotonic and wall clocks, and waits that sleep in the Qt event loop.
+// the panels, buttons, notice and progress bar of the windows, and waits that sleep in the
+// Qt event loop.
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+#include <QString>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "core/clock.h"
 #include "core/ui_seam.h"
 
+class QAbstractButton;
+class QLabel;
+
 namespace vxq::ui {
+
+class ProgressBar;
+class frmInfo;
 
 // Waits in a nested event loop until the descriptor is readable or the time-out passes;
 // window events (the stop button, the timers) run meanwhile.
@@ -17,16 +29,53 @@ class QtPump final : public EventPump {
   void RunPending() override;
 };
 
-// The user-interface seam before the main window takes over its panels.
-class QtUi : public UserInterface {
+// The user-interface seam. The windows register what the engine writes to: the operation
+// panel its labels and stop button, the main window its status panel and compose buttons,
+// the splash or progress window its bar. Texts set before a label is registered are kept
+// and shown when it is.
+class QtUi : public QObject, public UserInterface {
+  Q_OBJECT
  public:
+  QtUi();
+  ~QtUi() override;
+
   void MessageBox(const std::string& text, BoxIcon icon, const std::string& title) override;
   bool Ask(const std::string& text, BoxIcon icon, const std::string& title) override;
-  void SetPanelText(Panel, const std::string&) override {}
-  void SetStopEnabled(bool) override {}
-  void SetComposeEnabled(bool) override {}
+  void SetPanelText(Panel panel, const std::string& text) override;
+  void SetStopEnabled(bool enabled) override;
+  void SetComposeEnabled(bool enabled) override;
   void SetBusyPointer(bool busy) override;
+  void MonitorChanged() override { emit monitorChanged(); }
+  void ShowNotice(const std::string& text) override;
+  void HideNotice() override;
+  void ProgressBegin() override;
+  void ProgressStep(double fraction) override;
+  void ProgressEnd() override;
   [[noreturn]] void EndProgram(int status) override;
+
+  void RegisterPanel(Panel panel, QLabel* label);
+  void RegisterStopButton(QAbstractButton* button);
+  // Called with the enabled state of cmdBull, cmdMail, cmdFollowup and cmdReply.
+  void SetComposeHook(std::function<void(bool)> hook) { compose_ = std::move(hook); }
+  // The bar the next progress calls draw on; null for none.
+  void SetProgressTarget(ProgressBar* bar);
+
+  QString PanelText(Panel panel) const;
+  // The notice window while it is shown, else null.
+  frmInfo* Notice() const { return notice_.get(); }
+
+ signals:
+  // The engine's monitor text changed.
+  void monitorChanged();
+
+ private:
+  std::map<Panel, QPointer<QLabel>> labels_;
+  std::map<Panel, QString> texts_;
+  QPointer<QAbstractButton> stop_;
+  bool stopEnabled_ = false;
+  std::function<void(bool)> compose_;
+  QPointer<ProgressBar> progress_;
+  std::unique_ptr<frmInfo> notice_;
 };
 
 }  // namespace vxq::ui

@@ -11,7 +11,10 @@
 #include "core/sjis.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/ui/frm_open.h"
+#include "core/ui/frm_timer.h"
 #include "exchange/exchange_hooks.h"
+#include "link/ui/frm_panel.h"
 #include "store/store_hooks.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_text.h"
@@ -40,8 +43,24 @@ int main(int argc, char** argv) {
                     vxq::BoxIcon::Information, vxq::kBoxTitle);
     return 0;
   }
-  vxq::G().InComm = false;
+  vxq::ui::frmTimer timers;
+  {
+    // The message index loads behind the splash, after its pause.
+    vxq::ui::frmOpen splash;
+    qtUi.SetProgressTarget(splash.picProgress);
+    splash.ShowAndPause(timers);
+    qtUi.SetProgressTarget(nullptr);
+  }
+  vxq::ui::frmPanel panel;
+  panel.AttachTo(qtUi);
+  // The program ends with the main window, not with its companions.
+  panel.setAttribute(Qt::WA_QuitOnClose, false);
+  panel.Open();
   vxq::ui::StartWindow window;
   window.show();
-  return app.exec();
+  vxq::G().InComm = false;
+  timers.EnableScheduler();
+  const int status = app.exec();
+  panel.close();
+  return status;
 }

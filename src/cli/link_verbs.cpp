@@ -1,0 +1,80 @@
+// vxq connect-test, vxq connect-script: trying the line and the connect script of a new
+// station, and writing the script without the desktop program.
+#include <string>
+#include <vector>
+
+#include "autopilot/connect.h"
+#include "autopilot/connect_script.h"
+#include "cli/verbs.h"
+#include "config/settings.h"
+#include "core/sjis.h"
+#include "link/serial_link.h"
+
+namespace vxq::cli {
+
+namespace {
+
+int ConnectTestVerb(Invocation& inv) {
+  if (!inv.args.empty()) {
+    PrintError("usage: vxq connect-test");
+    return 2;
+  }
+  inv.monitor = true;  // the point is to see the conversation
+  StartEngine(inv);
+  Print("line: " + LinkDevice() + " (" + S().Link + ", " + S().Baud + ")");
+  const int result = Connect();
+  if (result == 0) {
+    Print("connected; disconnecting");
+    Disconnect();
+    return 0;
+  }
+  PrintError("vxq connect-test: the connection was not made");
+  return 1;
+}
+
+int ConnectScriptVerb(Invocation& inv) {
+  if (inv.args.size() % 2 != 0) {
+    PrintError("usage: vxq connect-script [S|R TEXT]...");
+    return 2;
+  }
+  StartEngine(inv);
+  const std::string path = UserFile(kConnectScriptName);
+  if (inv.args.empty()) {
+    ConnectScript script;
+    if (!ReadConnectScript(path, script)) {
+      PrintError("vxq connect-script: no " + FromLocale(path));
+      return 1;
+    }
+    for (const ConnectStep& step : script.steps) Print((step.Receives() ? "R " : "S ") + step.text);
+    return 0;
+  }
+  std::vector<ConnectStep> steps;
+  for (size_t i = 0; i < inv.args.size(); i += 2) {
+    const std::string kind = inv.args[i];
+    if (kind != "S" && kind != "R") {
+      PrintError("vxq connect-script: a step's kind is S or R, not " + FromLocale(kind));
+      return 2;
+    }
+    steps.push_back({kind, FromLocale(inv.args[i + 1])});
+  }
+  if (steps.size() > static_cast<size_t>(kConnectScriptRows)) {
+    PrintError("vxq connect-script: at most 8 steps");
+    return 2;
+  }
+  if (!WriteConnectScript(path, steps)) {
+    PrintError("vxq connect-script: cannot write " + FromLocale(path));
+    return 1;
+  }
+  return 0;
+}
+
+const Verb connectTestVerb("connect-test",
+                           "connect-test          open the line, run CONNECT.VXQ, disconnect",
+                           ConnectTestVerb);
+const Verb connectScriptVerb("connect-script",
+                             "connect-script [S|R TEXT]...  print or write CONNECT.VXQ",
+                             ConnectScriptVerb);
+
+}  // namespace
+
+}  // namespace vxq::cli

@@ -1,0 +1,35 @@
+// Where windows go on the screen: the centring of the small windows, the stored geometry in
+// twips (1440 per logical inch of the screen) and the pull-back of a window that a changed
+// monitor layout would leave outside every screen.
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <string>
+
+class QScreen;
+class QWidget;
+
+namespace vxq::ui {
+
+// Left edge (screen width - window width) / 2, top edge (screen height - window height) / 2.
+void CentreOnScreen(QWidget* window);
+
+int TwipsToPixels(int twips, double dpi);
+int PixelsToTwips(int pixels, double dpi);
+// The logical resolution used for a window's twips: its screen's, else the primary screen's.
+double LogicalDpi(const QWidget* window = nullptr);
+
+// The rectangle itself when its caption band lies on one of the screens (given by their
+// available areas); otherwise moved, and shrunk when larger, into the nearest screen.
+QRect PullOnScreen(const QRect& frame, const QList<QRect>& screens);
+QList<QRect> ScreenAreas();
+
+// Applies the geometry stored under `name` (width, height, left, top), kept on a screen. A
+// valid `size` replaces the stored size (windows of a fixed size keep only their place).
+void RestoreWinPos(QWidget* window, const std::string& name, QSize size = {});
+// Stores the window's normal (not minimised or maximised) geometry under `name`.
+void SaveWinPos(const QWidget* window, const std::string& name);
+
+}  // namespace vxq::ui

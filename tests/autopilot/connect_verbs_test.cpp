@@ -1,0 +1,83 @@
+// vxq connect-test and vxq connect-script as a user runs them on a new station: against the
+// vxq_peer program on a pseudo-terminal, in real time (about a second).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "autopilot/connect_script.h"
+#include "support/test_env.h"
+
+namespace vxq {
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+};
+
+ProgramRun Finish(FILE* p, ProgramRun run = {}) {
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) run.out.append(buf, n);
+  int st = ::pclose(p);
+  run.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return run;
+}
+
+ProgramRun Vxq(const test::TestEnv& env, const std::string& args) {
+  const std::string cmd =
+      "VXQNEWS_HOME='" + env.Dir() + "' LC_ALL=C.UTF-8 '" VXQ_CLI_PATH "' " + args + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  return p ? Finish(p) : ProgramRun{};
+}
+
+TEST(ConnectVerbs, ConnectTestRunsTheScriptThroughTheTnc) {
+  test::TestEnv env;
+  env.Write("bbs.peer", "send [FBB-7.0.11-AB1FHMRX$]\n");
+  const std::string peerCmd = "'" VXQ_PEER_PATH "' --tnc --bbs JA1BBS --limit 30 '" +
+                              env.Path("bbs.peer") + "' 2>'" + env.Path("peer.err") + "'";
+  FILE* peer = ::popen(peerCmd.c_str(), "r");
+  ASSERT_TRUE(peer);
+  char device[256] = {};
+  ASSERT_TRUE(std::fgets(device, sizeof device, peer));
+  std::string dev(device);
+  dev.pop_back();
+
+  ASSERT_EQ(Vxq(env, "set Config MyCall JA1ABC").status, 0);
+  ASSERT_EQ(Vxq(env, "set Config Link TNC").status, 0);
+  ASSERT_EQ(Vxq(env, "set Config Device " + dev).status, 0);
+  ASSERT_EQ(Vxq(env, "connect-script S 'C JA1BBS' R CONNECTED").status, 0);
+  EXPECT_EQ(env.Read(kConnectScriptName), "S\r\nC JA1BBS\r\nR\r\nCONNECTED\r\n");
+  EXPECT_EQ(Vxq(env, "connect-script").out, "S C JA1BBS\nR CONNECTED\n");
+
+  ProgramRun run = Vxq(env, "connect-test");
+  EXPECT_EQ(run.status, 0) << run.out;
+  for (const char* shown : {"[info] ＴＮＣ設定\n", "[info] [送信中] C JA1BBS\n",
+                            "*** CONNECTED to JA1BBS", "[info] コネクト成功\n"})
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+
+  ProgramRun peerRun = Finish(peer);
+  EXPECT_EQ(peerRun.status, 0) << env.Read("peer.err");
+  EXPECT_NE(env.Read("peer.err").find("C JA1BBS\\x0D\\x03\\x03\\x03D\\x0D"), std::string::npos)
+      << "the client disconnects with D: " << env.Read("peer.err");
+}
+
+TEST(ConnectVerbs, ConnectTestFailsWhenTheLineCannotBeOpened) {
+  test::TestEnv env;
+  ASSERT_EQ(Vxq(env, "set Config Device /dev/vxq-no-such-tty").status, 0);
+  ProgramRun run = Vxq(env, "connect-test");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("No port COM:1"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("[info] 通信回線オープン失敗"), std::string::npos) << run.out;
+}
+
+TEST(ConnectVerbs, ConnectScriptRefusesOtherKinds) {
+  test::TestEnv env;
+  EXPECT_EQ(Vxq(env, "connect-script X 'C JA1BBS'").status, 2);
+  EXPECT_EQ(Vxq(env, "connect-script S").status, 2);
+  EXPECT_FALSE(env.Exists(kConnectScriptName));
+}
+
+}  // namespace
+}  // namespace vxq

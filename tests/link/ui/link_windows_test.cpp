@@ -1,0 +1,275 @@
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <string>
+#include <vector>
+
+#include "compose/indicators.h"
+#include "compose/monitor.h"
+#include "config/profile.h"
+#include "core/services.h"
+#include "core/sjis.h"
+#include "core/state.h"
+#include "core/win_pos.h"
+#include "link/ui/frm_monitor.h"
+#include "link/ui/frm_panel.h"
+#include "support/test_env.h"
+#include "ui/common/qt_services.h"
+#include "ui/common/qt_text.h"
+#include "ui/common/window_place.h"
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+int Stored(const char* key) {
+  return vxq::GetPrivateProfileInt("Window", key, -99999, vxq::G().SettingsPath);
+}
+
+// The engine's services with the Qt seam in place of the test double.
+struct QtWorld {
+  vxq::test::TestEnv env;
+  vxq::ui::QtUi ui;
+  QtWorld() { vxq::InstallServices(&ui, nullptr, nullptr); }
+};
+
+}  // namespace
+
+class LinkWindowsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void panelCaptions_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("captions");  // window, Panel3D1..6, cmdComStop, pnlInfo
+    QTest::newRow("Japanese") << 0 << QStringList{U("VXQ-NEWS動作パネル"),
+                                                  U("動作状態"),
+                                                  "To Field",
+                                                  "@BBS",
+                                                  "From",
+                                                  "Title",
+                                                  U("受信"),
+                                                  U("通信中断"),
+                                                  U("非通信中")};
+    QTest::newRow("English") << 1 << QStringList{"VXQ-NEWS Operation Panel",
+                                                 "Status",
+                                                 "To Field",
+                                                 "@BBS",
+                                                 "From",
+                                                 "Title",
+                                                 "Receive",
+                                                 "Abort",
+                                                 ""};
+  }
+  void panelCaptions() {
+    QFETCH(int, language);
+    QFETCH(QStringList, captions);
+    vxq::test::TestEnv env;
+    vxq::G().LanguageEnglish = language;
+    vxq::ui::frmPanel p;
+    QCOMPARE(p.windowTitle(), captions[0]);
+    for (int i = 1; i <= 6; ++i) {
+      auto* l = p.findChild<QLabel*>(QString("Panel3D%1").arg(i));
+      QVERIFY(l);
+      QCOMPARE(l->text(), captions[i]);
+    }
+    auto* stop = p.findChild<QPushButton*>("cmdComStop");
+    QCOMPARE(stop->text(), captions[7]);
+    QVERIFY(!stop->isEnabled());
+    QCOMPARE(p.findChild<QLabel*>("pnlInfo")->text(), captions[8]);
+    for (const char* name : {"pnlRcv", "pnlTitle", "pnlCall", "pnlAtbbs", "pnlToField"})
+      QVERIFY2(p.findChild<QLabel*>(name), name);
+    // The monitor's caption exists in Japanese only.
+    vxq::ui::frmMonitor m;
+    QCOMPARE(m.windowTitle(), U("通信モニタ"));
+  }
+
+  // Mode 0: the stored place, the panel's own size; closing stores state and place, and the
+  // next opening puts the panel back there.
+  void panelGeometryRoundTrip() {
+    vxq::test::TestEnv env;
+    const double dpi = vxq::ui::LogicalDpi();
+    vxq::WrtWinPos("Panel",
+                   {vxq::ui::PixelsToTwips(120, dpi), vxq::ui::PixelsToTwips(90, dpi), 3000, 2000});
+    {
+      vxq::ui::frmPanel p;
+      p.Open();
+      QVERIFY(QTest::qWaitForWindowExposed(&p));
+      QCOMPARE(p.geometry().topLeft(), QPoint(120, 90));
+      QCOMPARE(p.size(),
+               QSize(vxq::ui::TwipsToPixels(9600, dpi), vxq::ui::TwipsToPixels(4995, dpi)));
+      p.setGeometry(QRect(QPoint(150, 70), p.size()));
+      p.close();
+    }
+    QCOMPARE(Stored("Panel_Mode"), 0);
+    QCOMPARE(Stored("Panel_left"), vxq::ui::PixelsToTwips(150, dpi));
+    QCOMPARE(Stored("Panel_Top"), vxq::ui::PixelsToTwips(70, dpi));
+    QCOMPARE(Stored("Panel_Width"), vxq::ui::PixelsToTwips(vxq::ui::TwipsToPixels(9600, dpi), dpi));
+    vxq::ui::frmPanel again;
+    again.Open();
+    QCOMPARE(again.geometry().topLeft(), QPoint(150, 70));
+  }
+
+  void panelMaximisedKeepsStoredPlace() {
+    vxq::test::TestEnv env;
+    vxq::WritePrivateProfileString("Window", "Panel_Mode", "2", vxq::G().SettingsPath);
+    vxq::WrtWinPos("Panel", {1500, 1500, 3000, 2000});
+    vxq::ui::frmPanel p;
+    p.Open();
+    QVERIFY(p.isMaximized());
+    p.close();
+    QCOMPARE(Stored("Panel_Mode"), 2);
+  }
+
+  // A place saved on a screen that is gone: the panel comes up on the screen instead.
+  void panelPulledBackOnScreen() {
+    vxq::test::TestEnv env;
+    vxq::WrtWinPos("Panel", {200000, -90000, 9600, 4995});
+    vxq::ui::frmPanel p;
+    p.Open();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(
+        screen.contains(p.geometry()),
+        qPrintable(QString("%1,%2 %3x%4").arg(p.x()).arg(p.y()).arg(p.width()).arg(p.height())));
+  }
+
+  void pullOnScreen_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("expected");
+    const QRect a(0, 0, 1280, 800);
+    QTest::newRow("inside stays") << QRect(100, 100, 640, 333) << QRect(100, 100, 640, 333);
+    // Hanging over the right edge, the caption still reachable: left as the user put it.
+    QTest::newRow("partly off stays") << QRect(1000, 500, 640, 333) << QRect(1000, 500, 640, 333);
+    QTest::newRow("right of all screens")
+        << QRect(3000, 100, 640, 333) << QRect(640, 100, 640, 333);
+    // The caption above the top edge cannot be grabbed even though the body shows.
+    QTest::newRow("caption above top") << QRect(100, -200, 640, 333) << QRect(100, 0, 640, 333);
+    QTest::newRow("left and below") << QRect(-5000, 5000, 640, 333) << QRect(0, 467, 640, 333);
+    QTest::newRow("larger than screen") << QRect(-3000, 0, 2000, 1000) << QRect(0, 0, 1280, 800);
+    QTest::newRow("on the second screen")
+        << QRect(1400, 100, 640, 333) << QRect(1400, 100, 640, 333);
+    QTest::newRow("nearest is the second")
+        << QRect(4000, 100, 640, 333) << QRect(2560, 100, 640, 333);
+    (void)a;
+  }
+  void pullOnScreen() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, expected);
+    const QList<QRect> screens{QRect(0, 0, 1280, 800), QRect(1280, 0, 1920, 1080)};
+    const QList<QRect> one{QRect(0, 0, 1280, 800)};
+    const bool twoScreens = QString(QTest::currentDataTag()).contains("second");
+    QCOMPARE(vxq::ui::PullOnScreen(frame, twoScreens ? screens : one), expected);
+  }
+
+  // The abort button: the start command back, indicators off, the link dropped and closed,
+  // in that order, and the forced stop set.
+  void abortButton() {
+    QtWorld w;
+    vxq::ui::frmPanel p;
+    p.AttachTo(w.ui);
+    std::vector<std::string> calls;
+    connect(&p, &vxq::ui::frmPanel::enableStartCommand, [&] { calls.push_back("start"); });
+    p.SetLinkHooks({[&] { calls.push_back("Disconnect"); }, [&] { calls.push_back("ComClose"); }});
+    p.Open();
+    vxq::G().ComActive = true;
+    vxq::ComStatusOn();
+    vxq::Ui().SetPanelText(vxq::Panel::Title, vxq::Sj("テスト"));
+    auto* stop = p.findChild<QPushButton*>("cmdComStop");
+    QVERIFY(stop->isEnabled());
+    QCOMPARE(p.findChild<QLabel*>("pnlTitle")->text(), U("テスト"));
+
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QCOMPARE(calls, (std::vector<std::string>{"start", "Disconnect", "ComClose"}));
+    QVERIFY(!vxq::G().ComActive);
+    QVERIFY(!stop->isEnabled());
+    QCOMPARE(p.findChild<QLabel*>("pnlInfo")->text(), U("非通信中"));
+    QCOMPARE(p.findChild<QLabel*>("pnlTitle")->text(), QString());
+    // Without the link routines set (no run ever started) the button still stops.
+    vxq::ui::frmPanel bare;
+    vxq::G().ComActive = true;
+    bare.Abort();
+    QVERIFY(!vxq::G().ComActive);
+  }
+
+  // Texts the engine sets before the panel exists show when it registers; the status bar
+  // panel goes to whoever registers it.
+  void seamRegistration() {
+    QtWorld w;
+    vxq::Ui().SetPanelText(vxq::Panel::Info, vxq::Sj("オートパイロット コネクト中"));
+    vxq::ui::frmPanel p;
+    p.AttachTo(w.ui);
+    QCOMPARE(p.pnlInfo->text(), U("オートパイロット コネクト中"));
+    QLabel status;
+    w.ui.RegisterPanel(vxq::Panel::StatusBar1, &status);
+    vxq::Ui().SetPanelText(vxq::Panel::StatusBar1, vxq::Sj("通信中"));
+    QCOMPARE(status.text(), U("通信中"));
+    QCOMPARE(p.pnlInfo->text(), U("オートパイロット コネクト中"));
+    bool compose = true;
+    w.ui.SetComposeHook([&](bool on) { compose = on; });
+    vxq::ToolBarDisable();
+    QVERIFY(!compose);
+  }
+
+  // What PrtInfo writes shows in the monitor, Japanese included, and what it writes while the
+  // monitor is closed is there when it opens.
+  void monitorShowsPrtInfo() {
+    QtWorld w;
+    vxq::PrtInfo(vxq::Sj("*** 接続 JA1BBS\r"));
+    vxq::ui::frmMonitor m;
+    m.AttachTo(w.ui);
+    QSignalSpy opened(&m, &vxq::ui::frmMonitor::opened);
+    m.Open();
+    QCOMPARE(opened.count(), 1);
+    auto* txt = m.findChild<QPlainTextEdit*>("txtMonitor");
+    QVERIFY(txt);
+    QCOMPARE(txt->toPlainText(), U("*** 接続 JA1BBS\n"));
+    vxq::PrtInfo(vxq::Sj("(1) JA1BBS BBS>\r"));
+    vxq::PrtInfo(vxq::Sj("R 123 ① テスト\r"));
+    QCOMPARE(txt->toPlainText(), U("*** 接続 JA1BBS\n(1) JA1BBS BBS>\nR 123 ① テスト\n"));
+    QVERIFY(txt->font().fixedPitch());
+
+    QSignalSpy closed(&m, &vxq::ui::frmMonitor::closed);
+    m.close();
+    QCOMPARE(closed.count(), 1);
+    vxq::PrtInfo(vxq::Sj("切断\r"));
+    m.Open();
+    QCOMPARE(txt->toPlainText(), U("*** 接続 JA1BBS\n(1) JA1BBS BBS>\nR 123 ① テスト\n切断\n"));
+  }
+
+  // The text bound drops the front of the engine's text: the window follows it.
+  void monitorFollowsDroppedFront() {
+    QtWorld w;
+    vxq::ui::frmMonitor m;
+    m.AttachTo(w.ui);
+    m.Open();
+    const std::string line(99, 'x');
+    for (int i = 0; i < 400; ++i) vxq::PrtInfo(line + "\r");
+    auto* txt = m.findChild<QPlainTextEdit*>("txtMonitor");
+    QCOMPARE(txt->toPlainText(), vxq::ui::Q(vxq::Monitor().Text()).remove('\r'));
+    QVERIFY(vxq::Monitor().Text().size() < 30000);
+  }
+
+  void monitorGeometry() {
+    vxq::test::TestEnv env;
+    vxq::WrtWinPos("Monitor", {1500, 1500, 6000, 3000});
+    const double dpi = vxq::ui::LogicalDpi();
+    {
+      vxq::ui::frmMonitor m;
+      m.Open();
+      QCOMPARE(m.geometry(),
+               QRect(vxq::ui::TwipsToPixels(1500, dpi), vxq::ui::TwipsToPixels(1500, dpi),
+                     vxq::ui::TwipsToPixels(6000, dpi), vxq::ui::TwipsToPixels(3000, dpi)));
+      // The text box fills the window.
+      QCOMPARE(m.findChild<QPlainTextEdit*>("txtMonitor")->geometry(), m.rect());
+      m.showMinimized();
+      m.close();
+    }
+    // Closed while minimised: the earlier place stays.
+    QCOMPARE(Stored("Monitor_left"), 1500);
+    QCOMPARE(Stored("Monitor_Width"), 6000);
+  }
+};
+
+QTEST_MAIN(LinkWindowsTest)
+#include "link_windows_test.moc"

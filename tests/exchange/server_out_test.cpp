@@ -1,9 +1,6 @@
 #include "exchange/server_out.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "exchange/archive_table.h"
 #include "exchange/exchange_fixture.h"
@@ -133,16 +130,11 @@ TEST_F(ServerOutTest, CutWriteLeavesNoHalfBlock) {
   const std::string old = std::string(998, 'o') + "\r\n";
   env.Write("ALL.TXT", old);
   WriteTable(env.Path("ALL.TXT") + "\r\n*,*,*\r\n");
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit cut = saved;
-  cut.rlim_cur = old.size() + 20;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cut), 0);
-  const int r =
-      Receive("A text longer than the room that is left\r\n", "BF", "ALL", "JPN", "JA2ABC", "t");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  int r;
+  {
+    const FileSizeLimit full(old.size() + 20);
+    r = Receive("A text longer than the room that is left\r\n", "BF", "ALL", "JPN", "JA2ABC", "t");
+  }
   EXPECT_EQ(r, 0);
   EXPECT_EQ(env.Read("ALL.TXT"), old);
   EXPECT_EQ(SplitLines(env.Read("LOG.TXT"))[0], "ServerOut>Error 27:30");  // EFBIG

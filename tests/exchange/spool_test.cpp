@@ -1,9 +1,7 @@
 #include "exchange/spool.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "config/profile.h"
@@ -26,6 +24,23 @@ class SpoolTest : public ExchangeTest {
     S().spooldir = env.Path("spool");
     fs::create_directories(S().spooldir);
   }
+  // Own postings in mode "DJLMB", with an upload that fails once, at the second message.
+  void FailSecondUpload() {
+    S().Mode = "DJLMB";
+    S().spoolup = -1;
+    DjlHooks().upload = [this](const DjlUpload& u) {
+      if (uploaded.size() == 1 && !failed) {
+        failed = true;
+        errno = ENOSPC;
+        return -1;
+      }
+      uploaded.push_back(u.title);
+      return 0;
+    };
+  }
+  std::vector<std::string> uploaded;  // the titles uploaded, in order
+  bool failed = false;
+
   std::string Spool(const std::string& name, const std::string& data) {
     env.Write("spool/" + name, data);
     return env.Path("spool/" + name);
@@ -110,19 +125,7 @@ TEST_F(SpoolTest, FileEndingInsideABlockStays) {
 // A store failure keeps the file for the next attempt, which must not store the blocks that
 // went in before the failure a second time.
 TEST_F(SpoolTest, StoreFailureNeverStoresABlockTwice) {
-  S().Mode = "DJLMB";
-  S().spoolup = -1;
-  std::vector<std::string> uploaded;
-  int failAt = 2;
-  DjlHooks().upload = [&](const DjlUpload& u) {
-    if (static_cast<int>(uploaded.size()) + 1 == failAt) {
-      failAt = 0;
-      errno = ENOSPC;
-      return -1;
-    }
-    uploaded.push_back(u.title);
-    return 0;
-  };
+  FailSecondUpload();
   const std::string path =
       Spool("IN", Block("SB ALL", "1") + Block("SB ALL", "2") + Block("SB ALL", "3"));
   EXPECT_FALSE(ProcessSpoolFile(path));
@@ -136,33 +139,17 @@ TEST_F(SpoolTest, StoreFailureNeverStoresABlockTwice) {
 // The same when the file cannot even be rewritten (here: a full disk): the run remembers
 // how far it got.
 TEST_F(SpoolTest, UnrewritableFileNeverStoresABlockTwice) {
-  S().Mode = "DJLMB";
-  S().spoolup = -1;
-  std::vector<std::string> uploaded;
-  int failAt = 2;
-  DjlHooks().upload = [&](const DjlUpload& u) {
-    if (static_cast<int>(uploaded.size()) + 1 == failAt) {
-      failAt = 0;
-      errno = ENOSPC;
-      return -1;
-    }
-    uploaded.push_back(u.title);
-    return 0;
-  };
+  FailSecondUpload();
   const std::string text(600, 'x');
   const std::string data = Block("SB ALL", "1", text + "\r\n") +
                            Block("SB ALL", "2", text + "\r\n") +
                            Block("SB ALL", "3", text + "\r\n");
   const std::string path = Spool("IN", data);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit cut = saved;
-  cut.rlim_cur = 1000;  // room for one block's text, not for the two blocks left
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cut), 0);
-  const bool first = ProcessSpoolFile(path);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  bool first;
+  {
+    const FileSizeLimit full(1000);  // room for one block's text, not for the two blocks left
+    first = ProcessSpoolFile(path);
+  }
   EXPECT_FALSE(first);
   EXPECT_EQ(env.Read("spool/IN"), data);
   EXPECT_TRUE(ProcessSpoolFile(path));

@@ -15,6 +15,7 @@
 #include "core/ui/frm_timer.h"
 #include "exchange/exchange_hooks.h"
 #include "link/ui/frm_panel.h"
+#include "store/index_load.h"
 #include "store/store_hooks.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_text.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     vxq::ui::frmOpen splash;
     qtUi.SetProgressTarget(splash.picProgress);
     splash.ShowAndPause(timers);
+    vxq::IndexLoad(true);
     qtUi.SetProgressTarget(nullptr);
   }
   vxq::ui::frmPanel panel;

@@ -16,6 +16,12 @@ std::string SendCommandText(const MessageEntry& entry, bool withSender) {
   return cmd;
 }
 
+bool IsOutgoing(const MessageEntry& e) {
+  if (e.Blank() || e.Status.size() < 2) return false;
+  const char second = e.Status[1], third = StatusMark(e.Status);
+  return second != 'F' && second != 'K' && third != 'K' && third != 'H';
+}
+
 int FWDSendCmd(int index, bool withSender) {
   Trace("FWDSendCmd");
   std::string answer = SendStr(SendCommandText(Table()[index], withSender), 0, true);

@@ -12,6 +12,10 @@ namespace vxq {
 // " < " From when `withSender`, " $" Bid when the status carries a BID.
 std::string SendCommandText(const MessageEntry& entry, bool withSender);
 
+// Whether an entry is still to be sent: a second status character that is neither "F" nor
+// "K", and neither held nor deleted ("B$", "P "; not "P H", "BFK").
+bool IsOutgoing(const MessageEntry& entry);
+
 // Sends the command of table entry `index`. 0, or -1 when the line failed.
 int FWDSendCmd(int index, bool withSender);
 

@@ -16,7 +16,5 @@ struct FwdError : std::runtime_error {
 
 // Shows the exchange's texts in the operation panel.
 void FwdInfo(const std::string& text);
-void FwdShowMessage(const std::string& to, const std::string& atBbs, const std::string& from,
-                    const std::string& title);
 
 }  // namespace vxq

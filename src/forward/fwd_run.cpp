@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "autopilot/auto_common.h"
 #include "autopilot/connect.h"
 #include "autopilot/fwd_send_cmd.h"
 #include "compose/indicators.h"
@@ -33,10 +34,10 @@ bool WaitPrompt() {
 // Step 8: every outgoing message offered in table order. False when the link failed.
 bool OfferMessages() {
   for (int i = 0; i < Table().Count(); ++i) {
-    if (IsOutgoing(Table()[i].Status)) {
+    if (IsOutgoing(Table()[i])) {
       const MessageEntry& e = Table()[i];
       FwdInfo(Sj("ＦＷＤ転送 送信コマンド送信"));
-      FwdShowMessage(e.To, e.AtBbs, e.From, e.Title);
+      ShowFields(e);
       if (FWDSendCmd(i, true) != 0) return false;
       FwdInfo(Sj("ＦＷＤ転送 OK/NO待ち"));
       const std::string answer = RcvStr(S().RcvTimeOut, true);
@@ -114,20 +115,6 @@ void ReportError(int number, int where, const std::string& text) {
 }  // namespace
 
 void FwdInfo(const std::string& text) { Ui().SetPanelText(Panel::Info, text); }
-
-void FwdShowMessage(const std::string& to, const std::string& atBbs, const std::string& from,
-                    const std::string& title) {
-  Ui().SetPanelText(Panel::ToField, to);
-  Ui().SetPanelText(Panel::Atbbs, atBbs);
-  Ui().SetPanelText(Panel::Call, from);
-  Ui().SetPanelText(Panel::Title, title);
-}
-
-bool IsOutgoing(const std::string& status) {
-  if (status.size() < 2 || status[1] == 'F' || status[1] == 'K') return false;
-  const char third = StatusMark(status);
-  return third != 'K' && third != 'H';
-}
 
 FwdEnd FwdExchange() {
   Trace("FwdRun");

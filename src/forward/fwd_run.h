@@ -38,8 +38,4 @@ int FWDSendFile(int index);
 // failed. A store failure is an unexpected error of the exchange.
 int FWDRcv(const std::string& command);
 
-// Whether a type and status code marks a message still to be sent: a second character that
-// is neither "F" nor "K", and no "K" or "H" as third character ("B$", "P ").
-bool IsOutgoing(const std::string& status);
-
 }  // namespace vxq

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "autopilot/auto_common.h"
 #include "compose/text_utils.h"
 #include "config/settings.h"
 #include "core/log.h"
@@ -109,7 +110,7 @@ int FWDRcv(const std::string& command) {
   const std::string title = RcvLine(S().RcvTimeOut, true);
   if (HasTimeOutMark(title)) return -1;
   record.Title = title.substr(0, title.size() - 2);
-  FwdShowMessage(record.To, record.AtBbs, record.From, record.Title);
+  ShowFields(record);
 
   const std::string path = PathJoin(G().ProgramDir, kRcvFileName);
   if (ReceiveText(path) != 0) return -1;

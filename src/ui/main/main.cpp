@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "core/ui/frm_open.h"
 #include "core/ui/frm_timer.h"
+#include "exchange/exchange_hooks.h"
 #include "link/ui/frm_panel.h"
 #include "store/index_load.h"
 #include "store/store_hooks.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   static vxq::ui::QtPump qtPump;
   vxq::InstallServices(&qtUi, nullptr, &qtPump);
   vxq::InstallStoreHooks();
+  vxq::InstallExchangeHooks();
 
   std::vector<std::string> commandLine;
   for (const QString& a : app.arguments().mid(1)) commandLine.push_back(a.toStdString());

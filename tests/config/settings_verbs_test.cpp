@@ -1,32 +1,15 @@
 // vxq settings and vxq set, run as a user would run them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 
 #include "core/sjis.h"
 #include "support/test_env.h"
+#include "support/vxq_run.h"
 
 namespace vxq {
 namespace {
 
-struct VxqRun {
-  int status;
-  std::string out;
-};
-
-VxqRun Vxq(const test::TestEnv& env, const std::string& args) {
-  const std::string cmd =
-      "VXQNEWS_HOME='" + env.Dir() + "' LC_ALL=C.UTF-8 '" VXQ_CLI_PATH "' " + args + " 2>&1";
-  VxqRun run{-1, {}};
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return run;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) run.out.append(buf, n);
-  int st = ::pclose(p);
-  run.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return run;
-}
+using test::Vxq;
+using test::VxqRun;
 
 TEST(SettingsVerbs, SetWritesAndSettingsShowsWhereEachValueCameFrom) {
   test::TestEnv env;

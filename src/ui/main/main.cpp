@@ -14,6 +14,7 @@
 #include "core/ui/frm_open.h"
 #include "core/ui/frm_timer.h"
 #include "link/ui/frm_panel.h"
+#include "store/store_hooks.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_text.h"
 #include "ui/main/start_window.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   static vxq::ui::QtUi qtUi;
   static vxq::ui::QtPump qtPump;
   vxq::InstallServices(&qtUi, nullptr, &qtPump);
+  vxq::InstallStoreHooks();
 
   std::vector<std::string> commandLine;
   for (const QString& a : app.arguments().mid(1)) commandLine.push_back(a.toStdString());

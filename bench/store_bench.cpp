@@ -1,0 +1,144 @@
+// The message store at the size the index allows (2520 entries) and ten times that (a table
+// has no limit during a run): index load, list build, compaction, history rebuild (also by
+// the file-scan algorithm, for the ratio) and one FileWrite2 of a 4 KB message.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "config/profile.h"
+#include "config/settings.h"
+#include "core/paths.h"
+#include "core/state.h"
+#include "store/compaction.h"
+#include "store/history_rebuild.h"
+#include "store/index_file.h"
+#include "store/index_load.h"
+#include "store/list_builder.h"
+#include "store/message_table.h"
+#include "store/store_write.h"
+
+namespace fs = std::filesystem;
+
+namespace vxq {
+namespace {
+
+// A temporary program, message and user-file directory for one benchmark.
+class BenchStore {
+ public:
+  BenchStore() {
+    std::string tmpl = (fs::temp_directory_path() / "vxqbench.XXXXXX").string();
+    dir_ = ::mkdtemp(tmpl.data());
+    G() = ProgramState{};
+    G().ProgramDir = dir_;
+    G().SettingsPath = PathJoin(dir_, "VXQNEWS.INI");
+    S() = Settings{};
+    S().MsgDir = S().UserDir = S().UserDirPrefix = dir_;
+    S().MyCall = "JA1XYZ";
+  }
+  ~BenchStore() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  const std::string& Dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+};
+
+// A table like a station's: bulletins to a few dozen categories from a few hundred senders,
+// each with its own BID, a fifth of it mail, one entry in twenty marked deleted.
+void FillTable(int count) {
+  std::mt19937 rng(1);
+  MessageTable& t = Table();
+  t.Entries().clear();
+  for (int n = 1; n <= count; ++n) {
+    MessageEntry e;
+    e.Number = std::to_string(n);
+    e.Kind = "TXT";
+    e.Mode = "NON";
+    const bool mail = rng() % 5 == 0;
+    e.Status = mail ? "P " : "B$";
+    if (rng() % 20 == 0) e.Status += 'K';
+    e.Size = std::to_string(500 + rng() % 4000);
+    e.To = mail ? "JA1XYZ" : "CAT" + std::to_string(rng() % 60);
+    e.AtBbs = mail ? "" : "JPN" + std::to_string(rng() % 10);
+    e.From = "JA" + std::to_string(rng() % 400);
+    e.Date = "2612" + std::to_string(10 + rng() % 20);
+    e.Time = "123456";
+    e.Bid = mail ? "" : std::to_string(n) + "_" + e.From;
+    e.Title = "Title of message " + std::to_string(n);
+    t.Append(std::move(e));
+  }
+}
+
+void WriteIndexFromTable() {
+  std::string data;
+  for (const MessageEntry& e : Table().Entries()) data += IndexLine(e) + "\r\n";
+  WriteFileAtomic(IndexPath(), data);
+}
+
+void BM_IndexLoad(benchmark::State& state) {
+  BenchStore store;
+  FillTable(static_cast<int>(state.range(0)));
+  WriteIndexFromTable();
+  for (auto _ : state) {
+    G().IndexLoaded = false;
+    IndexLoad(false);
+    benchmark::DoNotOptimize(Table().Count());
+  }
+  state.counters["loaded"] = Table().Count();
+}
+BENCHMARK(BM_IndexLoad)->Arg(2520)->Arg(25200)->Unit(benchmark::kMillisecond);
+
+void BM_ListBuild(benchmark::State& state) {
+  BenchStore store;
+  FillTable(static_cast<int>(state.range(0)));
+  // A rare To pattern: the scan walks the whole table, as a filter that finds little does.
+  for (auto _ : state) benchmark::DoNotOptimize(BuildList("!K", "CAT1#", "JPN[1-3]", "JA*"));
+  state.counters["lines"] = static_cast<double>(BuildList("!K", "CAT1#", "JPN[1-3]", "JA*").size());
+}
+BENCHMARK(BM_ListBuild)->Arg(2520)->Arg(25200)->Unit(benchmark::kMicrosecond);
+
+void BM_Compaction(benchmark::State& state) {
+  BenchStore store;
+  FillTable(static_cast<int>(state.range(0)));
+  WriteIndexFromTable();
+  for (auto _ : state) CompactStore();
+}
+BENCHMARK(BM_Compaction)->Arg(2520)->Arg(25200)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryRebuild(benchmark::State& state) {
+  BenchStore store;
+  FillTable(static_cast<int>(state.range(0)));
+  for (auto _ : state) HistoryRebuild();
+}
+BENCHMARK(BM_HistoryRebuild)->Arg(2520)->Arg(25200)->Unit(benchmark::kMillisecond);
+
+// The algorithm as first laid down: every add reads the whole file again.
+void BM_HistoryRebuildByFileScan(benchmark::State& state) {
+  BenchStore store;
+  FillTable(static_cast<int>(state.range(0)));
+  for (auto _ : state) HistoryRebuildByFileScan();
+}
+BENCHMARK(BM_HistoryRebuildByFileScan)->Arg(2520)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FileWrite2_4KB(benchmark::State& state) {
+  BenchStore store;
+  FillTable(static_cast<int>(state.range(0)));
+  WriteIndexFromTable();
+  std::string text;
+  while (text.size() < 4096) text += "A line of a received bulletin, 48 bytes long...\r\n";
+  const std::string path = PathJoin(store.Dir(), "READ.TXT");
+  WriteFileAtomic(path, text);
+  WritePrivateProfileString("Mail", "NextNumber", std::to_string(state.range(0) + 1),
+                            G().SettingsPath);
+  for (auto _ : state)
+    FileWrite2(path, "B$", "ALL", "JPN", "JA2ABC", "title", "1_JA2ABC", "***", false);
+}
+BENCHMARK(BM_FileWrite2_4KB)->Arg(2520)->Arg(25200)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
+}  // namespace vxq

@@ -1,0 +1,23 @@
+// Delete marks: deletion by age, marking and revival. A marked message leaves the normal list,
+// shows in the trash, and goes for good only with the next compaction.
+#pragma once
+
+#include <string>
+
+#include "store/message_entry.h"
+
+namespace vxq {
+
+// Puts the delete mark on an entry: "K" as the third character of its code (a shorter code
+// is first filled out with blanks to two characters).
+void MarkDeleted(MessageEntry& entry);
+// Takes the mark off: the code keeps its first two characters.
+void Revive(MessageEntry& entry);
+
+// Marks every entry not yet marked that is at least `days` days old (an unreadable date
+// counts as old) and whose To, @BBS and sender equal the patterns, "*" meaning any value.
+// Loads the index first when this run has not. Returns how many entries it marked.
+int DeleteByAge(const std::string& toPattern, const std::string& atBbsPattern,
+                const std::string& fromPattern, int days);
+
+}  // namespace vxq

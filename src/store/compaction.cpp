@@ -1,0 +1,112 @@
+#include "store/compaction.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "store/djl_seam.h"
+#include "store/index_file.h"
+#include "store/message_table.h"
+#include "store/store_text.h"
+
+namespace fs = std::filesystem;
+
+namespace vxq {
+
+std::string CompactionCaption() {
+  return Tr("VXQ-NEWS メッセージデータ書き込み中", "Writing Message data");
+}
+
+namespace {
+
+void Step(int i, int last) {
+  Ui().ProgressStep(last > 0 ? static_cast<double>(i) / last : 1.0);
+  Pump().RunPending();
+}
+
+// Temporary files left by an atomic write that a crash cut short.
+void RemoveStaleTemporaries(const std::string& dir) {
+  const std::string prefix = std::string(".") + kIndexFileName + ".";
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+      fs::remove(it->path(), ec);
+  }
+}
+
+int Failed(int statement) {
+  const int err = errno ? errno : EIO;
+  ErrorProc("CompactStore", err, statement, std::strerror(err));
+  return -1;
+}
+
+int CompactDjl() {
+  const MessageTable& table = Table();
+  for (int i = 0; i < table.Count(); ++i) {
+    const MessageEntry& e = table[i];
+    if (!e.Blank() && StatusMark(e.Status) == 'K' && DjlHooks().deleteRequest)
+      DjlHooks().deleteRequest(e);
+    Step(i, table.LastIndex());
+  }
+  return 0;
+}
+
+int CompactIndex() {
+  const MessageTable& table = Table();
+  const std::string index = IndexPath();
+  std::error_code ec;
+  if (fs::exists(index, ec)) {
+    std::string old;
+    errno = 0;
+    if (!ReadFile(index, old) || !WriteFileAtomic(IndexBackupPath(), old)) return Failed(10);
+  }
+  std::string data;
+  std::vector<const MessageEntry*> marked;
+  std::set<long> kept;
+  for (int i = 0; i < table.Count(); ++i) {
+    const MessageEntry& e = table[i];
+    if (!e.Blank()) {
+      if (StatusMark(e.Status) != 'K') {
+        data += IndexLine(e);
+        data += "\r\n";
+        kept.insert(NumberValue(e.Number));
+      } else {
+        marked.push_back(&e);
+      }
+    }
+    Step(i, table.LastIndex());
+  }
+  RemoveStaleTemporaries(S().MsgDir);
+  errno = 0;
+  if (!WriteFileAtomic(index, data)) return Failed(20);
+  // Files go only once the new index no longer names them. A number that a kept entry
+  // still uses (a counter that came round in an older index) keeps its file.
+  for (const MessageEntry* e : marked) {
+    if (kept.count(NumberValue(e->Number)) == 0) fs::remove(MessageFilePath(e->Number), ec);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int CompactStore() {
+  Trace("CompactStore");
+  UserInterface& ui = Ui();
+  ui.SetBusyPointer(true);
+  ui.ProgressBegin();
+  const int result = S().Mode == "DJLMB" ? CompactDjl() : CompactIndex();
+  ui.ProgressEnd();
+  ui.SetBusyPointer(false);
+  return result;
+}
+
+}  // namespace vxq

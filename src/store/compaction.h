@@ -1,0 +1,16 @@
+// The compaction: "FILE.IDX" rewritten from the table without the entries marked deleted,
+// and their message files removed. The table itself is left as it is.
+#pragma once
+
+#include <string>
+
+namespace vxq {
+
+// 0 on success. On a failure (the backup or the new index cannot be written) the old index
+// stays whole, no message file is removed, the error is reported and the result is -1.
+int CompactStore();
+
+// The caption of the progress window shown while it runs.
+std::string CompactionCaption();
+
+}  // namespace vxq

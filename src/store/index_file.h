@@ -1,0 +1,25 @@
+// "FILE.IDX": one line per message, twelve TAB-separated fields, lines ending in CR LF.
+#pragma once
+
+#include <string>
+
+#include "store/message_entry.h"
+
+namespace vxq {
+
+inline constexpr const char* kIndexFileName = "FILE.IDX";
+inline constexpr const char* kIndexBackupName = "FILE.BAK";
+
+// The index and its backup in the message directory (an existing file of another letter
+// case is used as it is).
+std::string IndexPath();
+std::string IndexBackupPath();
+
+// The index line of an entry: Number, "TXT", "NON", Status, Size, To, AtBbs, From, Date,
+// Time, Bid, Title with a TAB between them (no line end).
+std::string IndexLine(const MessageEntry& entry);
+
+// Appends one line to the index (see AppendWholeLine). Returns 0 or the error number.
+int IndexAppend(const std::string& line);
+
+}  // namespace vxq

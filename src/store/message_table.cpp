@@ -1,0 +1,29 @@
+#include "store/message_table.h"
+
+#include "config/settings.h"
+#include "core/paths.h"
+#include "store/djl_seam.h"
+#include "store/store_text.h"
+
+namespace vxq {
+
+MessageTable& Table() {
+  static MessageTable table;
+  return table;
+}
+
+int EntryLookup(long number) {
+  const MessageTable& t = Table();
+  for (int i = 0; i < t.Count(); ++i) {
+    const MessageEntry& e = t[i];
+    if (!e.Blank() && NumberValue(e.Number) == number) return i;
+  }
+  return -1;
+}
+
+std::string MessageFilePath(const std::string& number) {
+  if (S().Mode == "DJLMB" && DjlHooks().messagePath) return DjlHooks().messagePath(number);
+  return FindNoCase(S().MsgDir, number);
+}
+
+}  // namespace vxq

@@ -1,0 +1,43 @@
+// The message table: every stored message as an entry, in index-file order (oldest first).
+// One program-wide table that the list, the viewer, the compose flows and the runs share.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "store/message_entry.h"
+
+namespace vxq {
+
+class MessageTable {
+ public:
+  // Empty means one blank entry, as after loading an empty index.
+  MessageTable() { Clear(); }
+
+  void Clear() { entries_.assign(1, MessageEntry{}); }
+  std::vector<MessageEntry>& Entries() { return entries_; }
+  const std::vector<MessageEntry>& Entries() const { return entries_; }
+  int Count() const { return static_cast<int>(entries_.size()); }
+  int LastIndex() const { return Count() - 1; }
+  MessageEntry& operator[](int i) { return entries_[static_cast<size_t>(i)]; }
+  const MessageEntry& operator[](int i) const { return entries_[static_cast<size_t>(i)]; }
+  void Append(MessageEntry entry) { entries_.push_back(std::move(entry)); }
+
+ private:
+  std::vector<MessageEntry> entries_;
+};
+
+MessageTable& Table();
+
+// The first index whose Number has the given numeric value, -1 when none. Blank slots never
+// match (their empty Number would otherwise read as 0).
+int EntryLookup(long number);
+
+// The path of a message's file. Modes "FWD" and "AUTO": the message directory joined with
+// the number, found without regard to letter case; mode "DJLMB": the mailbox exchange's rule.
+std::string MessageFilePath(const std::string& number);
+
+// The third character of a status code ("" when the code is shorter).
+inline char StatusMark(const std::string& status) { return status.size() >= 3 ? status[2] : 0; }
+
+}  // namespace vxq

@@ -1,0 +1,174 @@
+#include "store/store_write.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/services.h"
+#include "store/archive_seam.h"
+#include "store/djl_seam.h"
+#include "store/history_files.h"
+#include "store/index_file.h"
+#include "store/message_counter.h"
+#include "store/message_header.h"
+#include "store/message_table.h"
+#include "store/store_text.h"
+
+namespace fs = std::filesystem;
+
+namespace vxq {
+
+namespace {
+
+StoreError lastError;
+long lastStored = 0;
+
+int Fail(int statement, int err, bool stored = false) {
+  if (err == 0) err = EIO;
+  lastError = {err, statement, std::strerror(err), stored};
+  return -1;
+}
+
+char CodeChar(const std::string& code, size_t i) { return i < code.size() ? code[i] : 0; }
+
+// Outside text made fit for an index field; To, @BBS and sender also in upper case.
+struct Fields {
+  std::string code, to, atBbs, from, title, bid;
+};
+
+Fields Clean(const std::string& code, const std::string& to, const std::string& atBbs,
+             const std::string& from, const std::string& title, const std::string& bid) {
+  return {CleanField(code),
+          UpperAscii(CleanField(to)),
+          UpperAscii(CleanField(atBbs)),
+          UpperAscii(CleanField(from)),
+          CleanField(title, true),
+          CleanField(bid)};
+}
+
+std::string Stamp(const std::tm& tm, const char* format) {
+  char buf[16];
+  std::strftime(buf, sizeof buf, format, &tm);
+  return buf;
+}
+
+bool AppendLinesOf(const std::string& path, std::string& out) {
+  std::string text;
+  if (!ReadFile(path, text)) return false;
+  for (const std::string& line : SplitLines(text)) out += line + "\r\n";
+  return true;
+}
+
+// Writes the message file whole, then the index line, then the table entry, then the counter:
+// a message is indexed only once its file is complete, and once it is indexed its number is
+// never handed out again, whatever fails after.
+int Store(long number, const std::string& content, const Fields& f, const std::tm& tm) {
+  const std::string name = std::to_string(number);
+  const std::string path = PathJoin(S().MsgDir, name);
+  errno = 0;
+  if (!WriteFileAtomic(path, content)) return Fail(20, errno);
+  MessageEntry e;
+  e.Number = name;
+  e.Kind = "TXT";
+  e.Mode = "NON";
+  e.Status = f.code;
+  e.Size = std::to_string(content.size());
+  e.To = f.to;
+  e.AtBbs = f.atBbs;
+  e.From = f.from;
+  e.Date = Stamp(tm, "%y%m%d");
+  e.Time = Stamp(tm, "%H%M%S");
+  e.Bid = f.bid;
+  e.Title = f.title;
+  if (int err = IndexAppend(IndexLine(e)); err != 0) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    return Fail(30, err);
+  }
+  Table().Append(std::move(e));
+  AdvanceMessageCounter(number);
+  lastStored = number;
+  return 0;
+}
+
+int Add(const char* file, const std::string& value) {
+  errno = 0;
+  return FileDataBaseAdd(UserFile(file), value) < -1 ? Fail(50, errno, true) : 0;
+}
+
+}  // namespace
+
+const StoreError& LastStoreError() { return lastError; }
+long LastStoredNumber() { return lastStored; }
+
+int FileWrite(const std::string& textPath, const std::string& code, const std::string& to,
+              const std::string& atBbs, const std::string& title, const std::string& /*mark*/,
+              bool signature) {
+  Trace("FileWrite");
+  Fields f = Clean(code, to, atBbs, S().MyCall, title, "");
+  const std::tm tm = LocalTime(Clk());
+  const long number = NextMessageNumber();
+  if (number < 0) return Fail(10, ENOSPC);
+  if (CodeChar(f.code, 1) == '$') f.bid = std::to_string(number) + "_" + S().MyCall;
+  if (S().Mode == "DJLMB") {
+    if (!DjlHooks().upload) return Fail(40, ENOSYS);
+    if (DjlHooks().upload({textPath, f.code, f.to, f.atBbs, f.title, f.bid, signature}) != 0)
+      return Fail(40, errno);
+    AdvanceMessageCounter(number);
+  } else {
+    std::string content = OwnMessageHeader(tm, number, f.to, f.atBbs, f.title);
+    std::string text;
+    errno = 0;
+    if (!ReadFile(textPath, text)) return Fail(11, errno);
+    std::vector<std::string> lines = SplitLines(text);
+    if (lines.empty() || lines[0].find("In-reply-to:") == std::string::npos) content += "\r\n";
+    for (const std::string& line : lines) content += line + "\r\n";
+    const std::string signatureFile = UserFile("SIGNATUR.TXT");
+    std::error_code ec;
+    if (signature && fs::exists(signatureFile, ec) && !AppendLinesOf(signatureFile, content))
+      return Fail(12, errno);
+    if (int r = Store(number, content, f, tm); r != 0) return r;
+    if (ServerOutHook()) ServerOutHook()(number, f.code, f.to, f.atBbs, f.from, f.title, f.bid);
+  }
+  int r = 0;
+  if (CodeChar(f.code, 1) == '$') r |= Add(kBidFile, Trim(f.bid));
+  if (CodeChar(f.code, 0) == 'P') {
+    r |= Add(kAddrFile, JoinedAddress(f.to, f.atBbs));
+  } else {
+    r |= Add(kToFieldFile, Trim(f.to));
+    r |= Add(kAtBbsFile, Trim(f.atBbs));
+  }
+  return r;
+}
+
+int FileWrite2(const std::string& textPath, const std::string& code, const std::string& to,
+               const std::string& atBbs, const std::string& from, const std::string& title,
+               const std::string& bid, const std::string& /*mark*/, bool /*signature*/) {
+  Trace("FileWrite2");
+  const Fields f = Clean(code, to, atBbs, from, title, bid);
+  const std::tm tm = LocalTime(Clk());
+  const long number = NextMessageNumber();
+  if (number < 0) return Fail(10, ENOSPC);
+  std::string content;
+  errno = 0;
+  if (!AppendLinesOf(textPath, content)) return Fail(11, errno);
+  if (int r = Store(number, content, f, tm); r != 0) return r;
+  if (ServerOutHook()) ServerOutHook()(number, "BF", f.to, f.atBbs, f.from, f.title, f.bid);
+  int r = 0;
+  if (CodeChar(f.code, 1) == '$') r |= Add(kBidFile, Trim(f.bid));
+  if (CodeChar(f.code, 0) == 'P') {
+    r |= Add(kAddrFile, Trim(f.to) + " @ " + Trim(f.atBbs));
+  } else {
+    r |= Add(kToFieldFile, Trim(f.to));
+    r |= Add(kAtBbsFile, Trim(f.atBbs));
+    r |= Add(kCallFile, Trim(f.from));
+  }
+  return r;
+}
+
+}  // namespace vxq

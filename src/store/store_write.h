@@ -1,0 +1,36 @@
+// The two ways a message enters the store: `FileWrite` for the user's own messages (with a
+// header, a number-based BID for bulletins and the signature), `FileWrite2` for received
+// ones (copied line by line, sender and BID from the caller).
+#pragma once
+
+#include <string>
+
+namespace vxq {
+
+// What the last failed store operation ran into, for the caller's error report.
+struct StoreError {
+  int number = 0;     // error number (errno)
+  int statement = 0;  // where in the operation
+  std::string text;
+  bool stored = false;  // the message was stored and indexed; a later step failed
+};
+
+const StoreError& LastStoreError();
+// The number of the message the last successful store operation stored (0: none).
+long LastStoredNumber();
+
+// Stores an own message: the text file `textPath`, type and status code `code` ("B$", "P ",
+// "B$H", "P H"), To, @BBS and title; `mark` has no effect; `signature` appends
+// "SIGNATUR.TXT". In mode "DJLMB" the mailbox exchange writes an upload file instead.
+// 0 on success; negative on failure (see LastStoreError).
+int FileWrite(const std::string& textPath, const std::string& code, const std::string& to,
+              const std::string& atBbs, const std::string& title, const std::string& mark,
+              bool signature);
+
+// Stores a received message byte for byte, line by line, with the given code, sender and BID.
+// `mark` and `signature` have no effect. 0 on success; negative on failure.
+int FileWrite2(const std::string& textPath, const std::string& code, const std::string& to,
+               const std::string& atBbs, const std::string& from, const std::string& title,
+               const std::string& bid, const std::string& mark, bool signature);
+
+}  // namespace vxq

@@ -1,0 +1,80 @@
+// The store verbs of vxq, run as a user would run them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/sjis.h"
+#include "support/test_env.h"
+#include "support/vxq_run.h"
+
+namespace vxq::test {
+namespace {
+
+class StoreVerbsTest : public ::testing::Test {
+ protected:
+  StoreVerbsTest() {
+    env.Write("VXQNEWS.INI", "[Config]\r\nMyCall=JA1XYZ\r\nHomeRBBS=JA1BBS\r\nMsgDir=" +
+                                 env.Path("msg/store") + "\r\nUserDir=" + env.Dir() + "\r\n");
+  }
+  TestEnv env;
+};
+
+TEST_F(StoreVerbsTest, MissingDirectoryIsCreatedOnlyWithCreateDir) {
+  VxqRun run = Vxq(env, "list");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("メッセージを格納するディレクトリ"), std::string::npos) << run.out;
+  EXPECT_FALSE(env.Exists("msg"));
+  run = Vxq(env, "list --create-dir");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_TRUE(env.Exists("msg/store/FILE.IDX"));
+}
+
+TEST_F(StoreVerbsTest, PostReceiveListShowDelete) {
+  std::filesystem::create_directories(env.Path("msg/store"));
+  env.Write("body.txt", "Hello\r\n");
+  env.Write("rx.txt", "R:261220\r\n\r\n<html><body>" + Sj("表示") + "<br>&gt;</body></html>\r\n");
+  VxqRun run = Vxq(env, "post --bulletin --to all --at jpn --title 'First' --no-signature < '" +
+                            env.Path("body.txt") + "'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "1\n");
+  run = Vxq(env, "receive --to all --from ja2abc --title '表題' --bid 5_JA2ABC --code 'B$' '" +
+                     env.Path("rx.txt") + "'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "2\n");
+
+  run = Vxq(env, "list --from 'JA2*'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.substr(0, 18), "00002 B$     52 AL");
+  EXPECT_NE(run.out.find("表題\n"), std::string::npos);
+  EXPECT_EQ(run.out.find("00001"), std::string::npos);
+
+  run = Vxq(env, "show 2");
+  EXPECT_EQ(run.out, "R:261220\n\n表示\n>\n");
+  EXPECT_EQ(Vxq(env, "show 9").status, 1);
+
+  run = Vxq(env, "delete 1");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_FALSE(env.Exists("msg/store/1"));
+  EXPECT_EQ(Vxq(env, "list").out.find("00001"), std::string::npos);
+  EXPECT_EQ(Vxq(env, "delete 1").status, 1);  // gone for good
+
+  EXPECT_EQ(Vxq(env, "rebuild-history").status, 0);
+  EXPECT_EQ(env.Read("CALL.DAT"), "JA2ABC\r\n");
+  EXPECT_EQ(Vxq(env, "delete-old 0").out, "1\n");
+  EXPECT_EQ(env.Read("msg/store/FILE.IDX"), "");
+}
+
+TEST_F(StoreVerbsTest, EveryVerbHasHelpAndRejectsBadArguments) {
+  for (const char* verb :
+       {"list", "show", "post", "receive", "delete", "delete-old", "compact", "rebuild-history"}) {
+    VxqRun run = Vxq(env, std::string(verb) + " --help");
+    EXPECT_EQ(run.status, 0) << verb;
+    EXPECT_EQ(run.out.rfind(std::string("usage: vxq [--settings FILE] ") + verb, 0), 0u) << run.out;
+    EXPECT_EQ(Vxq(env, std::string(verb) + " --no-such-option").status, 2) << verb;
+  }
+  EXPECT_EQ(Vxq(env, "post --mail --bulletin --to A --title T").status, 2);
+  EXPECT_EQ(Vxq(env, "list --trash --held").status, 2);
+}
+
+}  // namespace
+}  // namespace vxq::test

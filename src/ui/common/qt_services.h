@@ -75,6 +75,7 @@ class QtUi : public QObject, public UserInterface {
   bool stopEnabled_ = false;
   std::function<void(bool)> compose_;
   QPointer<ProgressBar> progress_;
+  int shownPercent_ = -1;
   std::unique_ptr<frmInfo> notice_;
 };
 

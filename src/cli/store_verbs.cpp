@@ -303,32 +303,27 @@ int DeleteOldVerb(Invocation& inv) {
   return Compact();
 }
 
-const char* const kCompactUsage = "compact";
-
-int CompactVerb(Invocation& inv) {
+// A verb without arguments that runs one store operation (0 or negative).
+int WholeStoreVerb(Invocation& inv, const char* usage, const char* about, int (*operation)()) {
   const Options o = Parse(inv.args, {}, {});
-  if (int r = Start(o, kCompactUsage,
-                    "Rewrites FILE.IDX without the deleted messages and removes their files "
-                    "(FILE.BAK keeps the old index)");
-      r >= 0)
-    return r;
-  if (!o.rest.empty()) return Usage(kCompactUsage);
+  if (int r = Start(o, usage, about); r >= 0) return r;
+  if (!o.rest.empty()) return Usage(usage);
   Open(inv, o);
-  return CompactStore() == 0 ? 0 : 1;
+  return operation() == 0 ? 0 : 1;
 }
 
-const char* const kRebuildUsage = "rebuild-history";
+int CompactVerb(Invocation& inv) {
+  return WholeStoreVerb(inv, "compact",
+                        "Rewrites FILE.IDX without the deleted messages and removes their "
+                        "files (FILE.BAK keeps the old index)",
+                        CompactStore);
+}
 
 int RebuildVerb(Invocation& inv) {
-  const Options o = Parse(inv.args, {}, {});
-  if (int r = Start(o, kRebuildUsage,
-                    "Rebuilds TOFIELD.DAT, ATBBS.DAT, CALL.DAT and BID.DAT from the stored "
-                    "messages");
-      r >= 0)
-    return r;
-  if (!o.rest.empty()) return Usage(kRebuildUsage);
-  Open(inv, o);
-  return HistoryRebuild() == 0 ? 0 : 1;
+  return WholeStoreVerb(inv, "rebuild-history",
+                        "Rebuilds TOFIELD.DAT, ATBBS.DAT, CALL.DAT and BID.DAT from the stored "
+                        "messages",
+                        HistoryRebuild);
 }
 
 const Verb listVerb("list", kListUsage, ListVerb);
@@ -337,8 +332,8 @@ const Verb postVerb("post", kPostUsage, PostVerb);
 const Verb receiveVerb("receive", kReceiveUsage, ReceiveVerb);
 const Verb deleteVerb("delete", kDeleteUsage, DeleteVerb);
 const Verb deleteOldVerb("delete-old", kDeleteOldUsage, DeleteOldVerb);
-const Verb compactVerb("compact", kCompactUsage, CompactVerb);
-const Verb rebuildVerb("rebuild-history", kRebuildUsage, RebuildVerb);
+const Verb compactVerb("compact", "compact", CompactVerb);
+const Verb rebuildVerb("rebuild-history", "rebuild-history", RebuildVerb);
 
 }  // namespace
 

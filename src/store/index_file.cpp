@@ -3,6 +3,7 @@
 #include "config/settings.h"
 #include "core/paths.h"
 #include "store/line_file.h"
+#include "store/store_text.h"
 
 namespace vxq {
 
@@ -10,16 +11,17 @@ std::string IndexPath() { return FindNoCase(S().MsgDir, kIndexFileName); }
 std::string IndexBackupPath() { return FindNoCase(S().MsgDir, kIndexBackupName); }
 
 std::string IndexLine(const MessageEntry& e) {
-  std::string line;
-  line.reserve(e.Number.size() + e.Status.size() + e.Size.size() + e.To.size() + e.AtBbs.size() +
-               e.From.size() + e.Date.size() + e.Time.size() + e.Bid.size() + e.Title.size() + 20);
-  line += e.Number;
+  // Fields changed in place by other parts of the program are cleaned here too, so no line
+  // of the index is ever split by a CR, LF or stray TAB.
+  std::string line = CleanField(e.Number);
   line += "\tTXT\tNON";
   for (const std::string* f :
-       {&e.Status, &e.Size, &e.To, &e.AtBbs, &e.From, &e.Date, &e.Time, &e.Bid, &e.Title}) {
+       {&e.Status, &e.Size, &e.To, &e.AtBbs, &e.From, &e.Date, &e.Time, &e.Bid}) {
     line += '\t';
-    line += *f;
+    line += CleanField(*f);
   }
+  line += '\t';
+  line += CleanField(e.Title, true);
   return line;
 }
 

@@ -16,7 +16,8 @@ std::string IndexPath();
 std::string IndexBackupPath();
 
 // The index line of an entry: Number, "TXT", "NON", Status, Size, To, AtBbs, From, Date,
-// Time, Bid, Title with a TAB between them (no line end).
+// Time, Bid, Title with a TAB between them (no line end), each field without CR, LF and NUL,
+// and without TAB but for the title.
 std::string IndexLine(const MessageEntry& entry);
 
 // Appends one line to the index (see AppendWholeLine). Returns 0 or the error number.

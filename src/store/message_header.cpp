@@ -25,7 +25,14 @@ std::string MessageId(const std::tm& tm, long number) {
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1,
                 tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return "<" + std::string(stamp) + "." + std::to_string(number) + "@" + S().MyCall + ">";
+  std::string id = "<";
+  id += stamp;
+  id += '.';
+  id += std::to_string(number);
+  id += '@';
+  id += S().MyCall;
+  id += '>';
+  return id;
 }
 
 std::string JoinedAddress(const std::string& to, const std::string& atBbs) {

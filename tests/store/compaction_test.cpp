@@ -54,6 +54,17 @@ TEST_F(CompactionTest, FileOfANumberStillUsedByAKeptEntryIsKept) {
   EXPECT_EQ(env.Read("FILE.IDX"), IndexLine(Entry(5, "BF", "NEW")) + "\r\n");
 }
 
+TEST_F(CompactionTest, FieldsChangedInPlaceNeverSplitALine) {
+  WriteStore({Entry(1, "BF")});
+  Load();
+  Table()[0].To = "AL\r\nL";
+  Table()[0].Bid = "X\tY";
+  Table()[0].Title = "a\tb\r";
+  ASSERT_EQ(CompactStore(), 0);
+  EXPECT_EQ(env.Read("FILE.IDX"),
+            "1\tTXT\tNON\tBF\t10\tALL\tJPN\tJA1AAA\t261220\t123456\tXY\ta\tb\r\n");
+}
+
 TEST_F(CompactionTest, ProgressGoesFromQuarterMarksToTheWholeBar) {
   WriteStore({Entry(1, "BF"), Entry(2, "BF"), Entry(3, "BF")});
   Load();

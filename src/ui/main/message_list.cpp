@@ -1,10 +1,27 @@
 #include "ui/main/message_list.h"
 
 #include <QKeyEvent>
-#include <QScrollBar>
-#include <algorithm>
+#include <QStyledItemDelegate>
 
 namespace vxq::ui {
+
+namespace {
+
+// Every line is as wide as the extent: the extent, not the longest line, sets how far the
+// list scrolls sideways, and a longer title is cut there, as in a list box with a set extent.
+class ExtentDelegate : public QStyledItemDelegate {
+ public:
+  ExtentDelegate(const int& extent, QObject* parent) : QStyledItemDelegate(parent), extent_(extent) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QSize base = QStyledItemDelegate::sizeHint(option, index);
+    return extent_ > 0 ? QSize(extent_, base.height()) : base;
+  }
+
+ private:
+  const int& extent_;
+};
+
+}  // namespace
 
 MessageList::MessageList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -13,21 +30,12 @@ MessageList::MessageList(QWidget* parent) : QListWidget(parent) {
   setUniformItemSizes(true);  // every line has the same height: quick fills of long lists
   setWordWrap(false);
   setTextElideMode(Qt::ElideNone);
+  setItemDelegate(new ExtentDelegate(extent_, this));
 }
 
 void MessageList::SetHorizontalExtent(int pixels) {
   extent_ = pixels;
-  updateGeometries();
-}
-
-void MessageList::updateGeometries() {
-  QListWidget::updateGeometries();
-  if (extent_ <= 0) return;
-  // The extent, not the longest line, sets how far the list scrolls sideways: a long title
-  // is cut there, as a list box with a set extent does.
-  QScrollBar* bar = horizontalScrollBar();
-  bar->setRange(0, std::max(0, extent_ - viewport()->width()));
-  bar->setPageStep(viewport()->width());
+  scheduleDelayedItemsLayout();
 }
 
 void MessageList::keyPressEvent(QKeyEvent* event) {

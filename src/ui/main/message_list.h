@@ -19,7 +19,6 @@ class MessageList : public QListWidget {
   void enterPressed();
 
  protected:
-  void updateGeometries() override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

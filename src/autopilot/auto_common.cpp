@@ -1,0 +1,57 @@
+#include "autopilot/auto_common.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "autopilot/connect.h"
+#include "compose/indicators.h"
+#include "compose/wildcard.h"
+#include "config/profile.h"
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/services.h"
+#include "core/sjis.h"
+#include "core/state.h"
+
+namespace vxq {
+
+void RunInfo(const char* utf8) { Ui().SetPanelText(Panel::Info, Sj(utf8)); }
+
+void RunLog(const char* utf8, const std::string& after) {
+  LogLine("AutoPilot>" + Sj(utf8) + after);
+}
+
+std::string Quoted(const std::string& received) {
+  std::string text = "\"";
+  for (char c : received)
+    if (c != '\r' && c != '\n' && c != '\0') text += c;
+  return text + "\"";
+}
+
+void DropRun() {
+  Disconnect();
+  ComStatusOff();
+}
+
+void ShowFields(const MessageEntry& e) {
+  Ui().SetPanelText(Panel::ToField, e.To);
+  Ui().SetPanelText(Panel::Atbbs, e.AtBbs);
+  Ui().SetPanelText(Panel::Call, e.From);
+  Ui().SetPanelText(Panel::Title, e.Title);
+}
+
+void AppendOrFail(const std::string& name, const std::string& text, int statement) {
+  errno = 0;
+  if (!LineAppend(UserFile(name), text)) {
+    const int err = errno != 0 ? errno : EIO;
+    throw RunError(err, statement, name + ": " + std::strerror(err));
+  }
+}
+
+bool IsPrompt(const std::string& line) { return WildMatch(line, G().PromptPattern); }
+
+std::string AutoKey(const char* key, const char* def, int size) {
+  return ProfileString("AutoPilot", key, def, size, G().SettingsPath);
+}
+
+}  // namespace vxq

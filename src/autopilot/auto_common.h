@@ -1,0 +1,37 @@
+// What the steps of an AutoPilot run share: the panel, the activity log, the end of the link
+// after a failure, and the run's own error.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "store/message_entry.h"
+
+namespace vxq {
+
+// An unexpected error inside a run: the error number and the statement it happened at.
+struct RunError : std::runtime_error {
+  int number;
+  int statement;
+  RunError(int n, int s, const std::string& what) : std::runtime_error(what), number(n), statement(s) {}
+};
+
+// Shows a UTF-8 text in pnlInfo.
+void RunInfo(const char* utf8);
+// Appends "AutoPilot>" and a UTF-8 text to "LOG.TXT".
+void RunLog(const char* utf8, const std::string& after = "");
+// Character 34, the text, character 34: received text quoted in a log line. Line ends and
+// the NULs of the time-out mark stay out, so the log keeps one line per event.
+std::string Quoted(const std::string& received);
+// Disconnect, then the indicators off: the end of every failure path.
+void DropRun();
+// To, @BBS, From and Title of a message in the panel.
+void ShowFields(const MessageEntry& entry);
+// A line append that must succeed (a list file): raises a RunError otherwise.
+void AppendOrFail(const std::string& name, const std::string& text, int statement);
+// Whether a received line is the BBS's prompt.
+bool IsPrompt(const std::string& line);
+// An AutoPilot key of the settings file as text, cut to `size` - 1 characters.
+std::string AutoKey(const char* key, const char* def, int size);
+
+}  // namespace vxq

@@ -1,0 +1,166 @@
+#include "autopilot/auto_read.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "autopilot/auto_common.h"
+#include "autopilot/list_columns.h"
+#include "autopilot/list_receive.h"
+#include "autopilot/connect.h"
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/sjis.h"
+#include "link/serial_link.h"
+#include "store/store_text.h"
+#include "store/store_write.h"
+
+namespace fs = std::filesystem;
+
+namespace vxq {
+
+namespace {
+
+bool MailKillOn() { return AutoKey("MailKill", "Y", 5).substr(0, 1) == "Y"; }
+
+// Reads lines up to the prompt; false when 10 lines in a row are not the prompt, or the line
+// fails (waiting out nine more receive time-outs would only keep a dead line busy).
+bool PromptWithin10() {
+  for (int i = 0; i < 10; ++i) {
+    std::string r = RcvLine(S().RcvTimeOut, true);
+    if (r == TimeOutMark) return false;
+    if (IsPrompt(r)) return true;
+  }
+  return false;
+}
+
+void ReportError(const char* routine, int number, int statement, const std::string& what) {
+  ErrorProc(routine, number, statement, what);
+  LogErrorLine(routine, number, statement);
+  DropRun();
+}
+
+// The error number of an exception: its system error code when it has one.
+int ErrorNumber(const std::exception& e) {
+  if (auto* se = dynamic_cast<const std::system_error*>(&e)) return se->code().value();
+  if (auto* re = dynamic_cast<const RunError*>(&e)) return re->number;
+  return 0;
+}
+
+// Reads the message into "READ.TXT"; false when the line failed (the link is then dropped).
+bool ReadInto(long number) {
+  SendStr(S().ReadCommand + " " + std::to_string(number), 0, true);
+  std::ofstream out(UserFile(kReadFile), std::ios::binary | std::ios::trunc);
+  if (!out) throw RunError(errno != 0 ? errno : EIO, 20, std::string(kReadFile) + ": cannot create");
+  for (;;) {
+    std::string r = RcvLine(S().RcvTimeOut, true);
+    if (HasTimeOutMark(r)) {
+      out.close();
+      Disconnect();
+      return false;
+    }
+    if (IsPrompt(r)) break;
+    out << r;
+  }
+  out.close();
+  if (!out) throw RunError(EIO, 30, std::string(kReadFile) + ": write failed");
+  return true;
+}
+
+std::string StoreFailureText() {
+  const StoreError& e = LastStoreError();
+  return "FileWrite2: " + e.text;
+}
+
+}  // namespace
+
+int AutoReadMail(const std::string& line, const std::function<bool()>& keep) {
+  Trace("AutoReadMail");
+  int statement = 10;
+  try {
+    const long n = LeadingNumber(line);
+    if (!ReadInto(std::labs(n))) return -1;
+    statement = 40;
+    if (keep && !keep()) return -2;
+    statement = 50;
+    if (n < 0 && MailKillOn()) {
+      SendStr("K " + std::to_string(std::labs(n)), 0, true);
+      if (!PromptWithin10()) {
+        RunLog("自分宛メール受信中回線断");
+        DropRun();
+        return -3;
+      }
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    ReportError("AutoReadMail", ErrorNumber(e), statement, e.what());
+    return -1;
+  }
+}
+
+bool AutoReadNextMail() {
+  Trace("AutoReadNextMail");
+  const std::string path = UserFile(kReadNextFile);
+  int statement = 10;
+  try {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return true;
+    std::string text;
+    if (!ReadFile(path, text)) throw RunError(errno != 0 ? errno : EIO, 10, "READNEXT.TXT: cannot read");
+    std::vector<std::string> lines = SplitLines(text);
+    long failedAt = -1;
+    bool failed = false, storeFailed = false;
+    statement = 20;
+    for (long k = static_cast<long>(lines.size()) - 1; k >= 0; --k) {
+      std::string& line = lines[static_cast<size_t>(k)];
+      if (LeadingNumber(line) == 0) continue;
+      MessageEntry e;
+      if (!AutoListCut(line + "\r", e)) {
+        // Kept, this line would end every later run the same way.
+        RunLog("予約行の切り出し失敗", Quoted(line));
+        continue;
+      }
+      ShowFields(e);
+      // A line written back after a failed read already carries the mark: marked twice, it
+      // would read as message 0.
+      if (e.To == S().MyCall && line[0] != '-') line.insert(0, "-");
+      if (e.AtBbs.empty()) e.AtBbs = S().HomeRBBS;
+      const int r = AutoReadMail(line, [&] {
+        if (FileWrite2(UserFile(kReadFile), e.Status, e.To, e.AtBbs, e.From, e.Title, e.Bid,
+                       "***", false) == 0)
+          return true;
+        const StoreError& err = LastStoreError();
+        // Stored and indexed, only a history file failed: reading it again would store it twice.
+        if (err.stored) ErrorProc("FileWrite2", err.number, err.statement, err.text);
+        return err.stored;
+      });
+      if (r != 0) {
+        // A mail stored before its kill failed is done here; it only stays on the BBS.
+        failed = true;
+        failedAt = r == -3 ? k - 1 : k;
+        storeFailed = r == -2;
+        break;
+      }
+    }
+    statement = 30;
+    if (!failed) {
+      fs::remove(path, ec);
+      return true;
+    }
+    std::string back;
+    for (long i = 0; i <= failedAt; ++i) back += lines[static_cast<size_t>(i)] + "\r\n";
+    if (!WriteFileAtomic(path, back)) throw RunError(errno != 0 ? errno : EIO, 30, "READNEXT.TXT: cannot write");
+    if (storeFailed) throw RunError(LastStoreError().number, 40, StoreFailureText());
+    return false;
+  } catch (const std::exception& e) {
+    ReportError("AutoReadNextMail", ErrorNumber(e), statement, e.what());
+    return false;
+  }
+}
+
+}  // namespace vxq

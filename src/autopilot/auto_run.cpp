@@ -1,0 +1,257 @@
+#include "autopilot/auto_run.h"
+
+#include <exception>
+#include <fstream>
+#include <system_error>
+
+#include "autopilot/auto_common.h"
+#include "autopilot/auto_read.h"
+#include "autopilot/auto_timer.h"
+#include "autopilot/connect.h"
+#include "autopilot/fwd_send_cmd.h"
+#include "autopilot/list_columns.h"
+#include "autopilot/list_receive.h"
+#include "compose/indicators.h"
+#include "compose/monitor.h"
+#include "compose/text_utils.h"
+#include "config/profile.h"
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/services.h"
+#include "core/sjis.h"
+#include "core/state.h"
+#include "link/serial_link.h"
+#include "store/message_table.h"
+#include "store/store_text.h"
+
+namespace vxq {
+
+namespace {
+
+// The last line received in the upload phase, quoted in its failure lines.
+std::string lastUploadLine;
+
+std::string Received(std::string line) {
+  if (!HasTimeOutMark(line)) lastUploadLine = line;
+  return line;
+}
+
+void MarkSent(MessageEntry& e) {
+  e.Status[1] = 'F';
+  G().StoreChanged = true;
+}
+
+// 0 uploaded (or refused and marked); -1 the upload failed (the link has been dropped).
+int UploadOne(int index) {
+  ShowFields(Table()[index]);
+  if (FWDSendCmd(index, false) != 0) {
+    RunLog("送信コマンド送信中に回線断", Quoted(lastUploadLine));
+    DropRun();
+    return -1;
+  }
+  const int r = AutoSendFile(index);
+  if (r == -1) {
+    RunLog("ファイル送信中に回線断", Quoted(lastUploadLine));
+    DropRun();
+    return -1;
+  }
+  if (r == -2) MarkSent(Table()[index]);
+  bool prompt = false;
+  for (int i = 0; i < 10 && !prompt; ++i) {
+    // A failed line ends the wait at once instead of after nine more time-outs.
+    const std::string line = Received(RcvLine(S().RcvTimeOut, true));
+    if (line == TimeOutMark) break;
+    prompt = IsPrompt(line);
+  }
+  if (!prompt) {
+    RunLog("ファイル送信終了後プロンプト待ちで回線断");
+    DropRun();
+    return -1;
+  }
+  MarkSent(Table()[index]);
+  return 0;
+}
+
+bool UploadAll() {
+  RunInfo("オートパイロット メッセージ送信中");
+  RunLog("メッセージ送信");
+  lastUploadLine.clear();
+  for (int i = 0; i < Table().Count(); ++i)
+    if (IsOutgoing(Table()[i]) && UploadOne(i) != 0) return false;
+  return true;
+}
+
+// Ends the run after a failed step.
+bool Fail(const char* line) {
+  RunLog(line);
+  DropRun();
+  return false;
+}
+
+// The same for a failed reading phase, whose link is already down: the log line comes after
+// the disconnection.
+bool ReadFailed(const char* line) {
+  Disconnect();
+  RunLog(line);
+  ComStatusOff();
+  return false;
+}
+
+// The continuation of a list that broke off in an earlier run; false when the link failed.
+bool ContinueList(int form) {
+  const std::string path = UserFile(kListNextFile);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+  std::string text;
+  ReadFile(path, text);
+  std::filesystem::remove(path, ec);
+  const std::vector<std::string> lines = SplitLines(text);
+  if (lines.empty()) return true;
+  const std::string& range = lines[0];
+  const size_t comma = range.find(',');
+  const std::string from = Trim(range.substr(0, comma));
+  const std::string to =
+      comma == std::string::npos ? "" : Trim(range.substr(comma + 1, range.find(',', comma + 1) - comma - 1));
+  return SendListCommand(from, to, form) && ReceiveList(from, false);
+}
+
+bool RegularList(int form) {
+  const auto [from, to] =
+      ListRange(NulTrim(AutoKey("ListNum", "0", 10)), NulTrim(AutoKey("ListCount", "20", 10)));
+  return SendListCommand(from, to, form) && ReceiveList(from, true);
+}
+
+bool RunSteps() {
+  int statement = 10;
+  try {
+    SetSerchPos();
+    RunInfo("オートパイロット コネクト中");
+    RunLog("コネクト開始");
+    ComStatusOn();
+    statement = 20;
+    if (Connect() != 0) return Fail("コネクト失敗");
+
+    RunInfo("オートパイロット ＳＩＤ受信待ち");
+    RunLog("ＳＩＤ受信待ち");
+    if (WaitStr("[", S().RcvTimeOut) == TimeOutMark) return Fail("SID受信失敗");
+
+    RunInfo("オートパイロット プロンプト待ち");
+    RunLog("プロンプト待ち");
+    std::string prompt = GetPrompt();
+    if (prompt == TimeOutMark) return Fail("プロンプト取得失敗");
+    G().PromptPattern = prompt;
+    AutoTimerEnable(true);
+
+    statement = 30;
+    if (AutoKey("SysopMode", "N", 3).substr(0, 1) == "Y") {
+      SendStr("@", 0, true);
+      prompt = GetPrompt();
+      if (prompt == TimeOutMark) return Fail("ＳＹＳＯＰモード移行失敗");
+      G().PromptPattern = prompt;
+    }
+
+    statement = 40;
+    if (!UploadAll()) return false;
+
+    statement = 50;
+    const int form = GetPrivateProfileInt("AutoPilot", "ListCommand", 0, G().SettingsPath);
+    if (!ContinueList(form)) return false;
+
+    statement = 60;
+    RunInfo("オートパイロット 予約済メッセージ読み取り中");
+    RunLog("予約済メッセージ読み取り");
+    if (!AutoReadNextMail()) return ReadFailed("予約済メッセージ読み取り失敗");
+
+    statement = 70;
+    if (!RegularList(form)) return false;
+
+    statement = 80;
+    RunInfo("オートパイロット メッセージ受信中");
+    RunLog("メッセージ受信");
+    if (!AutoReadNextMail()) return ReadFailed("メッセージ読み取り失敗");
+
+    statement = 90;
+    RunInfo("オートパイロット 回線断");
+    RunLog("オートパイロット正常終了");
+    SendStr("B", 0, true);
+    DropRun();
+    return true;
+  } catch (const std::exception& e) {
+    int number = 0;
+    if (auto* re = dynamic_cast<const RunError*>(&e)) {
+      number = re->number;
+      statement = re->statement;
+    } else if (auto* se = dynamic_cast<const std::system_error*>(&e)) {
+      number = se->code().value();
+    }
+    ErrorProc("AutoPilot", number, statement, e.what());
+    PrtInfo(Sj("不当なリストを取得しました。") + "\r\n" + Sj("リスト文字化けが原因と推測されます。") +
+            "\r\n" + Sj("通信を強制終了します"));
+    LogErrorLine("AutoPilot", number, statement);
+    DropRun();
+    return false;
+  }
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> ListRange(const std::string& listNum,
+                                              const std::string& listCount) {
+  std::string from = std::to_string(LeadingNumber(listNum) + 1);
+  if (from == "2") from = "1";
+  return {from, std::to_string(LeadingNumber(from) + LeadingNumber(listCount))};
+}
+
+std::string PromptPatternOf(const std::string& line) {
+  std::string pattern;
+  for (char c : line) {
+    if (c == ' ' || (c >= '0' && c <= '9'))
+      pattern += '*';
+    else if (c == '[')
+      pattern += "[[]";
+    else
+      pattern += c;
+  }
+  return pattern;
+}
+
+std::string GetPrompt() {
+  Trace("GetPrompt");
+  std::string line;
+  do {
+    line = RcvLine(S().RcvTimeOut, true);
+    if (line == TimeOutMark) return TimeOutMark;
+  } while (line.find(">\r\n") == std::string::npos);
+  if (line == ">\r\n")
+    Ui().MessageBox(Sj("ＲＢＢＳのプロンプトが > のみです。メッセージ中の引用符などをプロンプトとして"
+                       "誤認識する可能性があります。オートパイロット停止後手動でＲＢＢＳに接続し"
+                       "プロンプトを変更することをおすすめします。"),
+                    BoxIcon::Information, kBoxTitle);
+  return PromptPatternOf(line);
+}
+
+int AutoSendFile(int index) {
+  Trace("AutoSendFile");
+  const MessageEntry& e = Table()[index];
+  const std::string r = Received(RcvStr(S().RcvTimeOut, true));
+  if (!S().TitlePrompt.empty() && r != S().TitlePrompt + "\r\n") return -2;
+  if (HasTimeOutMark(r)) return -1;
+  if (HasTimeOutMark(SendStr(NulCut(e.Title), 0, true))) return -1;
+  if (Received(RcvLine(S().RcvTimeOut, true)) == TimeOutMark) return -1;
+  std::string text;
+  if (!ReadFile(MessageFilePath(e.Number), text))
+    throw RunError(errno != 0 ? errno : EIO, 5, "message " + e.Number + ": cannot read");
+  for (const std::string& line : SplitLines(text))
+    if (HasTimeOutMark(SendStr(line, 0, true))) return -1;
+  if (HasTimeOutMark(SendStr("/EX", 0, true))) return -1;
+  return 0;
+}
+
+bool Auto() {
+  Trace("Auto");
+  if (G().TermBusy) return false;
+  return RunSteps();
+}
+
+}  // namespace vxq

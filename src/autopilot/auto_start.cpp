@@ -1,0 +1,51 @@
+#include "autopilot/auto_start.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "autopilot/auto_run.h"
+#include "autopilot/auto_timer.h"
+#include "autopilot/connect_script.h"
+#include "config/profile.h"
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/services.h"
+#include "core/sjis.h"
+#include "core/state.h"
+
+namespace vxq {
+
+namespace {
+std::function<void()> openAutoConfig;
+}  // namespace
+
+void SetAutoConfigOpener(std::function<void()> open) { openAutoConfig = std::move(open); }
+
+AutoStartResult AutoPilotStart() {
+  Trace("AutoPilotStart");
+  std::error_code ec;
+  if (!std::filesystem::exists(UserFile(kConnectScriptName), ec)) {
+    Ui().MessageBox(Sj("ＲＢＢＳへのコネクト方法が指定されていません。通信設定で指定してください。"),
+                    BoxIcon::Information, kBoxTitle);
+    return AutoStartResult::NotSetUp;
+  }
+  if (GetPrivateProfileInt("AutoPilot", "ToFieldColum", -1, G().SettingsPath) == -1) {
+    Ui().MessageBox(Sj("オートパイロットの設定がありません。オートパイロット設定で設定してください。"),
+                    BoxIcon::Information, kBoxTitle);
+    if (openAutoConfig) openAutoConfig();
+    return AutoStartResult::NotSetUp;
+  }
+  const bool ended = Auto();
+  AutoTimerEnable(false);
+  return ended ? AutoStartResult::Ended : AutoStartResult::Failed;
+}
+
+AutoStartResult StartAutoPilotRun() {
+  if (G().InComm) return AutoStartResult::Busy;
+  G().InComm = true;
+  const AutoStartResult r = AutoPilotStart();
+  G().InComm = false;
+  return r;
+}
+
+}  // namespace vxq

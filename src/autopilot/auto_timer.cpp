@@ -1,0 +1,88 @@
+#include "autopilot/auto_timer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "autopilot/connect.h"
+#include "compose/indicators.h"
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/services.h"
+#include "link/serial_link.h"
+
+namespace vxq {
+
+namespace {
+
+bool enabled = false;
+Millis nextTick{0};
+int count = 0;
+bool ticking = false;  // a tick drops the link, and its waits pass through the pump again
+std::function<void()> startCommands;
+std::function<void(bool)> windowTimer;
+
+}  // namespace
+
+void AutoTimerEnable(bool on) {
+  Trace("tmrAuto");
+  if (windowTimer) {
+    windowTimer(on);
+    enabled = false;
+    return;
+  }
+  enabled = on;
+  if (on) nextTick = Clk().Monotonic() + kAutoTimerInterval;
+}
+
+bool AutoTimerEnabled() { return enabled; }
+int TimeLimitCount() { return count; }
+
+void ResetAutoTimer() {
+  enabled = false;
+  count = 0;
+  ticking = false;
+}
+
+void SetAutoTimerSwitch(std::function<void(bool)> switchTimer) {
+  windowTimer = std::move(switchTimer);
+}
+
+void SetStartCommandsEnabler(std::function<void()> enable) { startCommands = std::move(enable); }
+
+void TimeLimitTick() {
+  Trace("tmrAuto_Timer");
+  const int limit = S().TimeLimit;
+  if (limit == -1) return;
+  if (count < std::numeric_limits<short>::max()) ++count;
+  if (count < limit) return;
+  count = 0;
+  if (startCommands) startCommands();
+  ComStatusOff();
+  Disconnect();
+  ComClose();
+}
+
+void RunDueTimers() {
+  if (ticking) return;
+  ticking = true;
+  while (enabled && Clk().Monotonic() >= nextTick) {
+    nextTick += kAutoTimerInterval;
+    TimeLimitTick();
+  }
+  ticking = false;
+}
+
+bool TimerPump::Wait(int fd, Millis timeout) {
+  RunDueTimers();
+  if (enabled && !ticking) timeout = std::clamp(nextTick - Clk().Monotonic(), Millis(0), timeout);
+  const bool ready = inner_.Wait(fd, timeout);
+  RunDueTimers();
+  return ready;
+}
+
+void TimerPump::RunPending() {
+  inner_.RunPending();
+  RunDueTimers();
+}
+
+}  // namespace vxq

@@ -1,0 +1,64 @@
+// vxq forward: one forwarding exchange with the home BBS, without a window.
+#include <string>
+
+#include "cli/verbs.h"
+#include "config/settings.h"
+#include "core/state.h"
+#include "forward/fwd_start.h"
+#include "store/compaction.h"
+#include "store/index_load.h"
+
+namespace vxq::cli {
+
+namespace {
+
+const char* EndText(FwdEnd end) {
+  switch (end) {
+    case FwdEnd::Normal:
+      return "the exchange ended normally";
+    case FwdEnd::Busy:
+      return "the line is in use";
+    case FwdEnd::NoScript:
+      return "no connect script: write CONNECT.VXQ in the user-file directory";
+    case FwdEnd::ConnectFailed:
+      return "the connection failed";
+    case FwdEnd::LinkFailed:
+      return "the link failed before the BBS's messages were received";
+    case FwdEnd::ReceiveFailed:
+      return "the link failed in the middle of a received message";
+    case FwdEnd::Error:
+      return "the exchange was ended by an error";
+  }
+  return "?";
+}
+
+int ForwardVerb(Invocation& inv) {
+  if (!inv.args.empty()) {
+    PrintError("usage: vxq [--settings FILE] [--monitor] forward");
+    return 2;
+  }
+  StartEngine(inv);
+  // The main window offers forwarding only on the local store; in mode "DJLMB" the table
+  // holds the DJL mailbox.
+  if (S().Mode == "DJLMB") {
+    PrintError("vxq forward: not in mode DJLMB");
+    return 2;
+  }
+  // The compaction afterwards writes the index from the table: it must hold the store.
+  EnsureIndexLoaded();
+  const FwdEnd end = FwdStart({});
+  int status = end == FwdEnd::Normal ? 0 : 1;
+  if (G().StoreChanged) {
+    if (CompactStore() != 0) status = 1;
+    G().StoreChanged = false;
+  }
+  if (end != FwdEnd::Normal) PrintError(std::string("vxq forward: ") + EndText(end));
+  return status;
+}
+
+const Verb forwardVerb("forward", "forward               one forwarding exchange with the home BBS",
+                       ForwardVerb);
+
+}  // namespace
+
+}  // namespace vxq::cli

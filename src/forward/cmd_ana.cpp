@@ -1,0 +1,68 @@
+#include "forward/cmd_ana.h"
+
+#include <vector>
+
+#include "compose/text_utils.h"
+#include "core/log.h"
+
+namespace vxq {
+
+namespace {
+
+// Upper case for ASCII letters, skipping the trail byte of each double-byte character: a
+// trail byte may fall in 'a'..'z' and must not change.
+std::string Upper(const std::string& text) {
+  std::string out = text;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    if (IsKanjiLead(c)) {
+      ++i;
+    } else if (c >= 'a' && c <= 'z') {
+      out[i] = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return out;
+}
+
+// The word after the first word equal to `marker`, or "" when there is none.
+std::string AfterMarker(const std::vector<std::string>& words, const char* marker) {
+  for (size_t i = 2; i < words.size(); ++i)
+    if (words[i] == marker) return i + 1 < words.size() ? words[i + 1] : std::string();
+  return {};
+}
+
+}  // namespace
+
+int CmdAna(const std::string& line, MessageEntry& record) {
+  Trace("CmdAna");
+  std::vector<std::string> words;
+  size_t pos = 0;
+  while ((pos = line.find_first_not_of(' ', pos)) != std::string::npos) {
+    const size_t end = line.find(' ', pos);
+    if (static_cast<int>(words.size()) == kCmdAnaMaxWords) return -1;
+    words.push_back(line.substr(pos, end - pos));
+    pos = end;
+  }
+
+  // The second character of the first word: the type ("SB" gives B). A double-byte
+  // character stays whole.
+  std::string type;
+  if (!words.empty() && words[0].size() >= 2) {
+    const bool wide = IsKanjiLead(static_cast<unsigned char>(words[0][1])) && words[0].size() >= 3;
+    type = words[0].substr(1, wide ? 2 : 1);
+  }
+  record.Status = Upper(type) + "F";
+  record.To = words.size() >= 2 ? Upper(words[1]) : std::string();
+  record.AtBbs = Upper(AfterMarker(words, "@"));
+  record.From = Upper(AfterMarker(words, "<"));
+  record.Bid.clear();
+  for (size_t i = 2; i < words.size(); ++i) {
+    if (words[i][0] == '$') {
+      record.Bid = words[i].substr(1);
+      break;
+    }
+  }
+  return 0;
+}
+
+}  // namespace vxq

@@ -1,0 +1,129 @@
+// One message each way: FWDSendFile sends an accepted offer, FWDRcv takes one the BBS offers.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "autopilot/auto_common.h"
+#include "compose/text_utils.h"
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "forward/cmd_ana.h"
+#include "forward/fwd_error.h"
+#include "forward/fwd_run.h"
+#include "link/serial_link.h"
+#include "store/history_files.h"
+#include "store/message_table.h"
+#include "store/store_text.h"
+#include "store/store_write.h"
+
+namespace vxq {
+
+namespace {
+
+constexpr char kCtrlZ = '\x1a';
+
+int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
+
+// A byte below blank or DEL in a field that ends up in the index, the history files or a
+// log line: such a command is not a BBS's send command but line noise or a hostile peer.
+bool HasControl(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
+// "NO": the offer is refused and the BBS goes on with its next one.
+int Refuse() { return HasTimeOutMark(SendStr("NO", 0, true)) ? -1 : -2; }
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Receives the text up to its end mark into `path`. 0, or -1 when the link failed before the
+// end mark came (the file then holds a part and is not stored).
+int ReceiveText(const std::string& path) {
+  errno = 0;
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) throw FwdError(ErrnoOr(EIO), 150, "cannot create " + path);
+  // A line may come in pieces (a pause of a second on a slow radio link gives a fragment);
+  // the pieces are joined so that the end marks are judged on whole lines.
+  std::string line;
+  for (;;) {
+    const std::string piece = RcvStr(S().RcvTimeOut, false);
+    if (piece.empty() || HasTimeOutMark(piece)) return -1;
+    line += piece;
+    // "/EX" at the start of a line or Ctrl-Z anywhere in it ends the text; that line is not
+    // part of it. FBB ends with "\x1a\r\n"; a Ctrl-Z without a line end is seen at once.
+    if (line.find(kCtrlZ) != std::string::npos || line.rfind("/EX", 0) == 0) break;
+    if (line.back() != '\n') continue;
+    if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size())
+      throw FwdError(ErrnoOr(EIO), 151, "cannot write " + path);
+    line.clear();
+  }
+  if (std::fclose(file.release()) != 0) throw FwdError(ErrnoOr(EIO), 152, "cannot write " + path);
+  return 0;
+}
+
+}  // namespace
+
+int FWDSendFile(int index) {
+  Trace("FWDSendFile");
+  const MessageEntry& entry = Table()[index];
+  if (HasTimeOutMark(SendStr(NulCut(entry.Title), 0, true))) return -1;
+
+  const std::string path = MessageFilePath(entry.Number);
+  std::string text;
+  errno = 0;
+  if (!ReadFile(path, text)) throw FwdError(ErrnoOr(ENOENT), 300, "cannot read " + path);
+  for (const std::string& line : SplitLines(text))
+    if (HasTimeOutMark(SendStr(line, 0, false))) return -1;
+  if (HasTimeOutMark(SendStr(std::string(1, kCtrlZ), 0, false))) return -1;
+  return 0;
+}
+
+int FWDRcv(const std::string& command) {
+  Trace("FWDRcv");
+  MessageEntry record;
+  if (CmdAna(command, record) != 0) throw FwdError(9, 100, "send command with more than 21 words");
+  if (HasControl(record.To) || HasControl(record.AtBbs) || HasControl(record.From) ||
+      HasControl(record.Bid)) {
+    LogLine("FWD>" + Tr("制御文字を含む送信コマンドを拒否しました",
+                        "Refused a send command with control characters"));
+    return Refuse();
+  }
+  if (!record.Bid.empty()) {
+    record.Bid = SpaceCut(record.Bid);
+    errno = 0;
+    const int known = FileBidScan(record.Bid);
+    if (known == kHistoryFileError) throw FwdError(ErrnoOr(EIO), 110, "cannot read BID.DAT");
+    if (known == -1) return Refuse();
+  }
+  if (HasTimeOutMark(SendStr("OK", 0, true))) return -1;
+
+  // The title line, joined when it comes in pieces: cutting two characters off a piece would
+  // lose real ones.
+  const std::string title = RcvLine(S().RcvTimeOut, true);
+  if (HasTimeOutMark(title)) return -1;
+  record.Title = title.substr(0, title.size() - 2);
+  ShowFields(record);
+
+  const std::string path = PathJoin(G().ProgramDir, kRcvFileName);
+  if (ReceiveText(path) != 0) return -1;
+  if (FileWrite2(path, record.Status, record.To, record.AtBbs, record.From, record.Title,
+                 record.Bid, "***", false) != 0) {
+    const StoreError& e = LastStoreError();
+    throw FwdError(e.number, 160, e.text);
+  }
+  // The store keeps BIDs only of codes with "$"; a received bulletin ("BF") must be known
+  // too, or the next BBS that offers it gets it stored twice.
+  if (!record.Bid.empty() && FileDataBaseAdd(UserFile(kBidFile), record.Bid) == kHistoryFileError)
+    throw FwdError(ErrnoOr(EIO), 170, "cannot write BID.DAT");
+  return 0;
+}
+
+}  // namespace vxq

@@ -1,0 +1,169 @@
+// The list command, the list receipt with its files and `ListNum`, and the cut of list lines.
+#include "autopilot/list_receive.h"
+
+#include "autopilot/auto_fixture.h"
+#include "autopilot/auto_run.h"
+#include "autopilot/list_columns.h"
+
+namespace vxq {
+namespace {
+
+using namespace test;
+
+class ListTest : public AutoTest {
+ protected:
+  // An open line to a peer that plays `script`, with FBB's prompt learnt.
+  void Open(PeerScript script) {
+    SetSerchPos();
+    G().PromptPattern = PromptPatternOf(std::string(kPrompt) + "\r\n");
+    f.PeerOnPty(std::move(script));
+    ASSERT_EQ(ComOpen(), 0);
+  }
+  static std::vector<std::string> Lines(long high, long low) {
+    std::vector<std::string> out;
+    for (long n = high; n >= low; --n) out.push_back(FbbLine(n, "B$", "ALL", "WW", "t" + std::to_string(n)));
+    return out;
+  }
+};
+
+TEST_F(ListTest, CommandFormsAndFailure) {
+  Open({Expect("L 101 121"), Expect("L 101-121")});
+  EXPECT_TRUE(SendListCommand("101", "121", 0));
+  EXPECT_TRUE(SendListCommand("101", "121", 1));
+  ExpectPeerDone();
+  ComClose();
+  EXPECT_FALSE(SendListCommand("101", "121", 1));
+  EXPECT_EQ(RunLog().back(), Sj("リストコマンド送信失敗"));
+}
+
+TEST_F(ListTest, RegularListWritesItsFilesAndListNum) {
+  Open(List("L 101-121", Lines(120, 101)));
+  ASSERT_TRUE(SendListCommand("101", "121", 1));
+  EXPECT_TRUE(ReceiveList("101", true));
+  EXPECT_EQ(SplitLines(f.env.Read("LIST.TXT")).size(), 20u);
+  EXPECT_EQ(KeyValue("ListNum"), "120");
+  // No rule file: every numbered line is read; each keeps its own CR LF.
+  std::string readNext;
+  for (const std::string& l : Lines(120, 101)) readNext += l + "\r\n\r\n";
+  EXPECT_EQ(f.env.Read("READNEXT.TXT"), readNext);
+  EXPECT_EQ(f.env.ui.panels[Panel::Rcv], "");
+}
+
+TEST_F(ListTest, BrokenListLeavesItsResumeRange) {
+  // Broken off after the line for 110; a regular list records its first number, a continuation
+  // does not.
+  for (bool update : {true, false}) {
+    SCOPED_TRACE(update);
+    Key("ListNum", "77");
+    f.env.Write("LISTNEXT.TXT", "");
+    PeerScript s{Expect("L 101-121"), Send("Msg#")};
+    for (const std::string& l : Lines(120, 110)) s.push_back(Send(l));
+    s.push_back(Delay(1000));
+    s.push_back(Drop());
+    Open(s);
+    ASSERT_TRUE(SendListCommand("101", "121", 1));
+    EXPECT_FALSE(ReceiveList("101", update));
+    EXPECT_EQ(f.env.Read("LISTNEXT.TXT"), "101,109\r\n");
+    EXPECT_EQ(KeyValue("ListNum"), update ? "120" : "77");
+    EXPECT_EQ(RunLog().back(), Sj("リスト受信待機中に回線断3") + "\"\"");
+    EXPECT_FALSE(G().ComActive);
+  }
+}
+
+TEST_F(ListTest, EmptyListsEndAtThePrompt) {
+  // FBB's "no such messages" answer, and its bare prompt for an empty range.
+  for (PeerScript s : {PeerScript{Expect("L 1-21"), Send("There are no such messages (message choice: *)."), Send(kPrompt)},
+                       PeerScript{Expect("L 1-21"), Send(kPrompt)}}) {
+    Key("ListNum", "5");
+    Open(s);
+    ASSERT_TRUE(SendListCommand("1", "21", 1));
+    EXPECT_TRUE(ReceiveList("1", true));
+    EXPECT_EQ(KeyValue("ListNum"), "5");
+    EXPECT_FALSE(f.env.Exists("LIST.TXT"));
+    EXPECT_FALSE(f.env.Exists("READNEXT.TXT"));
+  }
+}
+
+TEST_F(ListTest, SilenceBeforeAndInsideTheHeader) {
+  struct {
+    PeerScript script;
+    const char* log;
+  } cases[] = {{{Expect("L 1-21")}, "リスト受信待機中に回線断1"},
+               {{Expect("L 1-21"), Send("Msg#")}, "リスト受信待機中に回線断2"}};
+  for (auto& c : cases) {
+    Open(c.script);
+    ASSERT_TRUE(SendListCommand("1", "21", 1));
+    EXPECT_FALSE(ReceiveList("1", true));
+    EXPECT_EQ(RunLog().back(), Sj(c.log) + "\"\"");
+    EXPECT_FALSE(f.env.Exists("LISTNEXT.TXT"));
+  }
+}
+
+TEST(LeadingNumber, SignsBlanksAndGarbage) {
+  struct {
+    const char* line;
+    bool sign;
+    long want;
+  } cases[] = {{"101    B$L", true, 101},   {"  42 x", true, 42},
+               {"-106 PN", true, -106},     {"-106 PN", false, 0},  // rules see no sign
+               {"--106", true, 0},          // twice marked: never message 0 read, see reads
+               {"Msg#   TSLD", true, 0},    {"", true, 0},
+               {"99999999999999999999 x", true, 999999999999L}};
+  for (const auto& c : cases) EXPECT_EQ(LeadingNumber(c.line, c.sign), c.want) << c.line;
+}
+
+TEST_F(ListTest, CutByColumns) {
+  struct Case {
+    const char* why;
+    ListColumns columns;
+    std::string line;
+    bool ok;
+    MessageEntry want;
+  };
+  auto E = [](const char* st, const char* to, const char* at, const char* from, const char* title) {
+    MessageEntry e;
+    e.Status = st;
+    e.To = to;
+    e.AtBbs = at;
+    e.From = from;
+    e.Title = title;
+    return e;
+  };
+  const ListColumns fbb{19, 26, 33, 50};
+  const ListColumns defaults{};
+  Case cases[] = {
+      {"FBB bulletin", fbb, FbbLine(101, "B$", "ALL", "WW", "Net tonight 2100 JST") + "\r", true,
+       E("AF", "ALL", "WW", "JA1DEF", "Net tonight 2100 JST")},
+      {"FBB mail to us, no @BBS", fbb, FbbLine(104, "PN", "JA1ABC", "", "Personal") + "\r", true,
+       E("PF", "JA1ABC", "", "JA1DEF", "Personal")},
+      {"the reserved mark is dropped first", fbb,
+       "-" + FbbLine(104, "PN", "JA1ABC", "", "Personal") + "\r", true,
+       E("PF", "JA1ABC", "", "JA1DEF", "Personal")},
+      // 17/24/31/48: the To field stops at "@"
+      {"To cut at @", defaults,
+       // the fields start at 17, 24, 31 and 48
+       std::string("  123 B    1234 ") + "ALL@JPN" + "JPN    " + "JA1XYZ 12/20 12: " +
+           "Title here\r",
+       true, E("AF", "ALL", "JPN", "JA1XYZ", "Title here")},
+      {"short line: no blank after the sender", fbb, "101    B$L     40 ALL   @WW     JA1DEF\r",
+       false, {}},
+      {"radio noise: no line end for the title", fbb, FbbLine(101, "B$", "ALL", "WW", "x"), false,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Columns() = c.columns;
+    MessageEntry e;
+    ASSERT_EQ(AutoListCut(c.line, e), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(e.Status, c.want.Status);
+    EXPECT_EQ(e.To, c.want.To);
+    EXPECT_EQ(e.AtBbs, c.want.AtBbs);
+    EXPECT_EQ(e.From, c.want.From);
+    EXPECT_EQ(e.Title, c.want.Title);
+    EXPECT_EQ(e.Bid, "");
+  }
+}
+
+}  // namespace
+}  // namespace vxq

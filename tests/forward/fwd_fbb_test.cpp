@@ -1,0 +1,156 @@
+// The forwarding exchange against a real BBS: Debian's FBB 7.0.11, started by the test on
+// 127.0.0.1 with JA1ABC (this station) as its forwarding partner. FBB's own behaviour is what
+// is under test here as much as ours: "OK " with its blank, ">" after each message, and the
+// hang-up that ends its forwarding.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "autopilot/connect_script.h"
+#include "config/settings.h"
+#include "core/clock.h"
+#include "core/services.h"
+#include "core/sjis.h"
+#include "core/state.h"
+#include "forward/fwd_run.h"
+#include "link/serial_link.h"
+#include "store/history_files.h"
+#include "store/message_table.h"
+#include "store/store_write.h"
+#include "support/fbb_server.h"
+#include "support/test_env.h"
+
+namespace vxq {
+namespace {
+
+using namespace test;
+
+// "... Bid: 101_JA1BBS  Size: 40 bytes" -> "101_JA1BBS"
+std::string BidOf(const std::string& confirmation) {
+  std::smatch m;
+  return std::regex_search(confirmation, m, std::regex("Bid: (\\S+)")) ? m[1].str() : "";
+}
+
+// The number of the list line holding `title`, 0 when none.
+int ListedNumber(const std::string& list, const std::string& title) {
+  std::smatch m;
+  return std::regex_search(list, m, std::regex("\r\n(\\d+) +[^\r]*JA1ABC [^\r]*" + title))
+             ? std::stoi(m[1])
+             : 0;
+}
+
+class ForwardFbbTest : public FbbSuite {
+ protected:
+  void SetUp() override {
+    FbbSuite::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    // Real time: FBB answers when it answers.
+    InstallServices(&env.ui, &clock, &pump);
+    S().MyCall = "JA1ABC";
+    S().Link = "RS232C";
+    S().RcvTimeOut = 1;
+    S().Device = "tcp:127.0.0.1:" + std::to_string(Server().port());
+    Table().Clear();
+    env.Write(kConnectScriptName, std::string("R\r\nCallsign\r\nS\r\n") + kFbbPartner.call +
+                                      "\r\nR\r\nPassword\r\nS\r\n" + kFbbPartner.password + "\r\n");
+  }
+  ~ForwardFbbTest() override { ComClose(); }
+
+  // An own message stored as the editor stores it.
+  MessageEntry Own(const std::string& code, const std::string& to, const std::string& atBbs,
+                   const std::string& title, const std::string& text) {
+    env.Write("SEND.TXT", text);
+    EXPECT_EQ(FileWrite(env.Path("SEND.TXT"), code, to, atBbs, title, "*", false), 0);
+    return Table()[Table().LastIndex()];
+  }
+
+  std::vector<MessageEntry> WithTitle(const std::string& title) const {
+    std::vector<MessageEntry> out;
+    for (const MessageEntry& e : Table().Entries())
+      if (e.Title == title) out.push_back(e);
+    return out;
+  }
+
+  TestEnv env;
+  SystemClock clock;
+  PollPump pump;
+};
+
+TEST_F(ForwardFbbTest, OffersAreTakenRoutedMailComesBackAndNothingTwice) {
+  const std::string netBid =
+      BidOf(Server().Post(kFbbUser.call, kFbbUser.password, "SB ALL @ WW", "Net tonight",
+                          {"Weekly net on 145.000 MHz.", "All welcome."}));
+  ASSERT_FALSE(netBid.empty());
+  Server().Post(kFbbUser.call, kFbbUser.password, "SP JA1ABC", "For Ichiro", {"Personal text."});
+  const MessageEntry bulletin =
+      Own("B$", "ALL", "WW", "Client bulletin", "Forwarded text, line 1.\r\n");
+  const MessageEntry mail = Own("P ", "JA1DEF", "JA1BBS", "Client mail", "Mail text.\r\n");
+  const int own = Table().Count();
+
+  EXPECT_EQ(FwdExchange(), FwdEnd::Normal) << env.Read("LOG.TXT");
+  EXPECT_EQ(Table()[own - 2].Status, "BF");
+  EXPECT_EQ(Table()[own - 1].Status, "PF");
+
+  // FBB holds both, from us, the bulletin with our BID.
+  const std::string list = Server().List(kFbbSysop.call, kFbbSysop.password, "101-");
+  const int atFbb = ListedNumber(list, "Client bulletin");
+  ASSERT_GT(atFbb, 0) << list;
+  EXPECT_GT(ListedNumber(list, "Client mail"), 0) << list;
+  // Read to FBB's end line: our Message-ID header line ends with ">" and would pass for a
+  // prompt.
+  FbbSession sysop = Server().Login(kFbbSysop.call, kFbbSysop.password);
+  sysop.Send("R " + std::to_string(atFbb));
+  const std::string read = sysop.ReadUntil("--- End of message#");
+  sysop.Logout();
+  EXPECT_NE(read.find("BID (MID)   : " + bulletin.Bid + "\r\n"), std::string::npos) << read;
+  EXPECT_NE(read.find("Forwarded text, line 1.\r\n"), std::string::npos) << read;
+
+  // What FBB routes to us is stored with its BID; the mail has none (our SID has no "M").
+  const auto net = WithTitle("Net tonight");
+  ASSERT_EQ(net.size(), 1u) << env.Read("LOG.TXT");
+  EXPECT_EQ(net[0].Status, "BF");
+  EXPECT_EQ(net[0].To, "ALL");
+  EXPECT_EQ(net[0].AtBbs, "WW");
+  EXPECT_EQ(net[0].From, "JA1DEF");
+  EXPECT_EQ(net[0].Bid, netBid);
+  EXPECT_NE(env.Read(net[0].Number).find("Weekly net on 145.000 MHz.\r\nAll welcome.\r\n"),
+            std::string::npos);
+  EXPECT_EQ(FileBidScan(netBid), -1);
+  const auto personal = WithTitle("For Ichiro");
+  ASSERT_EQ(personal.size(), 1u);
+  EXPECT_EQ(personal[0].Status, "PF");
+  EXPECT_EQ(personal[0].To, "JA1ABC");
+  EXPECT_EQ(personal[0].Bid, "");
+  EXPECT_NE(env.Read(personal[0].Number).find("Personal text.\r\n"), std::string::npos);
+  EXPECT_TRUE(WithTitle("Client bulletin").size() == 1) << "FBB never offers ours back";
+
+  // The second exchange: only what is new since.
+  Server().Post(kFbbUser.call, kFbbUser.password, "SB ALL @ WW", "Second net", {"More."});
+  const int before = Table().Count();
+  EXPECT_EQ(FwdExchange(), FwdEnd::Normal) << env.Read("LOG.TXT");
+  EXPECT_EQ(Table().Count(), before + 1);
+  EXPECT_EQ(WithTitle("Second net").size(), 1u);
+  EXPECT_EQ(WithTitle("Net tonight").size(), 1u);
+  EXPECT_EQ(env.Read("LOG.TXT").find("SEND>NO\r"), std::string::npos) << "nothing refused";
+  EXPECT_EQ(mail.Status, "P ");
+}
+
+TEST_F(ForwardFbbTest, OverASerialLineTheHangUpEndsTheExchange) {
+  if (!PtyLink::Available()) GTEST_SKIP() << PtyLink::kMissing;
+  PtyLink link(Server());
+  S().Device = link.Path();
+  Server().Post(kFbbUser.call, kFbbUser.password, "SB ALL @ WW", "Pty net", {"Over the line."});
+  Own("B$", "ALL", "WW", "Pty client", "Sent over the line.\r\n");
+
+  EXPECT_EQ(FwdExchange(), FwdEnd::Normal) << env.Read("LOG.TXT");
+  EXPECT_EQ(WithTitle("Pty client")[0].Status, "BF");
+  ASSERT_EQ(WithTitle("Pty net").size(), 1u) << env.Read("LOG.TXT");
+  EXPECT_NE(env.Read(WithTitle("Pty net")[0].Number).find("Over the line.\r\n"), std::string::npos);
+  // FBB closes the connection after the last ">": the terminal hangs up after our "F>".
+  const std::string log = env.Read("LOG.TXT");
+  EXPECT_NE(log.find("SEND>F>\r\r\n" + Sj("回線切断")), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace vxq

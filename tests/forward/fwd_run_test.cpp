@@ -1,0 +1,310 @@
+// The forwarding exchange end to end over a pseudo-terminal against the scripted BBS: offers,
+// the messages the BBS forwards, every failure point before the receiving, and what a
+// faulty or hostile BBS can send.
+#include "forward/fwd_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "compose/monitor.h"
+#include "core/sjis.h"
+#include "forward/forward_fixture.h"
+#include "store/history_files.h"
+
+namespace vxq {
+namespace {
+
+using namespace test;
+
+constexpr long kMinuteMs = 60000;
+
+std::vector<std::string> InfoTexts(const FakeUi& ui) {
+  std::vector<std::string> texts;
+  for (const auto& [panel, text] : ui.panelHistory)
+    if (panel == Panel::Info && (texts.empty() || texts.back() != text)) texts.push_back(text);
+  return texts;
+}
+
+TEST_F(ForwardTest, OffersAreSentOrRefusedAndEveryOfferedMessageIsMarked) {
+  Own(12, "B$", "ALL", "WW", "Bulletin forwarded by the client", "12_JA1ABC",
+      "From: JA1ABC\r\nSubject: Bulletin forwarded by the client\r\n\r\nForwarded text.\r\n");
+  Own(13, "P ", "JA1DEF", "JA1BBS", "Personal via forward", "", "Text of the mail.\r\n");
+  Own(14, "B$H", "ALL", "WW", "held", "14_JA1ABC", "x\r\n");
+  Own(15, "BF", "ALL", "WW", "already sent", "15_JA1ABC", "x\r\n");
+  Own(16, "P K", "JA1DEF", "", "deleted", "", "x\r\n");
+  ScriptedPeer& peer = Bbs({
+      Expect("SB ALL @ WW < JA1ABC $12_JA1ABC"),
+      Send("OK "),  // FBB's acceptance has a trailing blank
+      Expect("Bulletin forwarded by the client"), Expect("From: JA1ABC"),
+      Expect("Subject: Bulletin forwarded by the client"), Expect(""), Expect("Forwarded text."),
+      Expect(kCtrlZ), Send(">"), Expect("SP JA1DEF @ JA1BBS < JA1ABC"),
+      Send("N - BID"),  // FBB's refusal; no title or text may follow
+      Send(">"), Expect("F>"),
+      Drop()  // nothing queued: FBB hangs up at once
+  });
+
+  EXPECT_EQ(Run(), FwdEnd::Normal);
+  EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
+  EXPECT_EQ(Table()[1].Status, "BF");
+  EXPECT_EQ(Table()[2].Status, "PF") << "refused, but offered";
+  EXPECT_EQ(Table()[3].Status, "B$H");
+  EXPECT_EQ(Table()[5].Status, "P K");
+  EXPECT_TRUE(Received(5).empty());
+  EXPECT_FALSE(G().ComActive);
+
+  // The title is logged; the text is neither logged nor shown.
+  EXPECT_TRUE(Logged("SEND>Bulletin forwarded by the client\r"));
+  EXPECT_FALSE(Logged("Forwarded text."));
+  EXPECT_EQ(Monitor().Text().find("Forwarded text."), std::string::npos);
+  EXPECT_EQ(InfoTexts(f.env.ui), (std::vector<std::string>{Sj("ＦＷＤ転送 コネクト中"),
+                                                           "",
+                                                           Sj("通信回線オープン"),
+                                                           Sj("[受信待ち] Callsign"),
+                                                           Sj("[送信中] JA1ABC"),
+                                                           Sj("[受信待ち] Password"),
+                                                           Sj("[送信中] ********"),
+                                                           Sj("コネクト成功"),
+                                                           Sj("ＦＷＤ転送 ＳＩＤ受信待ち"),
+                                                           Sj("ＦＷＤ転送 プロンプト待ち"),
+                                                           Sj("ＦＷＤ転送 ＳＩＤ送信"),
+                                                           Sj("ＦＷＤ転送 プロンプト待ち"),
+                                                           Sj("ＦＷＤ転送 送信コマンド送信"),
+                                                           Sj("ＦＷＤ転送 OK/NO待ち"),
+                                                           Sj("ＦＷＤ転送 メッセージ送信"),
+                                                           Sj("ＦＷＤ転送 プロンプト待ち"),
+                                                           Sj("ＦＷＤ転送 送信コマンド送信"),
+                                                           Sj("ＦＷＤ転送 OK/NO待ち"),
+                                                           Sj("ＦＷＤ転送 プロンプト待ち"),
+                                                           Sj("ＦＷＤ転送 受信中"),
+                                                           Sj("非通信中")}));
+  // The four message panels are empty again after the offers.
+  for (Panel p : {Panel::ToField, Panel::Atbbs, Panel::Call, Panel::Title})
+    EXPECT_EQ(f.env.ui.panels[p], "");
+}
+
+TEST_F(ForwardTest, MessagesOfTheBbsAreStoredOrRefusedByBid) {
+  S().RcvTimeOut = 1;
+  FileDataBaseAdd(UserFile(kBidFile), "101_JA1BBS");  // read earlier by an AutoPilot run
+  PeerScript rest{Expect("F>"), Send("SP JA1ABC < JA1DEF"), Expect("OK")};
+  // From FBB transcript 05: a personal message has no "@" and no "$MID" for our SID.
+  Append(rest, FbbSends("Second personal", {"R:261220/0450Z @:JA1BBS.JA.ASIA #:105 [Tokyo]", "",
+                                            "Addressed SP JA1ABC @ JA1BBS."}));
+  Append(rest, {Expect("F>"), Send("SB ALL @ WW < JA1DEF $101_JA1BBS"), Expect("NO"), Expect("F>"),
+                Send("Sb all @ ww < ja1def $NET2_JA1DEF"), Expect("OK")});
+  Append(rest,
+         FbbSends("Bulletin with own BID", {"The S line carried $NET2_JA1DEF.", "last words\x1a"}));
+  // The same bulletin again (another route): now known.
+  Append(rest, {Expect("F>"), Send("SB ALL @ WW < JA1XYZ $NET2_JA1DEF"), Expect("NO")});
+  Append(rest, {Expect("F>"), Send("SB QST  @JPN   < JA1DEF"), Expect("OK")});
+  Append(rest, FbbSends("", {"line"}, "/EXIT"));
+  Append(rest, {Expect("F>"), Send("FQ")});
+  ScriptedPeer& peer = Bbs(rest);
+
+  EXPECT_EQ(Run(), FwdEnd::Normal);
+  EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
+  const auto got = Received(0);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].Status, "PF");
+  EXPECT_EQ(got[0].To, "JA1ABC");
+  EXPECT_EQ(got[0].AtBbs, "");
+  EXPECT_EQ(got[0].From, "JA1DEF");
+  EXPECT_EQ(got[0].Title, "Second personal");
+  EXPECT_EQ(got[0].Bid, "");
+  EXPECT_EQ(
+      f.env.Read(got[0].Number),
+      "R:261220/0450Z @:JA1BBS.JA.ASIA #:105 [Tokyo]\r\n\r\nAddressed SP JA1ABC @ JA1BBS.\r\n");
+
+  EXPECT_EQ(got[1].Status, "BF") << "type letter and fields upper-cased";
+  EXPECT_EQ(got[1].To, "ALL");
+  EXPECT_EQ(got[1].AtBbs, "WW");
+  EXPECT_EQ(got[1].From, "JA1DEF");
+  EXPECT_EQ(got[1].Bid, "NET2_JA1DEF");
+  // The line with a Ctrl-Z ends the text and is dropped with what came before the Ctrl-Z.
+  EXPECT_EQ(f.env.Read(got[1].Number), "The S line carried $NET2_JA1DEF.\r\n");
+  EXPECT_EQ(FileBidScan("NET2_JA1DEF"), -1) << "a received BID is known from now on";
+
+  // "@JPN" is not the marker "@": no @BBS. An empty title line gives an empty title. A line
+  // beginning with "/EX" ends the text.
+  EXPECT_EQ(got[2].To, "QST");
+  EXPECT_EQ(got[2].AtBbs, "");
+  EXPECT_EQ(got[2].Title, "");
+  EXPECT_EQ(f.env.Read(got[2].Number), "line\r\n");
+  EXPECT_TRUE(Logged("SEND>NO\r"));
+}
+
+TEST_F(ForwardTest, SlashExEndsTheTextAndLinesComeInPieces) {
+  // A slow radio link pauses inside lines: the command, the title and a text line come in
+  // pieces a few seconds apart and are joined.
+  ScriptedPeer& peer =
+      Bbs({Expect("F>"), SendRaw("SB ALL @ JPN < JA1DEF"), Delay(3000), SendRaw(" $77_JA1DEF\r\n"),
+           Expect("OK"), SendRaw("T"), Delay(2000), Send("itle"), SendRaw("first "), Delay(2000),
+           Send("line"), SendRaw("/E"), Delay(2000), Send("X"), Expect("F>"), Drop()});
+  EXPECT_EQ(Run(), FwdEnd::Normal);
+  EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
+  const auto got = Received(0);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].Bid, "77_JA1DEF");
+  EXPECT_EQ(got[0].Title, "Title");
+  EXPECT_EQ(f.env.Read(got[0].Number), "first line\r\n");
+}
+
+// Each failure point before the receiving drops the link quietly: no message box, no error
+// line, and the message being offered keeps its outgoing mark.
+struct FailureCase {
+  const char* name;
+  int reached;                // 0: silent after the login, 1: after the SID, 2: after ours
+  std::vector<PeerStep> bbs;  // then, after FBB's ">"
+  bool titleSent = false;     // whether the BBS got as far as the title
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailurePointTest : public ForwardTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailurePointTest, DropsTheLinkWithinTheReceiveTimeOut) {
+  const FailureCase& c = GetParam();
+  Own(12, "B$", "ALL", "WW", "Title", "12_JA1ABC", "one\r\n");
+  f.env.Write(kConnectScriptName, "R\r\nCallsign\r\nS\r\nJA1ABC\r\n");
+  PeerScript s = WakeLines();
+  Append(s, {SendRaw("Callsign : "), Expect("JA1ABC")});
+  if (c.reached >= 1) Append(s, {Send(kFbbSid)});
+  if (c.reached >= 2) Append(s, {Send("(1) JA1BBS BBS>"), Expect("[VXQ-4.3-$]")});
+  if (!c.bbs.empty()) Append(s, {Send(">")});
+  Append(s, c.bbs);
+  f.PeerOnPty(s);
+
+  EXPECT_EQ(Run(), FwdEnd::LinkFailed);
+  EXPECT_TRUE(f.peer->Done() && f.peer->Failures().empty()) << f.peer->Report();
+  EXPECT_EQ(Table()[1].Status, "B$");
+  const auto& lines = f.peer->BbsLines();
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "Title") != lines.end(), c.titleSent);
+  EXPECT_TRUE(f.env.ui.boxes.empty());
+  EXPECT_FALSE(Logged("FWD>Error"));
+  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(f.env.ui.stopEnabled);
+  EXPECT_LE(f.Elapsed(), 2 * 3 * kMinuteMs + 5000) << "bounded by the receive time-out";
+}
+
+const std::string kOffer = "SB ALL @ WW < JA1ABC $12_JA1ABC";
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps4To8, FailurePointTest,
+    ::testing::Values(
+        FailureCase{"NoSid", 0, {}}, FailureCase{"SidButNoPrompt", 1, {}},
+        FailureCase{"NoPromptAfterOurSid", 2, {}},
+        FailureCase{"HangUpBeforeTheAnswer", 2, {Expect(kOffer), Drop()}},
+        // A silent BBS has not accepted: the text must not go out.
+        FailureCase{"SilenceInsteadOfAnAnswer", 2, {Expect(kOffer)}},
+        FailureCase{
+            "HangUpDuringTheText", 2, {Expect(kOffer), Send("OK "), Expect("Title"), Drop()}, true},
+        FailureCase{"NoPromptAfterTheText",
+                    2,
+                    {Expect(kOffer), Send("OK "), Expect("Title"), Expect("one"), Expect(kCtrlZ)},
+                    true},
+        FailureCase{"NoPromptAfterARefusal", 2, {Expect(kOffer), Send("NO"), Send("no prompt")}}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// What a faulty or hostile BBS can send after "F>": each is handled without storing a
+// part of a message or a field that would break the index.
+TEST_F(ForwardTest, ControlCharactersInTheCommandAreRefused) {
+  Bbs({Expect("F>"), SendRaw("SB ALL @ WW < JA1DEF $BID\x01X\r\n"), Expect("NO"), Expect("F>"),
+       SendRaw("SB ALL @ W\tW < JA1DEF\r\n"), Expect("NO"), Expect("F>"), Drop()});
+  EXPECT_EQ(Run(), FwdEnd::Normal);
+  EXPECT_TRUE(f.peer->Done() && f.peer->Failures().empty()) << f.peer->Report();
+  EXPECT_TRUE(Received(0).empty());
+  EXPECT_TRUE(Logged(Sj("FWD>制御文字を含む送信コマンドを拒否しました")));
+}
+
+TEST_F(ForwardTest, MoreThanTwentyOneWordsIsAnErrorOfTheExchange) {
+  std::string command = "SB ALL @ WW < JA1DEF $1_JA1DEF";  // 7 words
+  for (int words = 7; words < 22; ++words) command += " w";
+  Bbs({Expect("F>"), Send(command), Delay(1000)});
+  EXPECT_EQ(Run(), FwdEnd::Error);
+  ASSERT_EQ(f.env.ui.boxes.size(), 1u);
+  EXPECT_EQ(f.env.ui.boxes[0].text,
+            Sj("FWD転送中にエラーが発生しました。\r\n通信を強制終了します"));
+  EXPECT_EQ(f.env.ui.boxes[0].icon, BoxIcon::Exclamation);
+  EXPECT_EQ(f.env.ui.boxes[0].title, "VXQ-NEWS");
+  EXPECT_TRUE(Logged("FWD>Error 9:100\r\n"));
+  EXPECT_TRUE(Received(0).empty());
+  EXPECT_FALSE(G().ComActive);
+  EXPECT_NE(f.peer->Raw().find("F>\r"), std::string::npos);
+  EXPECT_EQ(f.peer->Raw().find("OK\r"), std::string::npos);
+}
+
+TEST_F(ForwardTest, TextWithoutItsEndIsNotStoredAndIsTakenNextTime) {
+  const std::vector<PeerStep> offer = {Expect("F>"), Send("SB ALL @ WW < JA1DEF $9_JA1DEF"),
+                                       Expect("OK"), Send("Cut short"), Send("line 1")};
+  struct Case {
+    const char* name;
+    std::vector<PeerStep> end;
+  };
+  for (const Case& c : {Case{"the BBS falls silent", {}}, Case{"the link drops", {Drop()}},
+                        Case{"a command that never ends", {}}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<PeerStep> steps = offer;
+    if (std::string(c.name) == "a command that never ends")
+      steps = {Expect("F>"), SendRaw("SB ALL @ WW < JA1DEF")};
+    Append(steps, c.end);
+    Bbs(steps);
+    const long before = f.Elapsed();
+    EXPECT_EQ(Run(), FwdEnd::ReceiveFailed);
+    EXPECT_TRUE(Received(0).empty());
+    EXPECT_EQ(FileBidScan("9_JA1DEF"), 0);
+    EXPECT_LE(f.Elapsed() - before, 2 * 3 * kMinuteMs) << "bounded by the receive time-out";
+    ComClose();
+  }
+  // The next exchange: the BBS offers it again and it is taken whole.
+  std::vector<PeerStep> again = {Expect("F>"), Send("SB ALL @ WW < JA1DEF $9_JA1DEF"),
+                                 Expect("OK")};
+  Append(again, FbbSends("Cut short", {"line 1", "line 2"}));
+  Append(again, {Expect("F>"), Drop()});
+  Bbs(again);
+  EXPECT_EQ(Run(), FwdEnd::Normal);
+  ASSERT_EQ(Received(0).size(), 1u);
+  EXPECT_EQ(f.env.Read(Received(0)[0].Number), "line 1\r\nline 2\r\n");
+}
+
+TEST_F(ForwardTest, FileErrorsEndTheExchangeWithTheErrorReport) {
+  // An own message whose file has gone: reported, not offered as sent.
+  Own(12, "B$", "ALL", "WW", "Title", "12_JA1ABC", "one\r\n");
+  std::filesystem::remove(f.env.Path("12"));
+  Bbs({Expect("SB ALL @ WW < JA1ABC $12_JA1ABC"), Send("OK "), Expect("Title"), Delay(1000)});
+  EXPECT_EQ(Run(), FwdEnd::Error);
+  EXPECT_EQ(f.env.ui.boxes.size(), 1u);
+  EXPECT_TRUE(Logged("FWD>Error 2:300\r\n"));
+  EXPECT_EQ(Table()[1].Status, "B$");
+  EXPECT_NE(f.env.Read("ERROR.LOG").find("FWD"), std::string::npos);
+
+  // A message that cannot be stored (the message directory is gone).
+  Table().Clear();
+  f.env.ui.boxes.clear();
+  S().MsgDir = f.env.Path("missing");
+  std::vector<PeerStep> rest = {Expect("F>"), Send("SB ALL @ WW < JA1DEF $5_JA1DEF"), Expect("OK")};
+  Append(rest, FbbSends("t", {"x"}));
+  Append(rest, {Delay(1000)});
+  Bbs(rest);
+  EXPECT_EQ(Run(), FwdEnd::Error);
+  EXPECT_EQ(f.env.ui.boxes.size(), 1u);
+  EXPECT_TRUE(Logged(":160\r\n"));
+  EXPECT_EQ(FileBidScan("5_JA1DEF"), 0);
+}
+
+TEST_F(ForwardTest, TerminalWindowHoldingTheLineStopsTheExchange) {
+  G().TermBusy = true;
+  EXPECT_EQ(FwdExchange(), FwdEnd::Busy);
+  EXPECT_FALSE(G().ComOpen);
+  EXPECT_TRUE(f.env.ui.panelHistory.empty());
+}
+
+TEST_F(ForwardTest, ConnectFailureSwitchesTheIndicatorsOff) {
+  S().Device = "/dev/vxq-no-such-tty";
+  EXPECT_EQ(FwdExchange(), FwdEnd::ConnectFailed);
+  EXPECT_EQ(f.env.ui.panels[Panel::Info], Sj("非通信中"));
+  EXPECT_FALSE(f.env.ui.stopEnabled);
+}
+
+}  // namespace
+}  // namespace vxq

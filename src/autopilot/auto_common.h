@@ -13,7 +13,8 @@ namespace vxq {
 struct RunError : std::runtime_error {
   int number;
   int statement;
-  RunError(int n, int s, const std::string& what) : std::runtime_error(what), number(n), statement(s) {}
+  RunError(int n, int s, const std::string& what)
+      : std::runtime_error(what), number(n), statement(s) {}
 };
 
 // Shows a UTF-8 text in pnlInfo.

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "autopilot/auto_common.h"
+#include "autopilot/connect.h"
 #include "autopilot/list_columns.h"
 #include "autopilot/list_receive.h"
-#include "autopilot/connect.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -56,7 +56,8 @@ int ErrorNumber(const std::exception& e) {
 bool ReadInto(long number) {
   SendStr(S().ReadCommand + " " + std::to_string(number), 0, true);
   std::ofstream out(UserFile(kReadFile), std::ios::binary | std::ios::trunc);
-  if (!out) throw RunError(errno != 0 ? errno : EIO, 20, std::string(kReadFile) + ": cannot create");
+  if (!out)
+    throw RunError(errno != 0 ? errno : EIO, 20, std::string(kReadFile) + ": cannot create");
   for (;;) {
     std::string r = RcvLine(S().RcvTimeOut, true);
     if (HasTimeOutMark(r)) {
@@ -111,7 +112,8 @@ bool AutoReadNextMail() {
     std::error_code ec;
     if (!fs::exists(path, ec)) return true;
     std::string text;
-    if (!ReadFile(path, text)) throw RunError(errno != 0 ? errno : EIO, 10, "READNEXT.TXT: cannot read");
+    if (!ReadFile(path, text))
+      throw RunError(errno != 0 ? errno : EIO, 10, "READNEXT.TXT: cannot read");
     std::vector<std::string> lines = SplitLines(text);
     long failedAt = -1;
     bool failed = false, storeFailed = false;
@@ -131,8 +133,8 @@ bool AutoReadNextMail() {
       if (e.To == S().MyCall && line[0] != '-') line.insert(0, "-");
       if (e.AtBbs.empty()) e.AtBbs = S().HomeRBBS;
       const int r = AutoReadMail(line, [&] {
-        if (FileWrite2(UserFile(kReadFile), e.Status, e.To, e.AtBbs, e.From, e.Title, e.Bid,
-                       "***", false) == 0)
+        if (FileWrite2(UserFile(kReadFile), e.Status, e.To, e.AtBbs, e.From, e.Title, e.Bid, "***",
+                       false) == 0)
           return true;
         const StoreError& err = LastStoreError();
         // Stored and indexed, only a history file failed: reading it again would store it twice.
@@ -154,7 +156,8 @@ bool AutoReadNextMail() {
     }
     std::string back;
     for (long i = 0; i <= failedAt; ++i) back += lines[static_cast<size_t>(i)] + "\r\n";
-    if (!WriteFileAtomic(path, back)) throw RunError(errno != 0 ? errno : EIO, 30, "READNEXT.TXT: cannot write");
+    if (!WriteFileAtomic(path, back))
+      throw RunError(errno != 0 ? errno : EIO, 30, "READNEXT.TXT: cannot write");
     if (storeFailed) throw RunError(LastStoreError().number, 40, StoreFailureText());
     return false;
   } catch (const std::exception& e) {

@@ -112,7 +112,9 @@ bool ContinueList(int form) {
   const size_t comma = range.find(',');
   const std::string from = Trim(range.substr(0, comma));
   const std::string to =
-      comma == std::string::npos ? "" : Trim(range.substr(comma + 1, range.find(',', comma + 1) - comma - 1));
+      comma == std::string::npos
+          ? ""
+          : Trim(range.substr(comma + 1, range.find(',', comma + 1) - comma - 1));
   return SendListCommand(from, to, form) && ReceiveList(from, false);
 }
 
@@ -186,8 +188,8 @@ bool RunSteps() {
       number = se->code().value();
     }
     ErrorProc("AutoPilot", number, statement, e.what());
-    PrtInfo(Sj("不当なリストを取得しました。") + "\r\n" + Sj("リスト文字化けが原因と推測されます。") +
-            "\r\n" + Sj("通信を強制終了します"));
+    PrtInfo(Sj("不当なリストを取得しました。") + "\r\n" +
+            Sj("リスト文字化けが原因と推測されます。") + "\r\n" + Sj("通信を強制終了します"));
     LogErrorLine("AutoPilot", number, statement);
     DropRun();
     return false;
@@ -224,10 +226,11 @@ std::string GetPrompt() {
     if (line == TimeOutMark) return TimeOutMark;
   } while (line.find(">\r\n") == std::string::npos);
   if (line == ">\r\n")
-    Ui().MessageBox(Sj("ＲＢＢＳのプロンプトが > のみです。メッセージ中の引用符などをプロンプトとして"
-                       "誤認識する可能性があります。オートパイロット停止後手動でＲＢＢＳに接続し"
-                       "プロンプトを変更することをおすすめします。"),
-                    BoxIcon::Information, kBoxTitle);
+    Ui().MessageBox(
+        Sj("ＲＢＢＳのプロンプトが > のみです。メッセージ中の引用符などをプロンプトとして"
+           "誤認識する可能性があります。オートパイロット停止後手動でＲＢＢＳに接続し"
+           "プロンプトを変更することをおすすめします。"),
+        BoxIcon::Information, kBoxTitle);
   return PromptPatternOf(line);
 }
 

@@ -25,13 +25,15 @@ AutoStartResult AutoPilotStart() {
   Trace("AutoPilotStart");
   std::error_code ec;
   if (!std::filesystem::exists(UserFile(kConnectScriptName), ec)) {
-    Ui().MessageBox(Sj("ＲＢＢＳへのコネクト方法が指定されていません。通信設定で指定してください。"),
-                    BoxIcon::Information, kBoxTitle);
+    Ui().MessageBox(
+        Sj("ＲＢＢＳへのコネクト方法が指定されていません。通信設定で指定してください。"),
+        BoxIcon::Information, kBoxTitle);
     return AutoStartResult::NotSetUp;
   }
   if (GetPrivateProfileInt("AutoPilot", "ToFieldColum", -1, G().SettingsPath) == -1) {
-    Ui().MessageBox(Sj("オートパイロットの設定がありません。オートパイロット設定で設定してください。"),
-                    BoxIcon::Information, kBoxTitle);
+    Ui().MessageBox(
+        Sj("オートパイロットの設定がありません。オートパイロット設定で設定してください。"),
+        BoxIcon::Information, kBoxTitle);
     if (openAutoConfig) openAutoConfig();
     return AutoStartResult::NotSetUp;
   }

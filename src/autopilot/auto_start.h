@@ -6,10 +6,10 @@
 namespace vxq {
 
 enum class AutoStartResult {
-  Busy,          // a run is already in progress (`InComm`)
-  NotSetUp,      // no connect script, or the AutoPilot columns were never set
-  Failed,        // the run ended on a failure (or `TermBusy` refused it)
-  Ended,         // "オートパイロット正常終了"
+  Busy,      // a run is already in progress (`InComm`)
+  NotSetUp,  // no connect script, or the AutoPilot columns were never set
+  Failed,    // the run ended on a failure (or `TermBusy` refused it)
+  Ended,     // "オートパイロット正常終了"
 };
 
 // The start checks, then the run, then `tmrAuto` off. A missing "CONNECT.VXQ" or a missing

@@ -11,9 +11,7 @@ namespace vxq {
 namespace {
 constexpr long kNumberCap = 999999999999L;
 
-size_t StartOf(int column) {
-  return static_cast<size_t>(std::max(column, 1) - 1);
-}
+size_t StartOf(int column) { return static_cast<size_t>(std::max(column, 1) - 1); }
 }  // namespace
 
 ListColumns& Columns() {

@@ -26,8 +26,8 @@ std::vector<std::string> SplitCommas(const std::string& line) {
   }
 }
 
-bool Matches(const DownloadRule& r, std::string_view to, std::string_view at,
-             std::string_view from, std::string_view title) {
+bool Matches(const DownloadRule& r, std::string_view to, std::string_view at, std::string_view from,
+             std::string_view title) {
   return WildMatch(to, r.to) && WildMatch(at, r.atBbs) && WildMatch(from, r.from) &&
          WildMatch(title, r.title);
 }

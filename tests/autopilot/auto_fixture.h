@@ -31,9 +31,8 @@ inline std::string FbbLine(long number, const std::string& type, const std::stri
                            const std::string& at, const std::string& title,
                            const std::string& from = "JA1DEF") {
   char buf[160];
-  std::snprintf(buf, sizeof buf, "%-6ld %-4s %5d %-6s%-7s %-6s 1220/0443 %s", number,
-                type.c_str(), 40, to.c_str(), at.empty() ? "" : ("@" + at).c_str(), from.c_str(),
-                title.c_str());
+  std::snprintf(buf, sizeof buf, "%-6ld %-4s %5d %-6s%-7s %-6s 1220/0443 %s", number, type.c_str(),
+                40, to.c_str(), at.empty() ? "" : ("@" + at).c_str(), from.c_str(), title.c_str());
   return buf;
 }
 
@@ -55,7 +54,8 @@ class AutoTest : public ::testing::Test {
     Key("CallColum", "33");
     Key("TitleColum", "50");
     Key("ListCommand", "1");
-    f.env.Write(kConnectScriptName, "R\r\nCallsign :\r\nS\r\nJA1ABC\r\nR\r\nPassword :\r\nS\r\nabc123\r\n");
+    f.env.Write(kConnectScriptName,
+                "R\r\nCallsign :\r\nS\r\nJA1ABC\r\nR\r\nPassword :\r\nS\r\nabc123\r\n");
   }
   ~AutoTest() override { ResetAutoTimer(); }
 
@@ -86,9 +86,15 @@ class AutoTest : public ::testing::Test {
   // The message text FBB shows for a read (without the prompt).
   static std::vector<std::string> Body(long number, const std::string& title) {
     const std::string n = std::to_string(number);
-    return {"From        : JA1DEF", "Type/Status : B$", "Message #   : " + n,
-            "Subject     : " + title, "", "Text of " + n + ".", "",
-            "         --- End of message#: " + n + " from JA1DEF to ALL ---", ""};
+    return {"From        : JA1DEF",
+            "Type/Status : B$",
+            "Message #   : " + n,
+            "Subject     : " + title,
+            "",
+            "Text of " + n + ".",
+            "",
+            "         --- End of message#: " + n + " from JA1DEF to ALL ---",
+            ""};
   }
   static PeerScript Read(long number, const std::string& title) {
     PeerScript s{Expect("R " + std::to_string(number))};

@@ -113,9 +113,10 @@ TEST_F(ReadTest, StoreFailureKeepsTheLineAndKillsNothing) {
   f.PeerOnPty(Run(Read(40, "for me"), false));
   EXPECT_FALSE(Auto());
   const std::vector<std::string> lines = SplitLines(f.env.Read("LOG.TXT"));
-  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                         [](const std::string& l) { return l.rfind("AutoReadNextMail>Error ", 0) == 0; }),
-            lines.end());
+  EXPECT_NE(
+      std::find_if(lines.begin(), lines.end(),
+                   [](const std::string& l) { return l.rfind("AutoReadNextMail>Error ", 0) == 0; }),
+      lines.end());
   EXPECT_EQ(f.env.Read("READNEXT.TXT"), "-" + mail + "\r\n");
   f.peer->Step();
   const std::vector<std::string>& sent = f.peer->BbsLines();

@@ -25,12 +25,12 @@ class AutoRunTest : public AutoTest {
     Own(1, "B$", "ALL", "WW", "Net tonight", "1_JA1ABC", kBulletinText);
     f.env.Write("DOWNLOAD.VXQ", "@,ALL,*,*,*\r\n");
     PeerScript s = Login();
-    Append(s, {Expect("SB ALL @ WW $1_JA1ABC"), Send("Enter the title for this message to ALL : "),
-               Expect("Net tonight"),
-               Send("Enter the text for this message, end with Ctrl-Z or /EX on a blank line) : "),
-               Expect("Weekly net on 145.000 MHz."), Expect("All welcome."), Expect("/EX"),
-               Send("Message # 104 is sent @ JA1ABC  Bid: 1_JA1ABC  Size: 40 bytes"),
-               Send(kPrompt)});
+    Append(s,
+           {Expect("SB ALL @ WW $1_JA1ABC"), Send("Enter the title for this message to ALL : "),
+            Expect("Net tonight"),
+            Send("Enter the text for this message, end with Ctrl-Z or /EX on a blank line) : "),
+            Expect("Weekly net on 145.000 MHz."), Expect("All welcome."), Expect("/EX"),
+            Send("Message # 104 is sent @ JA1ABC  Bid: 1_JA1ABC  Size: 40 bytes"), Send(kPrompt)});
     Append(s, List("L 1-21", lines));
     Append(s, Read(101, "Net tonight 2100 JST"));
     Append(s, Read(102, "Bulletin with own BID"));
@@ -39,11 +39,10 @@ class AutoRunTest : public AutoTest {
     Append(s, Bye());
     return s;
   }
-  const std::vector<std::string> lines = {
-      FbbLine(106, "PN", "JA1ABC", "", "For the client"),
-      FbbLine(103, "B$", "QST", "ALL", "QST all stations"),
-      FbbLine(102, "B$", "ALL", "WW", "Bulletin with own BID"),
-      FbbLine(101, "B$", "ALL", "WW", "Net tonight 2100 JST")};
+  const std::vector<std::string> lines = {FbbLine(106, "PN", "JA1ABC", "", "For the client"),
+                                          FbbLine(103, "B$", "QST", "ALL", "QST all stations"),
+                                          FbbLine(102, "B$", "ALL", "WW", "Bulletin with own BID"),
+                                          FbbLine(101, "B$", "ALL", "WW", "Net tonight 2100 JST")};
 
   void CheckRoad() {
     EXPECT_EQ(RunLog(), Sjs({"コネクト開始", "ＳＩＤ受信待ち", "プロンプト待ち", "メッセージ送信",
@@ -91,12 +90,12 @@ TEST_F(AutoRunTest, DirectLineRoad) {
   std::vector<std::string> runTexts;
   for (const std::string& t : InfoTexts())
     if (t.rfind(Sj("オートパイロット"), 0) == 0) runTexts.push_back(t);
-  EXPECT_EQ(runTexts,
-            Sjs({"オートパイロット コネクト中", "オートパイロット ＳＩＤ受信待ち",
-                 "オートパイロット プロンプト待ち", "オートパイロット メッセージ送信中",
-                 "オートパイロット 予約済メッセージ読み取り中", "オートパイロット リストコマンド送信",
-                 "オートパイロット リスト受信待ち", "オートパイロット リスト受信中",
-                 "オートパイロット メッセージ受信中", "オートパイロット 回線断"}));
+  EXPECT_EQ(runTexts, Sjs({"オートパイロット コネクト中", "オートパイロット ＳＩＤ受信待ち",
+                           "オートパイロット プロンプト待ち", "オートパイロット メッセージ送信中",
+                           "オートパイロット 予約済メッセージ読み取り中",
+                           "オートパイロット リストコマンド送信", "オートパイロット リスト受信待ち",
+                           "オートパイロット リスト受信中", "オートパイロット メッセージ受信中",
+                           "オートパイロット 回線断"}));
 }
 
 TEST_F(AutoRunTest, TncRoad) {
@@ -148,23 +147,38 @@ struct FailureCase {
 };
 
 TEST_F(AutoRunTest, EachFailureIsLoggedAndDropsTheLink) {
-  const PeerScript upload = {Expect("SB ALL @ WW $1_JA1ABC"), Send("Enter the title"),
-                             Expect("Net"), Send("Enter the text"), Expect("a"), Expect("/EX"),
-                             Send("Mid: 9_JA1BBS"), Send(kPrompt)};
+  const PeerScript upload = {Expect("SB ALL @ WW $1_JA1ABC"),
+                             Send("Enter the title"),
+                             Expect("Net"),
+                             Send("Enter the text"),
+                             Expect("a"),
+                             Expect("/EX"),
+                             Send("Mid: 9_JA1BBS"),
+                             Send(kPrompt)};
   PeerScript afterUpload = upload;
   Append(afterUpload, {Expect("L 1-21"), Send(""), Send("Msg#   TSLD"),
                        Send(FbbLine(110, "B$", "ALL", "WW", "kept")), Delay(1000), Drop()});
-  PeerScript tenLines = {Expect("SB ALL @ WW $1_JA1ABC"), Send("Enter the title"),
-                         Expect("Net"), Send("Enter the text"), Expect("a"), Expect("/EX")};
+  PeerScript tenLines = {Expect("SB ALL @ WW $1_JA1ABC"),
+                         Send("Enter the title"),
+                         Expect("Net"),
+                         Send("Enter the text"),
+                         Expect("a"),
+                         Expect("/EX")};
   for (int i = 0; i < 10; ++i) tenLines.push_back(Send("noise"));
   FailureCase cases[] = {
       {"line dropped in the text",
-       {Expect("SB ALL @ WW $1_JA1ABC"), Send("Enter the title"), Expect("Net"), Delay(500), Drop()},
-       {"メッセージ送信", "ファイル送信中に回線断\"Enter the title\""}, false},
-      {"no prompt within 10 lines after the upload", tenLines,
-       {"メッセージ送信", "ファイル送信終了後プロンプト待ちで回線断"}, false},
-      {"list broken off by a dropped line", afterUpload,
-       {"リスト受信待ち", "リスト受信中", "リスト受信待機中に回線断3\"\""}, true},
+       {Expect("SB ALL @ WW $1_JA1ABC"), Send("Enter the title"), Expect("Net"), Delay(500),
+        Drop()},
+       {"メッセージ送信", "ファイル送信中に回線断\"Enter the title\""},
+       false},
+      {"no prompt within 10 lines after the upload",
+       tenLines,
+       {"メッセージ送信", "ファイル送信終了後プロンプト待ちで回線断"},
+       false},
+      {"list broken off by a dropped line",
+       afterUpload,
+       {"リスト受信待ち", "リスト受信中", "リスト受信待機中に回線断3\"\""},
+       true},
   };
   for (FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,7 +194,8 @@ TEST_F(AutoRunTest, EachFailureIsLoggedAndDropsTheLink) {
       std::vector<std::string> want;
       for (const char* t : c.logTail) want.push_back(Sj(t));
       ASSERT_GE(log.size(), want.size());
-      EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<long>(want.size()), log.end()), want);
+      EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<long>(want.size()), log.end()),
+                want);
       EXPECT_EQ(Table()[0].Status, c.sent ? "BF" : "B$");
       EXPECT_FALSE(G().ComActive);
       EXPECT_EQ(f.env.ui.panels[Panel::Info], Tr("非通信中", ""));
@@ -213,8 +228,10 @@ TEST_F(AutoRunTest, EarlyPhasesFailWithTheirLines) {
     PeerScript script;
     const char* last;
   } cases[] = {
-      {"no SID", false, {WakeLines()[0], WakeLines()[1], WakeLines()[2], SendRaw("Callsign : "),
-        Expect("JA1ABC"), SendRaw("Password : "), Expect("abc123"), Send("Logon Ok.")},
+      {"no SID",
+       false,
+       {WakeLines()[0], WakeLines()[1], WakeLines()[2], SendRaw("Callsign : "), Expect("JA1ABC"),
+        SendRaw("Password : "), Expect("abc123"), Send("Logon Ok.")},
        "SID受信失敗"},
       {"no prompt", false, {}, "プロンプト取得失敗"},
       {"sysop mode without prompt", true, {}, "ＳＹＳＯＰモード移行失敗"},
@@ -227,8 +244,10 @@ TEST_F(AutoRunTest, EarlyPhasesFailWithTheirLines) {
     PeerScript s = c.script;
     if (s.empty()) {
       s = Login();
-      if (!c.sysop) s.pop_back();  // the SID but never a prompt
-      else s.push_back(Expect("@"));
+      if (!c.sysop)
+        s.pop_back();  // the SID but never a prompt
+      else
+        s.push_back(Expect("@"));
     }
     f.PeerOnPty(s);
     EXPECT_FALSE(Auto());

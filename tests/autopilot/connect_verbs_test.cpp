@@ -7,30 +7,15 @@
 #include <string>
 
 #include "autopilot/connect_script.h"
+#include "support/cli_run.h"
 #include "support/test_env.h"
 
 namespace vxq {
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-};
-
-ProgramRun Finish(FILE* p, ProgramRun run = {}) {
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) run.out.append(buf, n);
-  int st = ::pclose(p);
-  run.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return run;
-}
-
-ProgramRun Vxq(const test::TestEnv& env, const std::string& args) {
-  const std::string cmd =
-      "VXQNEWS_HOME='" + env.Dir() + "' LC_ALL=C.UTF-8 '" VXQ_CLI_PATH "' " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  return p ? Finish(p) : ProgramRun{};
-}
+using test::Finish;
+using test::ProgramRun;
+using test::Vxq;
 
 TEST(ConnectVerbs, ConnectTestRunsTheScriptThroughTheTnc) {
   test::TestEnv env;

@@ -21,7 +21,8 @@ class ListTest : public AutoTest {
   }
   static std::vector<std::string> Lines(long high, long low) {
     std::vector<std::string> out;
-    for (long n = high; n >= low; --n) out.push_back(FbbLine(n, "B$", "ALL", "WW", "t" + std::to_string(n)));
+    for (long n = high; n >= low; --n)
+      out.push_back(FbbLine(n, "B$", "ALL", "WW", "t" + std::to_string(n)));
     return out;
   }
 };
@@ -72,8 +73,10 @@ TEST_F(ListTest, BrokenListLeavesItsResumeRange) {
 
 TEST_F(ListTest, EmptyListsEndAtThePrompt) {
   // FBB's "no such messages" answer, and its bare prompt for an empty range.
-  for (PeerScript s : {PeerScript{Expect("L 1-21"), Send("There are no such messages (message choice: *)."), Send(kPrompt)},
-                       PeerScript{Expect("L 1-21"), Send(kPrompt)}}) {
+  for (PeerScript s :
+       {PeerScript{Expect("L 1-21"), Send("There are no such messages (message choice: *)."),
+                   Send(kPrompt)},
+        PeerScript{Expect("L 1-21"), Send(kPrompt)}}) {
     Key("ListNum", "5");
     Open(s);
     ASSERT_TRUE(SendListCommand("1", "21", 1));
@@ -104,10 +107,13 @@ TEST(LeadingNumber, SignsBlanksAndGarbage) {
     const char* line;
     bool sign;
     long want;
-  } cases[] = {{"101    B$L", true, 101},   {"  42 x", true, 42},
-               {"-106 PN", true, -106},     {"-106 PN", false, 0},  // rules see no sign
-               {"--106", true, 0},          // twice marked: never message 0 read, see reads
-               {"Msg#   TSLD", true, 0},    {"", true, 0},
+  } cases[] = {{"101    B$L", true, 101},
+               {"  42 x", true, 42},
+               {"-106 PN", true, -106},
+               {"-106 PN", false, 0},  // rules see no sign
+               {"--106", true, 0},     // twice marked: never message 0 read, see reads
+               {"Msg#   TSLD", true, 0},
+               {"", true, 0},
                {"99999999999999999999 x", true, 999999999999L}};
   for (const auto& c : cases) EXPECT_EQ(LeadingNumber(c.line, c.sign), c.want) << c.line;
 }
@@ -142,12 +148,18 @@ TEST_F(ListTest, CutByColumns) {
       // 17/24/31/48: the To field stops at "@"
       {"To cut at @", defaults,
        // the fields start at 17, 24, 31 and 48
-       std::string("  123 B    1234 ") + "ALL@JPN" + "JPN    " + "JA1XYZ 12/20 12: " +
-           "Title here\r",
+       std::string("  123 B    1234 ") + "ALL@JPN" + "JPN    " +
+           "JA1XYZ 12/20 12: " + "Title here\r",
        true, E("AF", "ALL", "JPN", "JA1XYZ", "Title here")},
-      {"short line: no blank after the sender", fbb, "101    B$L     40 ALL   @WW     JA1DEF\r",
-       false, {}},
-      {"radio noise: no line end for the title", fbb, FbbLine(101, "B$", "ALL", "WW", "x"), false,
+      {"short line: no blank after the sender",
+       fbb,
+       "101    B$L     40 ALL   @WW     JA1DEF\r",
+       false,
+       {}},
+      {"radio noise: no line end for the title",
+       fbb,
+       FbbLine(101, "B$", "ALL", "WW", "x"),
+       false,
        {}},
   };
   for (const Case& c : cases) {

@@ -40,12 +40,15 @@ class AutoPilotFbbTest : public FbbSuite {
     S().Link = "RS232C";
     S().RcvTimeOut = 1;
     Table().Clear();
-    for (auto [key, value] : {std::pair{"ToFieldColum", "19"}, {"AtbbsColum", "26"},
-                              {"CallColum", "33"}, {"TitleColum", "50"}, {"ListCommand", "1"}})
+    for (auto [key, value] : {std::pair{"ToFieldColum", "19"},
+                              {"AtbbsColum", "26"},
+                              {"CallColum", "33"},
+                              {"TitleColum", "50"},
+                              {"ListCommand", "1"}})
       WritePrivateProfileString("AutoPilot", key, value, G().SettingsPath);
-    f.env.Write(kConnectScriptName,
-                std::string("R\r\nCallsign :\r\nS\r\n") + kFbbPartner.call +
-                    "\r\nR\r\nPassword :\r\nS\r\n" + kFbbPartner.password + "\r\n");
+    f.env.Write(kConnectScriptName, std::string("R\r\nCallsign :\r\nS\r\n") + kFbbPartner.call +
+                                        "\r\nR\r\nPassword :\r\nS\r\n" + kFbbPartner.password +
+                                        "\r\n");
     // Only the plain user's bulletins, and mail to us; not our own uploads read back.
     f.env.Write("DOWNLOAD.VXQ", "@,ALL,*,JA1DEF,*\r\n");
   }
@@ -59,13 +62,15 @@ class AutoPilotFbbTest : public FbbSuite {
   // The whole exchange; `device` is the line to the BBS.
   void RunAgainstFbb(const std::string& device) {
     const std::string tag = std::to_string(::getpid() % 10000) + device.substr(device.size() - 3);
-    const int bulletin = MessageNumber(Server().Post(kFbbUser.call, kFbbUser.password,
-                                                     "SB ALL @ WW", "Net " + tag, {"Weekly net.", "All welcome."}));
+    const int bulletin =
+        MessageNumber(Server().Post(kFbbUser.call, kFbbUser.password, "SB ALL @ WW", "Net " + tag,
+                                    {"Weekly net.", "All welcome."}));
     const int mail = MessageNumber(Server().Post(kFbbUser.call, kFbbUser.password, "SP JA1ABC",
                                                  "Mail " + tag, {"Hello Ichiro."}));
     ASSERT_GT(bulletin, 0);
     ASSERT_GT(mail, bulletin);
-    WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(bulletin - 1), G().SettingsPath);
+    WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(bulletin - 1),
+                              G().SettingsPath);
     Own("B$", "ALL", "WW", "Own bulletin " + tag, "Own text.\r\n");
     Own("P ", "JA1DEF", "", "Own mail " + tag, "Mail text.\r\n");
     const int ownCount = Table().Count();
@@ -93,15 +98,19 @@ class AutoPilotFbbTest : public FbbSuite {
     EXPECT_FALSE(f.env.Exists("READNEXT.TXT"));
 
     // What FBB holds now (as its sysop sees it): the two uploads, the bulletin, the mail killed.
-    const std::string list = Server().List(kFbbSysop.call, kFbbSysop.password,
-                                           std::to_string(bulletin) + "-" + std::to_string(mail + 20));
-    EXPECT_TRUE(std::regex_search(list, std::regex("ALL   @WW     JA1ABC \\S+ Own bulletin " + tag)))
+    const std::string list =
+        Server().List(kFbbSysop.call, kFbbSysop.password,
+                      std::to_string(bulletin) + "-" + std::to_string(mail + 20));
+    EXPECT_TRUE(
+        std::regex_search(list, std::regex("ALL   @WW     JA1ABC \\S+ Own bulletin " + tag)))
         << list;
     EXPECT_TRUE(std::regex_search(list, std::regex("JA1DEF        JA1ABC \\S+ Own mail " + tag)))
         << list;
     EXPECT_NE(list.find("Net " + tag), std::string::npos) << list;
-    EXPECT_TRUE(std::regex_search(list, std::regex("PK\\S* +\\d+ JA1ABC        JA1DEF \\S+ Mail " + tag)))
-        << "killed after reading\n" << list;
+    EXPECT_TRUE(
+        std::regex_search(list, std::regex("PK\\S* +\\d+ JA1ABC        JA1DEF \\S+ Mail " + tag)))
+        << "killed after reading\n"
+        << list;
     const int listNum = std::stoi(ProfileString("AutoPilot", "ListNum", "0", 10, G().SettingsPath));
     EXPECT_GT(listNum, mail) << "the newest number seen, our uploads included";
   }

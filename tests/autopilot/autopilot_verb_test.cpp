@@ -1,0 +1,83 @@
+// vxq autopilot as cron or a systemd timer runs it: against the vxq_peer program on a
+// pseudo-terminal, in real time (a few seconds).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "autopilot/connect_script.h"
+#include "store/store_text.h"
+#include "support/cli_run.h"
+#include "support/test_env.h"
+
+namespace vxq {
+namespace {
+
+using test::Finish;
+using test::ProgramRun;
+using test::Vxq;
+
+class AutopilotVerb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* set :
+         {"Config MyCall JA1ABC", "Config Link RS232C", "AutoPilot ToFieldColum 19",
+          "AutoPilot AtbbsColum 26", "AutoPilot CallColum 33", "AutoPilot TitleColum 50",
+          "AutoPilot ListCommand 1"})
+      ASSERT_EQ(Vxq(env, std::string("set ") + set).status, 0);
+    env.Write(kConnectScriptName, "S\r\nJA1ABC\r\n");
+  }
+  test::TestEnv env;
+};
+
+TEST_F(AutopilotVerb, OneRunUploadsAndCompacts) {
+  env.Write("text.txt", "Weekly net.\r\n");
+  ProgramRun post = Vxq(env, "post --bulletin --to ALL --at WW --title Net --no-signature '" +
+                                 env.Path("text.txt") + "'");
+  ASSERT_EQ(post.status, 0) << post.out;
+  std::string peer =
+      "any\nany\nany\nexpect JA1ABC\nsend [FBB-7.0.11-AB1FHMRX$]\n"
+      "send (1) JA1BBS BBS>\nexpect SB ALL @ WW $1_JA1ABC\nsend Enter the title\n"
+      "expect Net\nsend Enter the text\n";
+  for (const std::string& line : SplitLines(env.Read("1"))) peer += "expect " + line + "\n";
+  peer +=
+      "expect /EX\nsend Mid: 9_JA1BBS\nsend (1) JA1BBS BBS>\nexpect L 1-21\n"
+      "send (1) JA1BBS BBS>\nexpect B\ndrop\n";
+  env.Write("bbs.peer", peer);
+  FILE* p = ::popen(("'" VXQ_PEER_PATH "' --limit 30 '" + env.Path("bbs.peer") + "' 2>'" +
+                     env.Path("peer.err") + "'")
+                        .c_str(),
+                    "r");
+  ASSERT_TRUE(p);
+  char device[256] = {};
+  ASSERT_TRUE(std::fgets(device, sizeof device, p));
+  std::string dev(device);
+  dev.pop_back();
+  ASSERT_EQ(Vxq(env, "set Config Device " + dev).status, 0);
+
+  ProgramRun run = Vxq(env, "--monitor autopilot");
+  EXPECT_EQ(run.status, 0) << run.out;
+  for (const char* shown : {"[info] オートパイロット メッセージ送信中\n", "SB ALL @ WW $1_JA1ABC",
+                            "[info] オートパイロット 回線断\n"})
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+  // The compaction at the end carried the "F" into the index.
+  EXPECT_NE(env.Read("FILE.IDX").find("\tBF\t"), std::string::npos) << env.Read("FILE.IDX");
+  ProgramRun peerRun = Finish(p);
+  EXPECT_EQ(peerRun.status, 0) << env.Read("peer.err");
+}
+
+TEST_F(AutopilotVerb, FailedOrMissingSetUpExitsNonZero) {
+  ASSERT_EQ(Vxq(env, "set Config Device /dev/vxq-no-such-tty").status, 0);
+  ProgramRun run = Vxq(env, "autopilot");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(env.Read("LOG.TXT").find("AutoPilot>"), std::string::npos);
+  std::remove(env.Path(kConnectScriptName).c_str());
+  run = Vxq(env, "autopilot");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("ＲＢＢＳへのコネクト方法が指定されていません。"), std::string::npos)
+      << run.out;
+}
+
+}  // namespace
+}  // namespace vxq

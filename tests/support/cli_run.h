@@ -1,0 +1,35 @@
+// Running the vxq program as a user would, with the test's folder as its program directory.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/test_env.h"
+
+namespace vxq::test {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;  // standard output and standard error
+};
+
+// Reads a popen'ed program to its end and closes it.
+inline ProgramRun Finish(FILE* p, ProgramRun run = {}) {
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) run.out.append(buf, n);
+  int st = ::pclose(p);
+  run.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return run;
+}
+
+// `vxq ARGS` with no terminal on standard input (questions are answered No).
+inline ProgramRun Vxq(const TestEnv& env, const std::string& args) {
+  const std::string cmd = "VXQNEWS_HOME='" + env.Dir() + "' LC_ALL=C.UTF-8 '" VXQ_CLI_PATH "' " +
+                          args + " </dev/null 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  return p ? Finish(p) : ProgramRun{};
+}
+
+}  // namespace vxq::test

@@ -18,7 +18,7 @@
 namespace vxq::ui {
 
 Program::Program(QtUi& ui) : ui_(ui) {}
-Program::~Program() = default;
+Program::~Program() { RemoveStartCommands(); }
 
 bool Program::Start(const std::vector<std::string>& commandLine, const std::string& programDir,
                     int splashPauseMs) {
@@ -43,7 +43,7 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   main_->splashPauseMs = splashPauseMs;
   main_->AttachTo(ui_);
   main_->SetPanel(panel_.get());
-  InstallStartCommands(*main_);
+  InstallStartCommands(*main_, *timers_);
   // The first use of the main window loads it; its first list loads the index.
   main_->Load();
   main_->ListBuild("!K");

@@ -4,8 +4,12 @@
 namespace vxq::ui {
 
 class frmMain;
+class frmTimer;
 
-// AutoPilot and forwarding starts, and the time limit's way to enable the start command again.
-void InstallStartCommands(frmMain& window);
+// The AutoPilot and forwarding starts behind their commands; the timer window's tmrAuto as
+// the run's time limit, which enables the start command again when it strikes.
+void InstallStartCommands(frmMain& window, frmTimer& timers);
+// Takes the engine's hooks back (the windows are going away).
+void RemoveStartCommands();
 
 }  // namespace vxq::ui

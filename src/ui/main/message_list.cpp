@@ -11,7 +11,8 @@ namespace {
 // list scrolls sideways, and a longer title is cut there, as in a list box with a set extent.
 class ExtentDelegate : public QStyledItemDelegate {
  public:
-  ExtentDelegate(const int& extent, QObject* parent) : QStyledItemDelegate(parent), extent_(extent) {}
+  ExtentDelegate(const int& extent, QObject* parent)
+      : QStyledItemDelegate(parent), extent_(extent) {}
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QSize base = QStyledItemDelegate::sizeHint(option, index);
     return extent_ > 0 ? QSize(extent_, base.height()) : base;

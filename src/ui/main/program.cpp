@@ -3,6 +3,7 @@
 #include "autopilot/connect.h"
 #include "config/settings.h"
 #include "core/log.h"
+#include "core/services.h"
 #include "core/sjis.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -23,9 +24,9 @@ Program::~Program() { RemoveStartCommands(); }
 bool Program::Start(const std::vector<std::string>& commandLine, const std::string& programDir,
                     int splashPauseMs) {
   if (VXQNEWSInit(commandLine, programDir)) {
-    ui_.MessageBox(FirstStartGreeting() + Sj("\r\n\r\n設定ファイル ") + G().SettingsPath +
-                       Sj(" を編集するか、vxq set で設定してから起動してください。"),
-                   BoxIcon::Information, kBoxTitle);
+    Ui().MessageBox(FirstStartGreeting() + Sj("\r\n\r\n設定ファイル ") + G().SettingsPath +
+                        Sj(" を編集するか、vxq set で設定してから起動してください。"),
+                    BoxIcon::Information, kBoxTitle);
     return false;
   }
   // The compaction of the program end shows its progress window.

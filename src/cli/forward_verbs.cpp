@@ -19,7 +19,7 @@ const char* EndText(FwdEnd end) {
     case FwdEnd::Busy:
       return "the line is in use";
     case FwdEnd::NoScript:
-      return "no connect script: write CONNECT.VXQ in the user-file directory";
+      return "no connect script (write one with vxq connect-script)";
     case FwdEnd::ConnectFailed:
       return "the connection failed";
     case FwdEnd::LinkFailed:

@@ -13,6 +13,7 @@
 #include "core/sjis.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "exchange/exchange_hooks.h"
 
 namespace vxq::cli {
 
@@ -60,6 +61,7 @@ void PrintError(const std::string& cp932) {
 void StartEngine(const Invocation& inv) {
   terminalUi = std::make_unique<TerminalUi>(inv.monitor);
   InstallServices(terminalUi.get(), nullptr, nullptr);
+  InstallExchangeHooks();
   std::vector<std::string> commandLine;
   if (!inv.settingsFile.empty()) commandLine.push_back(inv.settingsFile);
   const std::string dir = EnterProgramDir();

@@ -138,6 +138,11 @@ int StoreFailed(const char* verb) {
   return 1;
 }
 
+std::string FromTerminalText(const std::string& data) {
+  std::string back = FromLocale(data);
+  return ToLocale(back) == data ? back : data;
+}
+
 // The text to store: FILE, or standard input copied to a temporary file.
 class TextSource {
  public:
@@ -147,6 +152,9 @@ class TextSource {
       return;
     }
     std::string data((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    // Text typed or piped in the terminal's encoding is stored as Shift-JIS; text that is
+    // not valid in that encoding is taken to be Shift-JIS already.
+    data = FromTerminalText(data);
     std::string tmpl = PathJoin(S().UserDirPrefix, ".vxq-text.XXXXXX");
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return;

@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "exchange/djl_mailbox.h"
 
 namespace vxq {
 
@@ -191,12 +192,13 @@ void LoadSettings(bool /*showDialog*/) {
   s.ListMenuFontSize = ProfileIntValue(s.ListMenuFontSizeText);
   // No station call sign unlocks the developer's preset words in this build.
   s.DeveloperFlag = false;
-  // When Mode is "DJLMB" the DJL mailbox configuration decides this (`ReadDjlConfig`, with
-  // the mailbox exchange); until that reader is here it stays false.
-  s.DjlSubdirectory = false;
+  // In mode "DJLMB" the DJL mailbox configuration decides this below; a configuration that
+  // cannot be read leaves the flag as it was.
+  s.DjlSubdirectory = S().DjlSubdirectory;
   s.Schedule = BuildSchedule(s.StartHour, s.EndHour, s.Minutes);
   G().LanguageEnglish = s.Language == 1 ? 1 : 0;
   S() = std::move(s);
+  if (S().Mode == "DJLMB") ReadDjlConfig();
 }
 
 std::vector<SettingItem> SettingItems() {

@@ -14,7 +14,4 @@ struct FwdError : std::runtime_error {
       : std::runtime_error(text), number(n), statement(s) {}
 };
 
-// Shows the exchange's texts in the operation panel.
-void FwdInfo(const std::string& text);
-
 }  // namespace vxq

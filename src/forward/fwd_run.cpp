@@ -22,6 +22,8 @@ namespace {
 // Where the exchange is, for the report of an error that carries no place of its own.
 int statement = 0;
 
+void FwdInfo(const std::string& text) { Ui().SetPanelText(Panel::Info, text); }
+
 bool Failed(const std::string& waited) { return waited == TimeOutMark; }
 
 // A line that ends with the BBS's prompt; FBB's differs with the user's flags and the number
@@ -31,7 +33,7 @@ bool WaitPrompt() {
   return !Failed(WaitStr(">", S().RcvTimeOut));
 }
 
-// Step 8: every outgoing message offered in table order. False when the link failed.
+// Every outgoing message offered in table order. False when the link failed.
 bool OfferMessages() {
   for (int i = 0; i < Table().Count(); ++i) {
     if (IsOutgoing(Table()[i])) {
@@ -60,7 +62,7 @@ bool OfferMessages() {
   return true;
 }
 
-// Step 9: the BBS is invited with "F>" for each of its messages.
+// The BBS is invited with "F>" for each of its messages.
 FwdEnd ReceiveMessages() {
   FwdInfo(Sj("ＦＷＤ転送 受信中"));
   for (;;) {
@@ -70,6 +72,7 @@ FwdEnd ReceiveMessages() {
     // FBB has no "FQ" or "*** Done" for a client: after the last message (or at once when
     // nothing is queued) it closes the connection, which ends the wait here.
     if (HasTimeOutMark(command)) return FwdEnd::Normal;
+    // Anything but a send command (its prompt, a quit line "FQ") says it has nothing more.
     if (command.empty() || command[0] != 'S') return FwdEnd::Normal;
     if (command.find('\r') == std::string::npos) {
       // A command in pieces (a pause of a second inside the line): the rest is awaited.
@@ -85,7 +88,7 @@ FwdEnd ReceiveMessages() {
   }
 }
 
-// Steps 4 to 9, with the link up.
+// Identification, offers and receiving, with the link up.
 FwdEnd Exchange() {
   statement = 10;
   FwdInfo(Sj("ＦＷＤ転送 ＳＩＤ受信待ち"));
@@ -114,20 +117,18 @@ void ReportError(int number, int where, const std::string& text) {
 
 }  // namespace
 
-void FwdInfo(const std::string& text) { Ui().SetPanelText(Panel::Info, text); }
-
 FwdEnd FwdExchange() {
   Trace("FwdRun");
   if (G().TermBusy) return FwdEnd::Busy;
   FwdInfo(Sj("ＦＷＤ転送 コネクト中"));
   ComStatusOn();
-  if (Connect() != 0) {
-    ComStatusOff();
-    return FwdEnd::ConnectFailed;
-  }
   FwdEnd end = FwdEnd::Error;
   statement = 0;
   try {
+    if (Connect() != 0) {
+      ComStatusOff();  // the line is already closed
+      return FwdEnd::ConnectFailed;
+    }
     end = Exchange();
   } catch (const FwdError& e) {
     ReportError(e.number, e.statement, e.what());

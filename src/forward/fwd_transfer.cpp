@@ -1,7 +1,6 @@
 // One message each way: FWDSendFile sends an accepted offer, FWDRcv takes one the BBS offers.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "autopilot/auto_common.h"
@@ -9,7 +8,6 @@
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
-#include "core/services.h"
 #include "core/state.h"
 #include "forward/cmd_ana.h"
 #include "forward/fwd_error.h"

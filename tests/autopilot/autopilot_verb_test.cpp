@@ -8,7 +8,7 @@
 
 #include "autopilot/connect_script.h"
 #include "store/store_text.h"
-#include "support/cli_run.h"
+#include "support/vxq_run.h"
 #include "support/test_env.h"
 
 namespace vxq {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "autopilot/connect_script.h"
-#include "support/cli_run.h"
+#include "support/vxq_run.h"
 #include "support/test_env.h"
 
 namespace vxq {

@@ -42,7 +42,7 @@ inline std::vector<PeerStep> FbbSends(const std::string& title,
   return s;
 }
 
-inline void Append(PeerScript& script, const std::vector<PeerStep>& steps) {
+inline void AddSteps(PeerScript& script, const std::vector<PeerStep>& steps) {
   script.insert(script.end(), steps.begin(), steps.end());
 }
 
@@ -81,7 +81,7 @@ class ForwardTest : public ::testing::Test {
   // The BBS: the login, then `rest`.
   ScriptedPeer& Bbs(const std::vector<PeerStep>& rest) {
     PeerScript s = FbbLogin();
-    Append(s, rest);
+    AddSteps(s, rest);
     return f.PeerOnPty(s);
   }
 

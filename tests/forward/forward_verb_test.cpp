@@ -74,7 +74,7 @@ TEST(ForwardVerb, OneExchangeEndsWithTheMarksAndTheNewMessageInTheIndex) {
   EXPECT_TRUE(Has(index, "\t101_JA1BBS\tNet tonight 2100 JST\r\n")) << index;
 }
 
-TEST(ForwardVerb, FailsWithoutAConnectScript) {
+TEST(ForwardVerb, RefusesWithoutAConnectScriptOrOnTheMailbox) {
   TestEnv env;
   ASSERT_EQ(Vxq(env, "set Config MyCall JA1ABC").status, 0);
   VxqRun run = Vxq(env, "forward");
@@ -82,6 +82,9 @@ TEST(ForwardVerb, FailsWithoutAConnectScript) {
   EXPECT_TRUE(Has(run.out, "ＲＢＢＳへのコネクト方法が指定されていません。")) << run.out;
   EXPECT_TRUE(Has(run.out, "vxq forward: no connect script")) << run.out;
   EXPECT_EQ(Vxq(env, "forward extra").status, 2);
+  // In mode DJLMB the table holds the DJL mailbox, not the store the exchange works on.
+  ASSERT_EQ(Vxq(env, "set Config Mode DJLMB").status, 0);
+  EXPECT_EQ(Vxq(env, "forward").status, 2);
 }
 
 }  // namespace

@@ -64,6 +64,24 @@ TEST_F(StoreVerbsTest, PostReceiveListShowDelete) {
   EXPECT_EQ(env.Read("msg/store/FILE.IDX"), "");
 }
 
+TEST_F(StoreVerbsTest, TextFromTheTerminalIsStoredAsShiftJis) {
+  std::filesystem::create_directories(env.Path("msg/store"));
+  // UTF-8 typed into the terminal is converted; Shift-JIS piped in is kept as it is.
+  env.Write("utf8.txt", "こんにちは\n");
+  ASSERT_EQ(
+      Vxq(env, "post --bulletin --to ALL --title T --no-signature < '" + env.Path("utf8.txt") + "'")
+          .status,
+      0);
+  env.Write("sjis.txt", Sj("７３") + "\r\n");
+  ASSERT_EQ(
+      Vxq(env, "post --bulletin --to ALL --title T --no-signature < '" + env.Path("sjis.txt") + "'")
+          .status,
+      0);
+  EXPECT_NE(env.Read("msg/store/1").find(Sj("こんにちは") + "\r\n"), std::string::npos)
+      << env.Read("msg/store/1");
+  EXPECT_NE(env.Read("msg/store/2").find(Sj("７３") + "\r\n"), std::string::npos);
+}
+
 TEST_F(StoreVerbsTest, EveryVerbHasHelpAndRejectsBadArguments) {
   for (const char* verb :
        {"list", "show", "post", "receive", "delete", "delete-old", "compact", "rebuild-history"}) {

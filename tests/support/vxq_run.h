@@ -1,4 +1,4 @@
-// Runs the vxq program as a user would, in a TestEnv's program directory.
+// Running the vxq program as a user would, with the test's folder as its program directory.
 #pragma once
 
 #include <sys/wait.h>
@@ -10,23 +10,28 @@
 
 namespace vxq::test {
 
-struct VxqRun {
-  int status;
+struct ProgramRun {
+  int status = -1;
   std::string out;  // standard output and standard error together
 };
+using VxqRun = ProgramRun;
 
-// `args` go through the shell, so quoting and redirections work as typed.
-inline VxqRun Vxq(const TestEnv& env, const std::string& args) {
-  const std::string cmd =
-      "VXQNEWS_HOME='" + env.Dir() + "' LC_ALL=C.UTF-8 '" VXQ_CLI_PATH "' " + args + " 2>&1";
-  VxqRun run{-1, {}};
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return run;
+// Reads a popen'ed program to its end and closes it.
+inline ProgramRun Finish(FILE* p, ProgramRun run = {}) {
   char buf[4096];
   for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) run.out.append(buf, n);
   const int st = ::pclose(p);
   run.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return run;
+}
+
+// `vxq ARGS` through the shell, so quoting and redirections work as typed. Standard input is
+// no terminal (questions are answered No) unless ARGS redirect it.
+inline ProgramRun Vxq(const TestEnv& env, const std::string& args) {
+  const std::string cmd = "VXQNEWS_HOME='" + env.Dir() + "' LC_ALL=C.UTF-8 '" VXQ_CLI_PATH
+                          "' </dev/null " + args + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  return p ? Finish(p) : ProgramRun{};
 }
 
 }  // namespace vxq::test

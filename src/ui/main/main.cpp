@@ -9,6 +9,7 @@
 #include "core/services.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "exchange/exchange_hooks.h"
 #include "store/store_hooks.h"
 #include "ui/common/qt_services.h"
 #include "ui/main/program.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   static vxq::ui::QtPump qtPump;
   vxq::InstallServices(&qtUi, nullptr, &qtPump);
   vxq::InstallStoreHooks();
+  vxq::InstallExchangeHooks();
 
   std::vector<std::string> commandLine;
   for (const QString& a : app.arguments().mid(1)) commandLine.push_back(a.toStdString());

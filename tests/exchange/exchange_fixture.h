@@ -1,0 +1,107 @@
+// Exchange tests: a loaded store with the archive output and the DJL routines in its seams,
+// and a writer for DJL mailbox records.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+
+#include "core/sjis.h"
+#include "exchange/djl_mailbox.h"
+#include "exchange/exchange_hooks.h"
+#include "store/archive_seam.h"
+#include "store/djl_seam.h"
+#include "store/store_fixture.h"
+#include "store/store_text.h"
+#include "store/store_write.h"
+
+namespace vxq::test {
+
+class ExchangeTest : public StoreTest {
+ protected:
+  ExchangeTest() {
+    InstallExchangeHooks();
+    Load();
+  }
+  ~ExchangeTest() override {
+    ServerOutHook() = nullptr;
+    DjlHooks() = {};
+  }
+
+  // Stores a received message as the AutoPilot would.
+  int Receive(const std::string& text, const std::string& code, const std::string& to,
+              const std::string& at, const std::string& from, const std::string& title,
+              const std::string& bid = "") {
+    env.Write("READ.TXT", text);
+    return FileWrite2(env.Path("READ.TXT"), code, to, at, from, title, bid, "***", false);
+  }
+  int Post(const std::string& text, const std::string& code, const std::string& to,
+           const std::string& at, const std::string& title) {
+    env.Write("SEND.TXT", text);
+    return FileWrite(env.Path("SEND.TXT"), code, to, at, title, "*", false);
+  }
+};
+
+// A disk that is full past `bytes` in every file, while it lives: writes beyond fail with
+// EFBIG instead of raising the signal.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit cut = saved_;
+    cut.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &cut);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+// One "MAIL.MB" record as DJL lays it out; fields are written whole (cut to their place) and
+// NUL-ended when shorter.
+struct DjlRecordBytes {
+  std::string bytes = std::string(kDjlRecordSize, '\0');
+
+  DjlRecordBytes& Word(size_t offset, uint16_t value) {
+    bytes[offset] = static_cast<char>(value & 0xFF);
+    bytes[offset + 1] = static_cast<char>(value >> 8);
+    return *this;
+  }
+  DjlRecordBytes& Field(DjlField f, const std::string& text) {
+    std::string place = text.substr(0, f.length);
+    place.resize(f.length, '\0');
+    bytes.replace(f.offset, f.length, place);
+    return *this;
+  }
+  DjlRecordBytes& Number(uint16_t n) { return Word(kDjlNumberOffset, n); }
+  DjlRecordBytes& Status(uint8_t s) {
+    bytes[kDjlStatusOffset] = static_cast<char>(s);
+    return *this;
+  }
+};
+
+// A message record with the usual fields.
+inline DjlRecordBytes DjlMessage(uint16_t number, char type = 'B', const std::string& to = "ALL",
+                                 const std::string& title = "title") {
+  DjlRecordBytes r;
+  r.Number(number).Word(kDjlSizeOffset, 1234);
+  r.bytes[kDjlTypeOffset] = type;
+  r.Field(kDjlTo, to)
+      .Field(kDjlFrom, "JA1AAA")
+      .Field(kDjlAtBbs, "JPN")
+      .Field(kDjlDate, "261220")
+      .Field(kDjlTime, "1234")
+      .Field(kDjlTitle, title)
+      .Field(kDjlBid, std::to_string(number) + "_JA1AAA");
+  return r;
+}
+
+}  // namespace vxq::test

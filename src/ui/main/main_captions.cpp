@@ -21,7 +21,7 @@ constexpr MenuText kMenus[] = {
      O::Settings},
     {"mnuRevival", "復活", "Revival", "mnuFile", O::Here},
     {"mnuReWrite", "再編集", "Collection", "mnuFile", O::Editor},
-    {"mnuSpoolOut", "Spoolの内容を書き出す", nullptr, "mnuFile", O::Exchange, true},
+    {"mnuSpoolOut", "Spoolの内容を書き出す", nullptr, "mnuFile", O::Here, true},
     {"mnuReduce", "ごみ箱を空にする", "Emptied Trush Box", "mnuFile", O::Here},
     {"mnuExit", "終了", "Exit", "mnuFile", O::Here, true},
     {"mnuRead", "読む(&R)", "Read(&R)", nullptr, O::Viewer},

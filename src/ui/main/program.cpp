@@ -12,14 +12,14 @@
 #include "link/ui/frm_panel.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/window_place.h"
+#include "ui/main/engine_commands.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/load_sequence.h"
-#include "ui/main/start_commands.h"
 
 namespace vxq::ui {
 
 Program::Program(QtUi& ui) : ui_(ui) {}
-Program::~Program() { RemoveStartCommands(); }
+Program::~Program() { RemoveEngineCommands(); }
 
 bool Program::Start(const std::vector<std::string>& commandLine, const std::string& programDir,
                     int splashPauseMs) {
@@ -44,7 +44,9 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   main_->splashPauseMs = splashPauseMs;
   main_->AttachTo(ui_);
   main_->SetPanel(panel_.get());
-  InstallStartCommands(*main_, *timers_);
+  // Each minute the clock first, then the engine's jobs.
+  QObject::connect(timers_.get(), &frmTimer::minuteTick, main_.get(), &frmMain::ShowClock);
+  InstallEngineCommands(*main_, *timers_);
   // The first use of the main window loads it; its first list loads the index.
   main_->Load();
   main_->ListBuild("!K");
@@ -55,7 +57,6 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   main_->show();
   main_->ShowStartTexts();
   G().InComm = false;
-  QObject::connect(timers_.get(), &frmTimer::minuteTick, main_.get(), &frmMain::ShowClock);
   timers_->EnableScheduler();
   return true;
 }

@@ -1,16 +1,18 @@
-#include "ui/main/start_commands.h"
+#include "ui/main/engine_commands.h"
 
 #include <QTimer>
 
 #include "autopilot/auto_start.h"
 #include "autopilot/auto_timer.h"
+#include "compose/indicators.h"
 #include "core/ui/frm_timer.h"
+#include "exchange/spool.h"
 #include "forward/fwd_start.h"
 #include "ui/main/frm_main.h"
 
 namespace vxq::ui {
 
-void InstallStartCommands(frmMain& window, frmTimer& timers) {
+void InstallEngineCommands(frmMain& window, frmTimer& timers) {
   window.SetAutoPilotStart([] { StartAutoPilotRun(); });
   // The connection settings dialog comes with the settings dialogs; until then the start
   // only says that the connect script is missing.
@@ -23,9 +25,15 @@ void InstallStartCommands(frmMain& window, frmTimer& timers) {
       timers.tmrAuto->stop();
   });
   QObject::connect(&timers, &frmTimer::autoTick, &window, [] { TimeLimitTick(); });
+  window.SetCommand("mnuSpoolOut", [] {
+    MouseWait();
+    SpoolOutAll();
+    MouseNormal();
+  });
+  QObject::connect(&timers, &frmTimer::minuteTick, &window, [] { SpoolTick(); });
 }
 
-void RemoveStartCommands() {
+void RemoveEngineCommands() {
   SetStartCommandsEnabler({});
   SetAutoTimerSwitch({});
 }

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 
 #include "core/log.h"
 #include "core/state.h"
@@ -38,8 +39,7 @@ void frmMain::BuildListArea() {
   picListMenu->setFixedHeight(4);
   Label3 = new QLabel(this);
   Label3->setObjectName("Label3");
-  Label3->setMargin(2);
-  Label3->setIndent(4);
+  Label3->setContentsMargins(0, 2, 0, 2);
   Label3->setTextFormat(Qt::PlainText);
   Label3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   lstMenu = new MessageList(this);
@@ -70,6 +70,10 @@ QWidget* frmMain::BuildStatusBar() {
 void frmMain::ApplyListFont(const QFont& font) {
   lstMenu->setFont(font);
   Label3->setFont(font);
+  // The header's columns stand over the list's: the same font from the same left edge.
+  const int textMargin =
+      lstMenu->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstMenu) + 1;
+  Label3->setIndent(lstMenu->frameWidth() + textMargin);
 }
 
 void frmMain::ListBuild(const std::string& key) {

@@ -102,9 +102,18 @@ class MainWindowTest : public QObject {
     if (selector.isEmpty()) {
       w.cboList->setCurrentIndex(1);
       w.cboToField->lineEdit()->setFocus();
+      G().TraceOn = true;  // counts the builds
       QTest::keyClick(w.cboToField->lineEdit(), Qt::Key_Return);
-      // Typing a pattern and Enter switch the selector to the user-defined entry.
+      G().TraceOn = false;
+      // Typing a pattern and Enter switch the selector to the user-defined entry, and build
+      // the list once (the box would pass the key on and report it twice).
       QCOMPARE(w.cboList->currentIndex(), 0);
+      const std::string trace = env.Read("TRACE.TXT");
+      int builds = 0;
+      for (size_t at = trace.find("ListBuild"); at != std::string::npos;
+           at = trace.find("ListBuild", at + 1))
+        ++builds;
+      QCOMPARE(builds, 1);
     } else {
       Choose(w.cboList, selector);
     }

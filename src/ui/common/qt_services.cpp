@@ -36,7 +36,13 @@ bool QtPump::Wait(int fd, Millis timeout) {
   return ready;
 }
 
-void QtPump::RunPending() { QCoreApplication::processEvents(); }
+void QtPump::RunPending() {
+  // Long loops call this for every item (every index line): running the events at most every
+  // few milliseconds keeps the windows as responsive and the loop fast.
+  if (sincePending_.isValid() && sincePending_.elapsed() < kPendingEveryMs) return;
+  QCoreApplication::processEvents();
+  sincePending_.start();
+}
 
 namespace {
 

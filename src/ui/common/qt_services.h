@@ -3,6 +3,7 @@
 // Qt event loop.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -25,8 +26,13 @@ class frmInfo;
 // window events (the stop button, the timers) run meanwhile.
 class QtPump final : public EventPump {
  public:
+  static constexpr int kPendingEveryMs = 10;
+
   bool Wait(int fd, Millis timeout) override;
   void RunPending() override;
+
+ private:
+  QElapsedTimer sincePending_;
 };
 
 // The user-interface seam. The windows register what the engine writes to: the operation

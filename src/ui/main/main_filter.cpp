@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,7 +85,9 @@ QWidget* frmMain::BuildFilterBar() {
   connect(cboList, &QComboBox::activated, this, &frmMain::ListSelectorChosen);
   for (QComboBox* box : {cboToField, cboAtbbs, cboCall}) {
     connect(box, &QComboBox::activated, this, &frmMain::PatternChosen);
-    connect(box->lineEdit(), &QLineEdit::returnPressed, this, &frmMain::PatternChosen);
+    // Enter is taken before the box sees it: the box would report it as `activated` for a
+    // text in its list, and pass it back to the line edit, which reports it a second time.
+    box->lineEdit()->installEventFilter(this);
   }
   Command& scan = commands_["cmdScan"];
   scan.button = cmdScan;
@@ -167,6 +170,20 @@ void frmMain::PatternChosen() {
     }
   }
   ListBuild("!K");
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    for (QComboBox* box : {cboToField, cboAtbbs, cboCall}) {
+      if (enter && watched == box->lineEdit()) {
+        PatternChosen();
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::Scan() {

@@ -58,6 +58,9 @@ class frmMain : public QMainWindow {
   // its menu entry for the run and refuses to start while a run is in progress.
   void SetAutoPilotStart(std::function<void()> start);
   void SetForwardStart(std::function<void()> start);
+  // Enables or disables the commands that depend on the operating mode (`Mode`): at load, and
+  // again when the setup dialog changes the mode.
+  void SetModeCommands();
   // Enables the start command and menu entry of the operating mode (abort, time limit).
   void EnableStartCommand();
   // The font dialog; tests put a chooser of their own here. Empty result: cancelled.
@@ -131,7 +134,6 @@ class frmMain : public QMainWindow {
   void Allow(const std::string& name, bool allowed);
   void ApplyCommand(Command& c);
   void Run(const std::string& name);
-  void SetModeCommands();
   void RunStart(const std::string& name, const std::function<void()>& start);
   void MarkSelected(bool deleted);
   void EmptyTrash();

@@ -75,39 +75,30 @@ QString Caption(const MenuText& t) {
 }
 
 QString PendingTip(Owner owner) {
-  const char* ja = nullptr;
-  const char* en = nullptr;
-  switch (owner) {
-    case Owner::Here:
-      return {};
-    case Owner::Viewer:
-      ja = "テキストビュアー", en = "the text viewer";
-      break;
-    case Owner::Editor:
-      ja = "テキストエディタ", en = "the text editor";
-      break;
-    case Owner::Terminal:
-      ja = "ターミナル", en = "the terminal window";
-      break;
-    case Owner::Settings:
-      ja = "設定ダイアログ", en = "the settings dialogs";
-      break;
-    case Owner::Scheduler:
-      ja = "タイマー設定", en = "the timer settings";
-      break;
-    case Owner::Exchange:
-      ja = "アーカイブ・スプール・DJL-MB", en = "the archive, spool and DJL-MB exchange";
-      break;
-    case Owner::Help:
-      ja = "ヘルプ", en = "the help pages";
-      break;
-    case Owner::None:
-      return Q(Tr("この項目には機能がありません", "This entry has no action"));
+  struct Part {
+    Owner owner;
+    const char* japanese;
+    const char* english;
+  };
+  static constexpr Part kParts[] = {
+      {Owner::Viewer, "テキストビュアー", "the text viewer"},
+      {Owner::Editor, "テキストエディタ", "the text editor"},
+      {Owner::Terminal, "ターミナル", "the terminal window"},
+      {Owner::Settings, "設定ダイアログ", "the settings dialogs"},
+      {Owner::Scheduler, "タイマー設定", "the timer settings"},
+      {Owner::Exchange, "アーカイブ・スプール・DJL-MB", "the archive, spool and DJL-MB exchange"},
+      {Owner::Help, "ヘルプ", "the help pages"},
+  };
+  if (owner == Owner::None)
+    return Q(Tr("この項目には機能がありません", "This entry has no action"));
+  for (const Part& p : kParts) {
+    if (p.owner != owner) continue;
+    return G().LanguageEnglish == 1
+               ? QString("Not available in this version yet: it comes with %1.").arg(p.english)
+               : QString::fromUtf8("この版ではまだ使えません（%1 と共に使えるようになります）")
+                     .arg(QString::fromUtf8(p.japanese));
   }
-  return G().LanguageEnglish == 1
-             ? QString("Not available in this version yet: it comes with %1.").arg(en)
-             : QString::fromUtf8("この版ではまだ使えません（%1 と共に使えるようになります）")
-                   .arg(QString::fromUtf8(ja));
+  return {};
 }
 
 }  // namespace vxq::ui

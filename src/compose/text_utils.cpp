@@ -54,6 +54,18 @@ std::string NulTrim(std::string_view text) {
   return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
 }
 
+std::string SjisUpper(std::string_view text) {
+  std::string out(text);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    if (IsKanjiLead(c))
+      ++i;
+    else if (c >= 'a' && c <= 'z')
+      out[i] = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
 bool IsKanjiLead(int code) {
   return (code >= 0x81 && code <= 0x9F) || (code >= 0xE0 && code <= 0xFC);
 }

@@ -16,6 +16,9 @@ std::string SpaceCut(std::string_view text);
 std::string NulCut(std::string_view text);
 // The text without trailing NULs.
 std::string NulTrim(std::string_view text);
+// Upper case for the ASCII letters; the trail byte of a double-byte character (which may fall
+// in 'a'..'z') is left alone.
+std::string SjisUpper(std::string_view text);
 // True for a CP932 lead byte (0x81-0x9F, 0xE0-0xFC).
 bool IsKanjiLead(int code);
 // Day number of a yymmdd date (day 1 is 1 January 1990); -1 when not a date.

@@ -93,18 +93,6 @@ const std::vector<KeyDef>& Keys() {
   return keys;
 }
 
-// Upper case for the ASCII letters; the second byte of a double-byte character is left alone.
-std::string UpperCase(std::string s) {
-  for (size_t i = 0; i < s.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (IsKanjiLead(c))
-      ++i;
-    else if (c >= 'a' && c <= 'z')
-      s[i] = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
 std::string TrimBlanks(std::string s) {
   s.erase(0, s.find_first_not_of(' '));
   s.erase(s.find_last_not_of(' ') + 1);
@@ -125,7 +113,7 @@ std::string Normalise(const std::string& v, Norm norm) {
     case Norm::Compact:
       return SpaceCut(v);
     case Norm::Upper:
-      return UpperCase(SpaceCut(v));
+      return SjisUpper(SpaceCut(v));
     case Norm::Trim:
       return TrimBlanks(v);
     case Norm::Path:

@@ -9,21 +9,6 @@ namespace vxq {
 
 namespace {
 
-// Upper case for ASCII letters, skipping the trail byte of each double-byte character: a
-// trail byte may fall in 'a'..'z' and must not change.
-std::string Upper(const std::string& text) {
-  std::string out = text;
-  for (size_t i = 0; i < out.size(); ++i) {
-    const auto c = static_cast<unsigned char>(out[i]);
-    if (IsKanjiLead(c)) {
-      ++i;
-    } else if (c >= 'a' && c <= 'z') {
-      out[i] = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return out;
-}
-
 // The word after the first word equal to `marker`, or "" when there is none.
 std::string AfterMarker(const std::vector<std::string>& words, const char* marker) {
   for (size_t i = 2; i < words.size(); ++i)
@@ -51,10 +36,10 @@ int CmdAna(const std::string& line, MessageEntry& record) {
     const bool wide = IsKanjiLead(static_cast<unsigned char>(words[0][1])) && words[0].size() >= 3;
     type = words[0].substr(1, wide ? 2 : 1);
   }
-  record.Status = Upper(type) + "F";
-  record.To = words.size() >= 2 ? Upper(words[1]) : std::string();
-  record.AtBbs = Upper(AfterMarker(words, "@"));
-  record.From = Upper(AfterMarker(words, "<"));
+  record.Status = SjisUpper(type) + "F";
+  record.To = words.size() >= 2 ? SjisUpper(words[1]) : std::string();
+  record.AtBbs = SjisUpper(AfterMarker(words, "@"));
+  record.From = SjisUpper(AfterMarker(words, "<"));
   record.Bid.clear();
   for (size_t i = 2; i < words.size(); ++i) {
     if (words[i][0] == '$') {

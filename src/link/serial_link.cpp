@@ -19,6 +19,9 @@ namespace {
 
 constexpr Millis kMinute{60000};
 constexpr Millis kSilence{1000};  // a line without its end comes back after this
+// A far end that streams without a line end (or a garbled line) comes back in pieces of
+// this size, so nothing grows without bound.
+constexpr size_t kMaxPiece = 8192;
 // A wait sleeps at most this long at a time, so carrier loss and a forced stop made by a
 // window event are seen promptly whatever the event loop does (and a test clock moves in
 // steps no coarser than this).
@@ -135,6 +138,10 @@ std::string RcvStrBody(int timeoutMinutes, bool log) {
       int byte = port->ReadByte();
       if (byte == '\n') continue;
       text.push_back(static_cast<char>(byte));
+      if (byte != '\r' && text.size() >= kMaxPiece) {
+        if (log) PrtInfo(text);
+        return text;
+      }
       if (byte == '\r') {
         text.push_back('\n');
         if (log) {
@@ -241,9 +248,10 @@ std::string RcvStr(int timeoutMinutes, bool log) {
 std::string RcvLine(int timeoutMinutes, bool log) {
   Trace("RcvLine");
   std::string result, piece;
-  while (piece.find('\r') == std::string::npos) {
+  while (piece.find('\r') == std::string::npos && result.size() < kMaxPiece) {
     piece = RcvStr(timeoutMinutes, log);
-    if (piece == TimeOutMark) return TimeOutMark;
+    // An empty piece means an error was reported: the line is over, as after a time-out.
+    if (piece == TimeOutMark || piece.empty()) return TimeOutMark;
     result += piece;
   }
   return result;

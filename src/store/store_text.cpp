@@ -1,5 +1,7 @@
 #include "store/store_text.h"
 
+#include "compose/text_utils.h"
+
 namespace vxq {
 
 std::string Trim(std::string_view text) {
@@ -9,12 +11,7 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(b, e - b + 1));
 }
 
-std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
+std::string UpperAscii(std::string_view text) { return SjisUpper(text); }
 
 std::string CleanField(std::string_view text, bool keepTab) {
   std::string out;

@@ -36,10 +36,6 @@ inline std::string FbbLine(long number, const std::string& type, const std::stri
   return buf;
 }
 
-inline void Append(PeerScript& script, const PeerScript& more) {
-  script.insert(script.end(), more.begin(), more.end());
-}
-
 class AutoTest : public ::testing::Test {
  protected:
   AutoTest() {

@@ -8,13 +8,12 @@
 
 #include "autopilot/connect_script.h"
 #include "store/store_text.h"
-#include "support/vxq_run.h"
 #include "support/test_env.h"
+#include "support/vxq_run.h"
 
 namespace vxq {
 namespace {
 
-using test::Finish;
 using test::ProgramRun;
 using test::Vxq;
 
@@ -45,15 +44,10 @@ TEST_F(AutopilotVerb, OneRunUploadsAndCompacts) {
       "expect /EX\nsend Mid: 9_JA1BBS\nsend (1) JA1BBS BBS>\nexpect L 1-21\n"
       "send (1) JA1BBS BBS>\nexpect B\ndrop\n";
   env.Write("bbs.peer", peer);
-  FILE* p = ::popen(("'" VXQ_PEER_PATH "' --limit 30 '" + env.Path("bbs.peer") + "' 2>'" +
-                     env.Path("peer.err") + "'")
-                        .c_str(),
-                    "r");
-  ASSERT_TRUE(p);
-  char device[256] = {};
-  ASSERT_TRUE(std::fgets(device, sizeof device, p));
-  std::string dev(device);
-  dev.pop_back();
+  test::PeerProgram peerProgram = test::StartPeer(env, "--limit 30", "bbs.peer");
+  ASSERT_TRUE(peerProgram.pipe);
+  ASSERT_FALSE(peerProgram.device.empty());
+  const std::string dev = peerProgram.device;
   ASSERT_EQ(Vxq(env, "set Config Device " + dev).status, 0);
 
   ProgramRun run = Vxq(env, "--monitor autopilot");
@@ -63,7 +57,7 @@ TEST_F(AutopilotVerb, OneRunUploadsAndCompacts) {
     EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
   // The compaction at the end carried the "F" into the index.
   EXPECT_NE(env.Read("FILE.IDX").find("\tBF\t"), std::string::npos) << env.Read("FILE.IDX");
-  ProgramRun peerRun = Finish(p);
+  ProgramRun peerRun = peerProgram.Finish();
   EXPECT_EQ(peerRun.status, 0) << env.Read("peer.err");
 }
 

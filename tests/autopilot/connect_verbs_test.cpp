@@ -7,27 +7,22 @@
 #include <string>
 
 #include "autopilot/connect_script.h"
-#include "support/vxq_run.h"
 #include "support/test_env.h"
+#include "support/vxq_run.h"
 
 namespace vxq {
 namespace {
 
-using test::Finish;
 using test::ProgramRun;
 using test::Vxq;
 
 TEST(ConnectVerbs, ConnectTestRunsTheScriptThroughTheTnc) {
   test::TestEnv env;
   env.Write("bbs.peer", "send [FBB-7.0.11-AB1FHMRX$]\n");
-  const std::string peerCmd = "'" VXQ_PEER_PATH "' --tnc --bbs JA1BBS --limit 30 '" +
-                              env.Path("bbs.peer") + "' 2>'" + env.Path("peer.err") + "'";
-  FILE* peer = ::popen(peerCmd.c_str(), "r");
-  ASSERT_TRUE(peer);
-  char device[256] = {};
-  ASSERT_TRUE(std::fgets(device, sizeof device, peer));
-  std::string dev(device);
-  dev.pop_back();
+  test::PeerProgram peer = test::StartPeer(env, "--tnc --bbs JA1BBS --limit 30", "bbs.peer");
+  ASSERT_TRUE(peer.pipe);
+  ASSERT_FALSE(peer.device.empty());
+  const std::string dev = peer.device;
 
   ASSERT_EQ(Vxq(env, "set Config MyCall JA1ABC").status, 0);
   ASSERT_EQ(Vxq(env, "set Config Link TNC").status, 0);
@@ -42,7 +37,7 @@ TEST(ConnectVerbs, ConnectTestRunsTheScriptThroughTheTnc) {
                             "*** CONNECTED to JA1BBS", "[info] コネクト成功\n"})
     EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
 
-  ProgramRun peerRun = Finish(peer);
+  ProgramRun peerRun = peer.Finish();
   EXPECT_EQ(peerRun.status, 0) << env.Read("peer.err");
   EXPECT_NE(env.Read("peer.err").find("C JA1BBS\\x0D\\x03\\x03\\x03D\\x0D"), std::string::npos)
       << "the client disconnects with D: " << env.Read("peer.err");

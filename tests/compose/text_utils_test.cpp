@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/sjis.h"
 #include "core/state.h"
 #include "support/test_env.h"
 
@@ -133,6 +134,13 @@ TEST(TextCuts, SpaceNulTrim) {
 TEST(IsKanjiLead, RangeEnds) {
   for (int c : {0x81, 0x9F, 0xE0, 0xFC}) EXPECT_TRUE(IsKanjiLead(c)) << c;
   for (int c : {0x80, 0xA0, 0xDF, 0xFD, 0x41, 0x8140}) EXPECT_FALSE(IsKanjiLead(c)) << c;
+}
+
+TEST(SjisUpper, LettersOnlyNeverTrailBytes) {
+  EXPECT_EQ(SjisUpper("ja1abc@jpn"), "JA1ABC@JPN");
+  // 掲 is 8C 66: its trail byte is an 'f' that must stay as it is.
+  EXPECT_EQ(SjisUpper(Sj("掲示板") + "all"), Sj("掲示板") + "ALL");
+  EXPECT_EQ(SjisUpper(Sj("ｱ") + "b"), Sj("ｱ") + "B");  // half-width kana is one byte
 }
 
 TEST(LeadByteFix, Table) {

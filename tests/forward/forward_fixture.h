@@ -42,10 +42,6 @@ inline std::vector<PeerStep> FbbSends(const std::string& title,
   return s;
 }
 
-inline void AddSteps(PeerScript& script, const std::vector<PeerStep>& steps) {
-  script.insert(script.end(), steps.begin(), steps.end());
-}
-
 class ForwardTest : public ::testing::Test {
  protected:
   ForwardTest() {
@@ -81,7 +77,7 @@ class ForwardTest : public ::testing::Test {
   // The BBS: the login, then `rest`.
   ScriptedPeer& Bbs(const std::vector<PeerStep>& rest) {
     PeerScript s = FbbLogin();
-    AddSteps(s, rest);
+    Append(s, rest);
     return f.PeerOnPty(s);
   }
 

@@ -39,14 +39,10 @@ TEST(ForwardVerb, OneExchangeEndsWithTheMarksAndTheNewMessageInTheIndex) {
             "expect F>\n"
             "delay 200\n"
             "drop\n");
-  const std::string peerCmd = "'" VXQ_PEER_PATH "' --limit 30 '" + env.Path("bbs.peer") + "' 2>'" +
-                              env.Path("peer.err") + "'";
-  FILE* peer = ::popen(peerCmd.c_str(), "r");
-  ASSERT_TRUE(peer);
-  char device[256] = {};
-  ASSERT_TRUE(std::fgets(device, sizeof device, peer));
-  std::string dev(device);
-  dev.pop_back();
+  test::PeerProgram peer = test::StartPeer(env, "--limit 30", "bbs.peer");
+  ASSERT_TRUE(peer.pipe);
+  ASSERT_FALSE(peer.device.empty());
+  const std::string dev = peer.device;
 
   ASSERT_EQ(Vxq(env, "set Config MyCall JA1ABC").status, 0);
   ASSERT_EQ(Vxq(env, "set Config Device " + dev).status, 0);
@@ -64,8 +60,7 @@ TEST(ForwardVerb, OneExchangeEndsWithTheMarksAndTheNewMessageInTheIndex) {
   EXPECT_TRUE(Has(run.out, "SB ALL @ WW < JA1DEF $101_JA1BBS\r\n")) << "the monitor: " << run.out;
   EXPECT_FALSE(Has(run.out, "Weekly net")) << "received text is not shown";
 
-  const int peerStatus = ::pclose(peer);
-  EXPECT_EQ(peerStatus, 0) << env.Read("peer.err");
+  EXPECT_EQ(peer.Finish().status, 0) << env.Read("peer.err");
 
   // The compaction at the end wrote the marks and the received message to the index.
   const std::string index = env.Read("FILE.IDX");

@@ -89,17 +89,17 @@ TEST_F(ForwardTest, MessagesOfTheBbsAreStoredOrRefusedByBid) {
   FileDataBaseAdd(UserFile(kBidFile), "101_JA1BBS");  // read earlier by an AutoPilot run
   PeerScript rest{Expect("F>"), Send("SP JA1ABC < JA1DEF"), Expect("OK")};
   // From FBB transcript 05: a personal message has no "@" and no "$MID" for our SID.
-  AddSteps(rest, FbbSends("Second personal", {"R:261220/0450Z @:JA1BBS.JA.ASIA #:105 [Tokyo]", "",
+  Append(rest, FbbSends("Second personal", {"R:261220/0450Z @:JA1BBS.JA.ASIA #:105 [Tokyo]", "",
                                               "Addressed SP JA1ABC @ JA1BBS."}));
-  AddSteps(rest, {Expect("F>"), Send("SB ALL @ WW < JA1DEF $101_JA1BBS"), Expect("NO"),
+  Append(rest, {Expect("F>"), Send("SB ALL @ WW < JA1DEF $101_JA1BBS"), Expect("NO"),
                   Expect("F>"), Send("Sb all @ ww < ja1def $NET2_JA1DEF"), Expect("OK")});
-  AddSteps(rest, FbbSends("Bulletin with own BID",
+  Append(rest, FbbSends("Bulletin with own BID",
                           {"The S line carried $NET2_JA1DEF.", "last words\x1a"}));
   // The same bulletin again (another route): now known.
-  AddSteps(rest, {Expect("F>"), Send("SB ALL @ WW < JA1XYZ $NET2_JA1DEF"), Expect("NO")});
-  AddSteps(rest, {Expect("F>"), Send("SB QST  @JPN   < JA1DEF"), Expect("OK")});
-  AddSteps(rest, FbbSends("", {"line"}, "/EXIT"));
-  AddSteps(rest, {Expect("F>"), Send("FQ")});
+  Append(rest, {Expect("F>"), Send("SB ALL @ WW < JA1XYZ $NET2_JA1DEF"), Expect("NO")});
+  Append(rest, {Expect("F>"), Send("SB QST  @JPN   < JA1DEF"), Expect("OK")});
+  Append(rest, FbbSends("", {"line"}, "/EXIT"));
+  Append(rest, {Expect("F>"), Send("FQ")});
   ScriptedPeer& peer = Bbs(rest);
 
   EXPECT_EQ(Run(), FwdEnd::Normal);
@@ -168,11 +168,11 @@ TEST_P(FailurePointTest, DropsTheLinkWithinTheReceiveTimeOut) {
   Own(12, "B$", "ALL", "WW", "Title", "12_JA1ABC", "one\r\n");
   f.env.Write(kConnectScriptName, "R\r\nCallsign\r\nS\r\nJA1ABC\r\n");
   PeerScript s = WakeLines();
-  AddSteps(s, {SendRaw("Callsign : "), Expect("JA1ABC")});
-  if (c.reached >= 1) AddSteps(s, {Send(kFbbSid)});
-  if (c.reached >= 2) AddSteps(s, {Send("(1) JA1BBS BBS>"), Expect("[VXQ-4.3-$]")});
-  if (!c.bbs.empty()) AddSteps(s, {Send(">")});
-  AddSteps(s, c.bbs);
+  Append(s, {SendRaw("Callsign : "), Expect("JA1ABC")});
+  if (c.reached >= 1) Append(s, {Send(kFbbSid)});
+  if (c.reached >= 2) Append(s, {Send("(1) JA1BBS BBS>"), Expect("[VXQ-4.3-$]")});
+  if (!c.bbs.empty()) Append(s, {Send(">")});
+  Append(s, c.bbs);
   f.PeerOnPty(s);
 
   EXPECT_EQ(Run(), FwdEnd::LinkFailed);
@@ -247,7 +247,7 @@ TEST_F(ForwardTest, TextWithoutItsEndIsNotStoredAndIsTakenNextTime) {
     std::vector<PeerStep> steps = offer;
     if (std::string(c.name) == "a command that never ends")
       steps = {Expect("F>"), SendRaw("SB ALL @ WW < JA1DEF")};
-    AddSteps(steps, c.end);
+    Append(steps, c.end);
     Bbs(steps);
     const long before = f.Elapsed();
     EXPECT_EQ(Run(), FwdEnd::ReceiveFailed);
@@ -259,8 +259,8 @@ TEST_F(ForwardTest, TextWithoutItsEndIsNotStoredAndIsTakenNextTime) {
   // The next exchange: the BBS offers it again and it is taken whole.
   std::vector<PeerStep> again = {Expect("F>"), Send("SB ALL @ WW < JA1DEF $9_JA1DEF"),
                                  Expect("OK")};
-  AddSteps(again, FbbSends("Cut short", {"line 1", "line 2"}));
-  AddSteps(again, {Expect("F>"), Drop()});
+  Append(again, FbbSends("Cut short", {"line 1", "line 2"}));
+  Append(again, {Expect("F>"), Drop()});
   Bbs(again);
   EXPECT_EQ(Run(), FwdEnd::Normal);
   ASSERT_EQ(Received(0).size(), 1u);
@@ -302,8 +302,8 @@ TEST_F(ForwardTest, FileErrorsEndTheExchangeWithTheErrorReport) {
   f.env.ui.boxes.clear();
   S().MsgDir = f.env.Path("missing");
   std::vector<PeerStep> rest = {Expect("F>"), Send("SB ALL @ WW < JA1DEF $5_JA1DEF"), Expect("OK")};
-  AddSteps(rest, FbbSends("t", {"x"}));
-  AddSteps(rest, {Delay(1000)});
+  Append(rest, FbbSends("t", {"x"}));
+  Append(rest, {Delay(1000)});
   Bbs(rest);
   EXPECT_EQ(Run(), FwdEnd::Error);
   EXPECT_EQ(f.env.ui.boxes.size(), 1u);

@@ -86,6 +86,13 @@ TEST_F(SerialLinkTest, RcvLineJoinsFragments) {
   EXPECT_EQ(RcvLine(3, false), "Enter the title : \r\n");
 }
 
+TEST_F(SerialLinkTest, EndlessTextWithoutLineEndComesBackInBoundedPieces) {
+  Open({SendRaw(std::string(20000, 'x') + "\r\n")});
+  EXPECT_EQ(RcvStr(3, false), std::string(8192, 'x'));
+  EXPECT_EQ(RcvLine(3, false), std::string(8192, 'x'));
+  EXPECT_EQ(RcvLine(3, false), std::string(20000 - 2 * 8192, 'x') + "\r\n");
+}
+
 TEST(SerialLinkTableTest, SilentLineTimesOutAfterTheMinutesGiven) {
   const struct {
     int minutes;

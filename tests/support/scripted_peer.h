@@ -52,9 +52,15 @@ std::vector<PeerStep> WakeLines();
 
 using PeerScript = std::vector<PeerStep>;
 
+// Adds the steps of `more` at the end of `script`.
+inline void Append(PeerScript& script, const PeerScript& more) {
+  script.insert(script.end(), more.begin(), more.end());
+}
+
 // A script from text, one step a line: "expect TEXT", "has TEXT", "any", "send TEXT",
-// "raw TEXT" (with \r, \n, \0, \xNN escapes in every text), "delay MS", "drop", "hangup", "wake" (the
-// three empty lines). Blank lines and lines starting with "#" are skipped. Throws std::invalid_argument on a bad line.
+// "raw TEXT" (with \r, \n, \0, \xNN escapes in every text), "delay MS", "drop", "hangup", "wake"
+// (the three empty lines). Blank lines and lines starting with "#" are skipped. Throws
+// std::invalid_argument on a bad line.
 PeerScript ParsePeerScript(const std::string& text);
 
 struct PeerOptions {

@@ -28,10 +28,32 @@ inline ProgramRun Finish(FILE* p, ProgramRun run = {}) {
 // `vxq ARGS` through the shell, so quoting and redirections work as typed. Standard input is
 // no terminal (questions are answered No) unless ARGS redirect it.
 inline ProgramRun Vxq(const TestEnv& env, const std::string& args) {
-  const std::string cmd = "VXQNEWS_HOME='" + env.Dir() + "' LC_ALL=C.UTF-8 '" VXQ_CLI_PATH
-                          "' </dev/null " + args + " 2>&1";
+  const std::string cmd = "VXQNEWS_HOME='" + env.Dir() +
+                          "' LC_ALL=C.UTF-8 '" VXQ_CLI_PATH "' </dev/null " + args + " 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   return p ? Finish(p) : ProgramRun{};
+}
+
+// The scripted BBS program (`vxq_peer OPTIONS SCRIPT`) on a new pseudo-terminal, playing the
+// script file `scriptName` of the test's folder; its complaints go to "peer.err".
+struct PeerProgram {
+  FILE* pipe = nullptr;
+  std::string device;  // the pseudo-terminal for `Config` `Device`; empty when it failed
+  ProgramRun Finish() { return test::Finish(pipe); }
+};
+
+inline PeerProgram StartPeer(const TestEnv& env, const std::string& options,
+                             const std::string& scriptName) {
+  const std::string cmd = "'" VXQ_PEER_PATH "' " + options + " '" + env.Path(scriptName) + "' 2>'" +
+                          env.Path("peer.err") + "'";
+  PeerProgram peer;
+  peer.pipe = ::popen(cmd.c_str(), "r");
+  char device[256] = {};
+  if (peer.pipe && std::fgets(device, sizeof device, peer.pipe)) {
+    peer.device = device;
+    if (!peer.device.empty() && peer.device.back() == '\n') peer.device.pop_back();
+  }
+  return peer;
 }
 
 }  // namespace vxq::test

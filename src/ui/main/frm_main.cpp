@@ -19,6 +19,7 @@
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_place.h"
+#include "ui/main/load_sequence.h"
 #include "ui/main/message_list.h"
 
 namespace vxq::ui {
@@ -136,6 +137,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
   WritePrivateProfileString("Window", "WindowState", std::to_string(G().MainWindowState),
                             G().SettingsPath);
   ProgramEndHooks hooks = DefaultProgramEndHooks();
+  // The compaction shows its progress window.
+  if (hooks.compact) hooks.compact = [compact = hooks.compact] { WithCountWindow(compact); };
   hooks.mainWindowMinimised = isMinimized();
   hooks.mainWindowPos = CurrentWinPos(this);
   ProgramEnd(hooks);

@@ -14,7 +14,6 @@
 #include "ui/common/window_place.h"
 #include "ui/main/engine_commands.h"
 #include "ui/main/frm_main.h"
-#include "ui/main/load_sequence.h"
 
 namespace vxq::ui {
 
@@ -29,10 +28,6 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
                     BoxIcon::Information, kBoxTitle);
     return false;
   }
-  // The compaction of the program end shows its progress window.
-  ProgramEndHooks& end = DefaultProgramEndHooks();
-  if (end.compact) end.compact = [compact = end.compact] { WithCountWindow(compact); };
-
   timers_ = std::make_unique<frmTimer>();
   panel_ = std::make_unique<frmPanel>();
   panel_->AttachTo(ui_);

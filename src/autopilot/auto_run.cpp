@@ -57,7 +57,8 @@ int UploadOne(int index) {
     return -1;
   }
   if (r == -2) MarkSent(Table()[index]);
-  bool prompt = false;
+  // A command refused with the prompt itself leaves no other prompt to wait for.
+  bool prompt = r == -2 && IsPrompt(lastUploadLine);
   for (int i = 0; i < 10 && !prompt; ++i) {
     // A failed line ends the wait at once instead of after nine more time-outs.
     const std::string line = Received(RcvLine(S().RcvTimeOut, true));
@@ -196,6 +197,25 @@ bool RunSteps() {
   }
 }
 
+// Whether the BBS answered a send command with its prompt, which means it refused the
+// command: FBB 7.0.11 asks no title for a BID it already holds, but says (the words are
+// misleading) and goes back to its prompt:
+//   "Message for ALL has been cancelled (message has no title)."
+//   "(1) JA1BBS BBS>"
+// A title sent then runs as a command, and so would every line of the text after it. A title
+// prompt is the last thing a BBS sends before it waits for the title, so whole lines that
+// follow the answer within the silence of a line end are read here; a fragment ("Title:")
+// is the BBS waiting.
+bool RefusedWithPrompt(std::string answer) {
+  for (;;) {
+    if (IsPrompt(answer)) return true;
+    if (answer.size() < 2 || answer.compare(answer.size() - 2, 2, "\r\n") != 0) return false;
+    if (!InputWithin(kLineSilence)) return false;
+    answer = Received(RcvStr(S().RcvTimeOut, true));
+    if (HasTimeOutMark(answer)) return false;  // the title's send then fails as well
+  }
+}
+
 }  // namespace
 
 std::pair<std::string, std::string> ListRange(const std::string& listNum,
@@ -240,6 +260,7 @@ int AutoSendFile(int index) {
   const std::string r = Received(RcvStr(S().RcvTimeOut, true));
   if (!S().TitlePrompt.empty() && r != S().TitlePrompt + "\r\n") return -2;
   if (HasTimeOutMark(r)) return -1;
+  if (S().TitlePrompt.empty() && RefusedWithPrompt(r)) return -2;
   if (HasTimeOutMark(SendStr(NulCut(e.Title), 0, true))) return -1;
   if (Received(RcvLine(S().RcvTimeOut, true)) == TimeOutMark) return -1;
   std::string text;

@@ -20,7 +20,8 @@ std::pair<std::string, std::string> ListRange(const std::string& listNum,
                                               const std::string& listCount);
 
 // Title and text of table entry `index`, after its send command: 0 done, -1 the line failed,
-// -2 the BBS did not answer with the title prompt (`TitlePrompt`), so nothing was sent.
+// -2 the BBS did not answer with the title prompt (`TitlePrompt`), or, without that setting,
+// answered with its prompt (a refused command), so nothing was sent.
 int AutoSendFile(int index);
 
 // One run. False when it did not start (`TermBusy`) or ended on a failure; true after

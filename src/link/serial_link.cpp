@@ -18,7 +18,6 @@ namespace vxq {
 namespace {
 
 constexpr Millis kMinute{60000};
-constexpr Millis kSilence{1000};  // a line without its end comes back after this
 // A far end that streams without a line end (or a garbled line) comes back in pieces of
 // this size, so nothing grows without bound.
 constexpr size_t kMaxPiece = 8192;
@@ -158,7 +157,7 @@ std::string RcvStrBody(int timeoutMinutes, bool log) {
       if (WaitInput(firstDeadline) != Waited::Input) return TimeOutMark;
       continue;
     }
-    Waited w = WaitInput(Clk().Monotonic() + kSilence);
+    Waited w = WaitInput(Clk().Monotonic() + kLineSilence);
     if (w == Waited::Stopped) return TimeOutMark;
     if (w == Waited::Deadline) {
       // A prompt without a line end ("F>"): shown, but not logged.
@@ -303,6 +302,10 @@ std::string SendStrShown(const std::string& text, int escape, bool log, const st
     LogLine("SEND>" + logged);
   }
   return result;
+}
+
+bool InputWithin(Millis wait) {
+  return G().ComActive && port && WaitInput(Clk().Monotonic() + wait) == Waited::Input;
 }
 
 std::string WaitStr(const std::string& target, int timeoutMinutes) {

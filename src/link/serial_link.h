@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "core/clock.h"
 #include "link/link_port.h"
 
 namespace vxq {
@@ -45,6 +46,11 @@ std::string RcvLine(int timeoutMinutes, bool log);
 std::string SendStr(const std::string& text, int escape, bool log);
 // As SendStr, but the monitor and "LOG.TXT" show `shown` in place of `text` (a password).
 std::string SendStrShown(const std::string& text, int escape, bool log, const std::string& shown);
+// Whether input is waiting, or arrives within `wait`; false when none comes or the line is gone.
+bool InputWithin(Millis wait);
+// The silence after which received text without a line end comes back as a fragment.
+inline constexpr Millis kLineSilence{1000};
+
 // The first line containing `target`, or `TimeOutMark` (after a time-out or 50 further lines).
 std::string WaitStr(const std::string& target, int timeoutMinutes);
 

@@ -273,6 +273,47 @@ TEST_F(AutoRunTest, RefusedTitlePromptMarksTheMessageWithoutSendingIt) {
   ExpectPeerDone();
 }
 
+TEST_F(AutoRunTest, CommandRefusedWithThePromptSendsNoTitleAndKeepsInStep) {
+  struct Case {
+    const char* name;
+    const char* titlePrompt;
+    PeerScript refusal;  // the answer to "SB ALL @ WW $1_JA1ABC"
+    PeerScript mail;     // the dialogue of the next message, up to its text
+  } cases[] = {
+      // FBB 7.0.11, on a BID it already holds: a misleading line, then its prompt.
+      {"FBB, known BID",
+       "",
+       {Send("Message for ALL has been cancelled (message has no title)."), Send(kPrompt)},
+       // Its SP puts a routing line before the title prompt: that is no refusal.
+       {Send("Routing (from H) to JA1BBS."), Send("Enter the title for this message to JA1DEF : "),
+        Expect("Hello")}},
+      // The prompt alone, with a title prompt set: no second prompt is waited for.
+      {"prompt only", "Title:", {Send(kPrompt)}, {Send("Title:"), Expect("Hello")}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    S().TitlePrompt = c.titlePrompt;
+    Own(1, "B$", "ALL", "WW", "Net", "1_JA1ABC", "a\r\n");
+    Own(2, "P ", "JA1DEF", "", "Hello", "", "b\r\n");
+    PeerScript s = Login();
+    Append(s, {Expect("SB ALL @ WW $1_JA1ABC")});
+    Append(s, c.refusal);
+    Append(s, {Expect("SP JA1DEF")});
+    Append(s, c.mail);
+    Append(s, {Send("Enter the text"), Expect("b"), Expect("/EX"), Send("Mid: 105_JA1BBS"),
+               Send(kPrompt)});
+    Append(s, List("L 1-21", {}));
+    Append(s, Bye());
+    f.PeerOnPty(s);
+    EXPECT_TRUE(Auto()) << f.env.Read("LOG.TXT");
+    EXPECT_EQ(Table()[0].Status, "BF") << "refused: not offered again";
+    EXPECT_EQ(Table()[1].Status, "PF");
+    ExpectPeerDone();
+    f.env.Write("LOG.TXT", "");
+    index_.clear();
+  }
+}
+
 TEST_F(AutoRunTest, UnwritableListFileTakesTheErrorPath) {
   std::filesystem::create_directory(f.env.Path("LIST.TXT"));
   PeerScript s = Login();

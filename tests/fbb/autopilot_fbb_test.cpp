@@ -71,6 +71,11 @@ class AutoPilotFbbTest : public FbbSuite {
     ASSERT_GT(mail, bulletin);
     WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(bulletin - 1),
                               G().SettingsPath);
+    // A station's message counter goes on from run to run, so its BIDs never repeat; each test
+    // here starts a fresh store against a BBS that may hold an earlier test's uploads. FBB
+    // answers a BID it already has with "Message for ALL has been cancelled (message has no
+    // title)." Start where no earlier test of this BBS can have been: at a number FBB just gave.
+    WritePrivateProfileString("Mail", "NextNumber", std::to_string(bulletin), G().SettingsPath);
     Own("B$", "ALL", "WW", "Own bulletin " + tag, "Own text.\r\n");
     Own("P ", "JA1DEF", "", "Own mail " + tag, "Mail text.\r\n");
     const int ownCount = Table().Count();
@@ -126,10 +131,6 @@ TEST_F(AutoPilotFbbTest, TelnetPort) {
 
 TEST_F(AutoPilotFbbTest, SerialLine) {
   if (!PtyLink::Available()) GTEST_SKIP() << PtyLink::kMissing;
-  // Over socat's terminal, FBB takes an empty title after the first S command (the three
-  // wake-up CRs of a direct line answered "Invalid callsign" before the login); the telnet
-  // port does not. Not yet understood: kept out until it is.
-  GTEST_SKIP() << "FBB over socat's terminal loses step after the wake-up CRs";
   PtyLink link(Server());
   RunAgainstFbb(link.Path());
 }

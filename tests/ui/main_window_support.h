@@ -19,9 +19,9 @@ namespace vxq::test {
 inline constexpr const char* kOwnCall = "JA1XYZ";
 
 // "N:STATUS:TO:AT:FROM" entries separated by ";"; "500x:B$" is 500 bulletins numbered 1 up.
-inline std::vector<MessageEntry> Entries(const QString& spec) {
+inline std::vector<MessageEntry> Entries(const QString& list) {
   std::vector<MessageEntry> out;
-  for (const QString& item : spec.split(';', Qt::SkipEmptyParts)) {
+  for (const QString& item : list.split(';', Qt::SkipEmptyParts)) {
     const QStringList f = item.split(':');
     auto entry = [&](const std::string& number) {
       MessageEntry e;

@@ -59,6 +59,9 @@ frmOpen::frmOpen(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Frame
 
 void frmOpen::ShowShare(double fraction) {
   const int percent = static_cast<int>(std::lround(fraction * 100));
+  // The load reports every line; the words change only with the whole percent.
+  if (percent == shownPercent_) return;
+  shownPercent_ = percent;
   lblProgress->setText(Q(Tr("メッセージ読み込み中 ", "Loading messages ")) +
                        QString::number(percent) + "%");
 }

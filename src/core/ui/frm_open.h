@@ -29,6 +29,8 @@ class frmOpen : public QWidget {
 
  private:
   void ShowShare(double fraction);
+
+  int shownPercent_ = -1;
 };
 
 }  // namespace vxq::ui

@@ -24,6 +24,8 @@ frmTimer::frmTimer(QObject* parent)
       tmrAuto(MakeTimer(this, "tmrAuto", kMinuteMs)),
       tmrScadule(MakeTimer(this, "tmrScadule", kMinuteMs)) {
   setObjectName("frmTimer");
+  // A coarse timer may fire 5 % late: 100 ms on the start's pause.
+  tmrTimer->setTimerType(Qt::PreciseTimer);
   connect(tmrScadule, &QTimer::timeout, this, &frmTimer::minuteTick);
   connect(tmrAuto, &QTimer::timeout, this, &frmTimer::autoTick);
   instance = this;

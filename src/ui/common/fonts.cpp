@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "ui/common/qt_text.h"
+
 namespace vxq::ui {
 
 QFont FixedSysFont(int pointSize) {
@@ -11,6 +13,23 @@ QFont FixedSysFont(int pointSize) {
   f.setStyleHint(QFont::TypeWriter);
   f.setFixedPitch(true);
   f.setPointSize(pointSize);
+  return f;
+}
+
+QFont StoredFont(const std::string& face, int pointSize) {
+  const QString name = Q(face).trimmed();
+  QStringList families;
+  if (!name.isEmpty()) families << name;
+  // IPAMincho and IPAGothic (not their P variants) are fixed-pitch in both halves.
+  if (name.contains(QString::fromUtf8("明朝"))) families << "IPAMincho";
+  families << "IPAGothic"
+           << "IPAMincho"
+           << "Noto Sans Mono CJK JP"
+           << "monospace";
+  QFont f;
+  f.setFamilies(families);
+  f.setStyleHint(QFont::TypeWriter);
+  if (pointSize > 0) f.setPointSize(pointSize);
   return f;
 }
 

@@ -36,7 +36,13 @@ bool QtPump::Wait(int fd, Millis timeout) {
   return ready;
 }
 
-void QtPump::RunPending() { QCoreApplication::processEvents(); }
+void QtPump::RunPending() {
+  // Long loops call this for every item (every index line): running the events at most every
+  // few milliseconds keeps the windows as responsive and the loop fast.
+  if (sincePending_.isValid() && sincePending_.elapsed() < kPendingEveryMs) return;
+  QCoreApplication::processEvents();
+  sincePending_.start();
+}
 
 namespace {
 
@@ -118,16 +124,36 @@ void QtUi::HideNotice() { notice_.reset(); }
 
 void QtUi::SetProgressTarget(ProgressBar* bar) { progress_ = bar; }
 
+namespace {
+
+// The long operations run no events of their own: paint the bar and its window whenever the
+// share done moves by a whole percent, not on every line.
+void PaintProgress(int& shownPercent, double fraction) {
+  const int percent = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 100);
+  if (percent == shownPercent) return;
+  shownPercent = percent;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
 void QtUi::ProgressBegin() {
-  if (progress_) progress_->Begin();
+  if (!progress_) return;
+  progress_->Begin();
+  shownPercent_ = -1;
+  PaintProgress(shownPercent_, 0.0);
 }
 
 void QtUi::ProgressStep(double fraction) {
-  if (progress_) progress_->Step(fraction);
+  if (!progress_) return;
+  progress_->Step(fraction);
+  PaintProgress(shownPercent_, progress_->Fraction());
 }
 
 void QtUi::ProgressEnd() {
-  if (progress_) progress_->End();
+  if (!progress_) return;
+  progress_->End();
+  PaintProgress(shownPercent_, 1.0);
 }
 
 void QtUi::EndProgram(int status) { std::exit(status); }

@@ -3,6 +3,7 @@
 // Qt event loop.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -25,8 +26,13 @@ class frmInfo;
 // window events (the stop button, the timers) run meanwhile.
 class QtPump final : public EventPump {
  public:
+  static constexpr int kPendingEveryMs = 10;
+
   bool Wait(int fd, Millis timeout) override;
   void RunPending() override;
+
+ private:
+  QElapsedTimer sincePending_;
 };
 
 // The user-interface seam. The windows register what the engine writes to: the operation
@@ -75,6 +81,7 @@ class QtUi : public QObject, public UserInterface {
   bool stopEnabled_ = false;
   std::function<void(bool)> compose_;
   QPointer<ProgressBar> progress_;
+  int shownPercent_ = -1;
   std::unique_ptr<frmInfo> notice_;
 };
 

@@ -100,7 +100,7 @@ void RestoreWinPos(QWidget* window, const std::string& name, QSize size) {
   window->setGeometry(r);
 }
 
-void SaveWinPos(const QWidget* window, const std::string& name) {
+WinPos CurrentWinPos(const QWidget* window) {
   // Inner geometry on both sides, so a window manager's frame never makes a window creep.
   // A minimised or maximised window reports where it is now; the next start wants where it
   // was when shown normally.
@@ -113,7 +113,11 @@ void SaveWinPos(const QWidget* window, const std::string& name) {
   p.top = PixelsToTwips(g.top(), dpi);
   p.width = PixelsToTwips(g.width(), dpi);
   p.height = PixelsToTwips(g.height(), dpi);
-  WrtWinPos(name, p);
+  return p;
+}
+
+void SaveWinPos(const QWidget* window, const std::string& name) {
+  WrtWinPos(name, CurrentWinPos(window));
 }
 
 }  // namespace vxq::ui

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <string>
 
+#include "core/win_pos.h"
+
 class QScreen;
 class QWidget;
 
@@ -29,7 +31,9 @@ QList<QRect> ScreenAreas();
 // Applies the geometry stored under `name` (width, height, left, top), kept on a screen. A
 // valid `size` replaces the stored size (windows of a fixed size keep only their place).
 void RestoreWinPos(QWidget* window, const std::string& name, QSize size = {});
-// Stores the window's normal (not minimised or maximised) geometry under `name`.
+// The window's normal (not minimised or maximised) geometry in twips.
+WinPos CurrentWinPos(const QWidget* window);
+// Stores the window's normal geometry under `name`.
 void SaveWinPos(const QWidget* window, const std::string& name);
 
 }  // namespace vxq::ui

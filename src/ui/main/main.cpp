@@ -5,21 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "config/settings.h"
 #include "core/log.h"
 #include "core/services.h"
-#include "core/sjis.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "core/ui/frm_open.h"
-#include "core/ui/frm_timer.h"
 #include "exchange/exchange_hooks.h"
-#include "link/ui/frm_panel.h"
-#include "store/index_load.h"
 #include "store/store_hooks.h"
 #include "ui/common/qt_services.h"
-#include "ui/common/qt_text.h"
-#include "ui/main/start_window.h"
+#include "ui/main/program.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -37,32 +30,7 @@ int main(int argc, char** argv) {
   const char* trace = std::getenv("VXQNEWS_TRACE");
   vxq::G().TraceOn = trace && *trace && std::strcmp(trace, "0") != 0;
   vxq::Trace("Main");
-  if (vxq::VXQNEWSInit(commandLine, dir)) {
-    qtUi.MessageBox(vxq::FirstStartGreeting() + vxq::Sj("\r\n\r\n設定ファイル ") +
-                        vxq::G().SettingsPath +
-                        vxq::Sj(" を編集するか、vxq set で設定してから起動してください。"),
-                    vxq::BoxIcon::Information, vxq::kBoxTitle);
-    return 0;
-  }
-  vxq::ui::frmTimer timers;
-  {
-    // The message index loads behind the splash, after its pause.
-    vxq::ui::frmOpen splash;
-    qtUi.SetProgressTarget(splash.picProgress);
-    splash.ShowAndPause(timers);
-    vxq::IndexLoad(true);
-    qtUi.SetProgressTarget(nullptr);
-  }
-  vxq::ui::frmPanel panel;
-  panel.AttachTo(qtUi);
-  // The program ends with the main window, not with its companions.
-  panel.setAttribute(Qt::WA_QuitOnClose, false);
-  panel.Open();
-  vxq::ui::StartWindow window;
-  window.show();
-  vxq::G().InComm = false;
-  timers.EnableScheduler();
-  const int status = app.exec();
-  panel.close();
-  return status;
+  vxq::ui::Program program(qtUi);
+  if (!program.Start(commandLine, dir)) return 0;
+  return app.exec();
 }

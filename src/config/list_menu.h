@@ -1,0 +1,32 @@
+// The list menu: the user's own entries of the main window's list selector, each a label and
+// three patterns (To, @BBS, sender). Kept in "LISTMENU.TXT", one entry a line, the four fields
+// joined by commas.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vxq {
+
+inline constexpr const char* kListMenuFile = "LISTMENU.TXT";
+inline constexpr int kListMenuMax = 100;
+
+struct ListMenuEntry {
+  std::string label;
+  std::string to;
+  std::string atBbs;
+  std::string call;
+};
+
+// The table for the whole run, in file order; an entry with an empty label ends it.
+std::vector<ListMenuEntry>& ListMenu();
+
+// Fills the table from the file: each line one entry (a field may stand in double quotes, so
+// that it can hold a comma); missing fields are empty; at most 100 entries. A short line never
+// borrows fields from the next one. False, with the table empty, when the file cannot be read.
+bool LoadListMenu(const std::string& path);
+
+// The first entry with this label, searching up to the first empty label; null when none.
+const ListMenuEntry* FindListMenu(const std::string& label);
+
+}  // namespace vxq

@@ -1,0 +1,149 @@
+#include "ui/main/frm_main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <ctime>
+
+#include "config/profile.h"
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/services.h"
+#include "core/sjis.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "link/ui/frm_monitor.h"
+#include "link/ui/frm_panel.h"
+#include "ui/common/fonts.h"
+#include "ui/common/qt_services.h"
+#include "ui/common/qt_text.h"
+#include "ui/common/window_place.h"
+#include "ui/main/load_sequence.h"
+#include "ui/main/message_list.h"
+
+namespace vxq::ui {
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("frmMain");
+  setWindowTitle(Q(kAppTitle));
+  BuildMenus();
+  BuildToolBar();
+  picSelect2 = BuildFilterBar();
+  BuildListArea();
+  picStatBar = BuildStatusBar();
+
+  // The strips stacked from the top, the list filling what is left above the status bar.
+  auto* centre = new QWidget(this);
+  auto* column = new QVBoxLayout(centre);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(picToolBox);
+  column->addWidget(picSelect2);
+  column->addWidget(picListMenu);
+  column->addWidget(Label3);
+  column->addWidget(lstMenu, 1);
+  column->addWidget(picStatBar);
+  setCentralWidget(centre);
+
+  monitor_ = std::make_unique<frmMonitor>();
+  // Only the main window's end ends the program.
+  monitor_->setAttribute(Qt::WA_QuitOnClose, false);
+  connect(monitor_.get(), &frmMonitor::opened, this,
+          [this] { Action("mnuMonitor")->setChecked(true); });
+  connect(monitor_.get(), &frmMonitor::closed, this,
+          [this] { Action("mnuMonitor")->setChecked(false); });
+  InstallCommands();
+  resize(TwipsToPixels(9600, LogicalDpi(this)), TwipsToPixels(6000, LogicalDpi(this)));
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::AttachTo(QtUi& ui) {
+  ui.RegisterPanel(Panel::StatusBar1, pnl3DStatBar1);
+  ui.SetComposeHook([this](bool enabled) { SetComposeButtons(enabled); });
+  monitor_->AttachTo(ui);
+}
+
+void frmMain::SetPanel(frmPanel* panel) {
+  panel_ = panel;
+  if (panel) connect(panel, &frmPanel::enableStartCommand, this, &frmMain::EnableStartCommand);
+}
+
+void frmMain::Load() {
+  Trace("frmMain_Load");
+  const int state = GetPrivateProfileInt("Window", "WIndowState", 0, G().SettingsPath);
+  if (state == 1)
+    setWindowState(Qt::WindowMinimized);
+  else if (state == 2)
+    setWindowState(Qt::WindowMaximized);
+  lstMenu->SetHorizontalExtent(1024);
+  // The captions follow the language already; the mode decides the start commands.
+  SetModeCommands();
+  FillListSelector();
+  FillPatternLists();
+  ApplyListFont(StoredFont(S().ListMenuFontName, S().ListMenuFontSize));
+  const bool monitorOn = S().MonitorOn;
+  Action("mnuMonitor")->setChecked(monitorOn);
+  if (monitorOn) monitor_->Open();
+}
+
+void frmMain::ShowStartTexts() {
+  setWindowTitle(Q(Sj("VXQ-NEWS for Windows [ ") + S().MyCall + Sj(" ］")));
+  Ui().SetPanelText(Panel::StatusBar1, Tr("非通信中", ""));
+  ShowClock();
+}
+
+void frmMain::ShowClock() {
+  const std::tm tm = LocalTime(Clk());
+  char text[20];
+  std::strftime(text, sizeof text, "%y/%m/%d %H:%M", &tm);
+  pnl3DTime->setText(QString::fromLatin1(text));
+}
+
+void frmMain::ShowCompanions(bool minimised) {
+  // Hidden companions change state without being shown.
+  for (QWidget* w : {static_cast<QWidget*>(monitor_.get()), static_cast<QWidget*>(panel_)}) {
+    if (!w) continue;
+    const Qt::WindowStates s = w->windowState();
+    w->setWindowState(minimised ? (s | Qt::WindowMinimized) : (s & ~Qt::WindowMinimized));
+  }
+}
+
+void frmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  if (isMinimized()) {
+    G().MainWindowState = 1;
+    ShowCompanions(true);
+  } else if (!isMaximized()) {
+    G().MainWindowState = 0;
+    ShowCompanions(false);
+  }
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  if (G().InComm) {
+    // The program end must not compact the store under a run: abort the run, and close
+    // when it has come back.
+    event->ignore();
+    closeAfterRun_ = true;
+    if (panel_) panel_->Abort();
+    return;
+  }
+  Trace("frmMain_Unload");
+  if (panel_) panel_->close();
+  monitor_->close();
+  WritePrivateProfileString("Window", "WindowState", std::to_string(G().MainWindowState),
+                            G().SettingsPath);
+  ProgramEndHooks hooks = DefaultProgramEndHooks();
+  // The compaction shows its progress window.
+  if (hooks.compact) hooks.compact = [compact = hooks.compact] { WithCountWindow(compact); };
+  hooks.mainWindowMinimised = isMinimized();
+  hooks.mainWindowPos = CurrentWinPos(this);
+  ProgramEnd(hooks);
+  event->accept();
+  QApplication::quit();
+}
+
+}  // namespace vxq::ui

@@ -1,0 +1,157 @@
+// The main window: toolbar, filter bar, the message list, status bar and the menus that
+// reach every function of the program.
+#pragma once
+
+#include <QFont>
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/main/main_captions.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace vxq::ui {
+
+class MessageList;
+class QtUi;
+class frmMonitor;
+class frmPanel;
+class frmTimer;
+
+class frmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit frmMain(QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // The load handler, run once before the window is first shown: window state, list extent,
+  // captions, mode-dependent commands, list selector, pattern lists, fonts, monitor.
+  void Load();
+  // The status panel and the compose buttons become the engine's; the monitor follows the
+  // engine's monitor text.
+  void AttachTo(QtUi& ui);
+  // The companions the window minimises, restores and unloads with itself.
+  void SetPanel(frmPanel* panel);
+  frmMonitor* Monitor() const { return monitor_.get(); }
+
+  // Rebuilds lstMenu with a filter key: "!K", "K" (trash) or "H" (held). Loads the index first
+  // when this run has not (splash, pause, load).
+  void ListBuild(const std::string& key);
+  // Caption "VXQ-NEWS for Windows [ MyCall ］", status panel and clock, as the start shows them.
+  void ShowStartTexts();
+  // pnl3DTime: the engine clock as "yy/mm/dd hh:mm".
+  void ShowClock();
+
+  // The command of a menu entry (and of its toolbar button). An entry without one stays
+  // disabled, its tooltip naming the part of the program that will bring it.
+  void SetCommand(const std::string& name, std::function<void()> run);
+  // The engine's starters of the two communication runs (they hold `InComm` for the run, and
+  // the forwarding one marks the store changed). The window disables the start command and
+  // its menu entry for the run and refuses to start while a run is in progress.
+  void SetAutoPilotStart(std::function<void()> start);
+  void SetForwardStart(std::function<void()> start);
+  // Enables or disables the commands that depend on the operating mode (`Mode`): at load, and
+  // again when the setup dialog changes the mode.
+  void SetModeCommands();
+  // Enables the start command and menu entry of the operating mode (abort, time limit).
+  void EnableStartCommand();
+  // The font dialog; tests put a chooser of their own here. Empty result: cancelled.
+  std::function<std::optional<QFont>(const QFont& current, const QString& title)> chooseFont;
+  // The pause of the index load's splash (the start's 2000 ms).
+  int splashPauseMs = 2000;
+
+  QAction* Action(const std::string& name) const;
+  QMenu* Menu(const std::string& name) const;
+
+  // Toolbar.
+  QWidget* picToolBox;
+  QPushButton* cmdAuto;
+  QPushButton* cmdFWD;
+  QPushButton* cmdRead;
+  QPushButton* cmdDelete;
+  QPushButton* cmdReply;
+  QPushButton* cmdFollowup;
+  QPushButton* cmdMail;
+  QPushButton* cmdBull;
+  QPushButton* cmdTerminal;
+  // Filter bar.
+  QWidget* picSelect2;
+  QLabel* Label1;
+  QComboBox* cboList;
+  QPushButton* cmdMenuSet;
+  QComboBox* cboToField;
+  QComboBox* cboAtbbs;
+  QComboBox* cboCall;
+  QPushButton* cmdScan;
+  // The list.
+  QWidget* picListMenu;
+  QLabel* Label3;
+  MessageList* lstMenu;
+  // Status bar.
+  QWidget* picStatBar;
+  QLabel* pnl3DStatBar1;
+  QLabel* pnl3DTime;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Command {
+    QAction* action = nullptr;
+    QPushButton* button = nullptr;
+    std::function<void()> run;
+    Owner owner = Owner::Here;
+    bool allowed = true;        // the mode, selection and run rules
+    bool buttonAllowed = true;  // the compose buttons while the editor is open
+  };
+
+  // main_menus.cpp, main_toolbar.cpp, main_filter.cpp, main_list.cpp
+  void BuildMenus();
+  void BuildToolBar();
+  QWidget* BuildFilterBar();
+  void BuildListArea();
+  QWidget* BuildStatusBar();
+  void FillListSelector();
+  void FillPatternLists();
+  void ListSelectorChosen(int index);
+  void PatternChosen();
+  void Scan();
+  void LineSelected();
+  void ApplyListFont(const QFont& font);
+
+  // main_commands.cpp
+  void InstallCommands();
+  void Allow(const std::string& name, bool allowed);
+  void ApplyCommand(Command& c);
+  void Run(const std::string& name);
+  void RunStart(const std::string& name, const std::function<void()>& start);
+  void MarkSelected(bool deleted);
+  void EmptyTrash();
+  void FontCommand(bool list);
+  void MonitorSwitch();
+  void EditSignature();
+  void SetComposeButtons(bool enabled);
+
+  void SetPatterns(const QString& to, const QString& at, const QString& call);
+  void ShowCompanions(bool minimised);
+
+  std::map<std::string, Command> commands_;
+  std::map<std::string, QMenu*> menus_;
+  std::unique_ptr<frmMonitor> monitor_;
+  frmPanel* panel_ = nullptr;
+  int listMenuLabels_ = 0;
+  bool closeAfterRun_ = false;  // the window was closed during a run  // list menu labels in
+                                // cboList after its three fixed entries
+};
+
+}  // namespace vxq::ui

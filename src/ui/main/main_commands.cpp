@@ -1,0 +1,225 @@
+// What the buttons and menu entries of the main window do, and when they are enabled.
+#include <QAction>
+#include <QFontDialog>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+
+#include "compose/indicators.h"
+#include "config/profile.h"
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "core/ui/frm_about.h"
+#include "link/ui/frm_monitor.h"
+#include "link/ui/frm_panel.h"
+#include "store/age_delete.h"
+#include "store/compaction.h"
+#include "store/list_builder.h"
+#include "store/message_table.h"
+#include "store/store_text.h"
+#include "ui/common/fonts.h"
+#include "ui/common/qt_text.h"
+#include "ui/main/frm_main.h"
+#include "ui/main/load_sequence.h"
+#include "ui/main/message_list.h"
+
+namespace vxq::ui {
+
+namespace {
+
+constexpr const char* kComposeCommands[] = {"mnuBulletin", "mnuMail", "mnuReplyBulletin",
+                                            "mnuReplyMail"};
+
+std::optional<QFont> FontDialog(QWidget* parent, const QFont& current, const QString& title) {
+  bool ok = false;
+  const QFont f = QFontDialog::getFont(&ok, current, parent, title);
+  if (!ok) return std::nullopt;
+  return f;
+}
+
+}  // namespace
+
+void frmMain::InstallCommands() {
+  chooseFont = [this](const QFont& current, const QString& title) {
+    return FontDialog(this, current, title);
+  };
+  SetCommand("mnuKill", [this] {
+    MarkSelected(true);
+    ListBuild("!K");
+  });
+  SetCommand("mnuRevival", [this] { MarkSelected(false); });
+  SetCommand("mnuReduce", [this] { EmptyTrash(); });
+  SetCommand("mnuExit", [this] { close(); });
+  SetCommand("mnuFontList", [this] { FontCommand(true); });
+  SetCommand("mnuFontText", [this] { FontCommand(false); });
+  SetCommand("mnuMonitor", [this] { MonitorSwitch(); });
+  SetCommand("mnuSignaturSet", [this] { EditSignature(); });
+  SetCommand("mnuListOn", [this] {
+    showNormal();
+    raise();
+    activateWindow();
+  });
+  SetCommand("mnuAbout", [this] {
+    frmAbout about(this);
+    about.exec();
+  });
+  SetCommand("cmdScan", [this] { Scan(); });
+  // The rest wait for their parts; show them so.
+  for (auto& [name, c] : commands_) ApplyCommand(c);
+}
+
+void frmMain::SetCommand(const std::string& name, std::function<void()> run) {
+  Command& c = commands_[name];
+  c.run = std::move(run);
+  ApplyCommand(c);
+}
+
+void frmMain::Allow(const std::string& name, bool allowed) {
+  Command& c = commands_[name];
+  c.allowed = allowed;
+  ApplyCommand(c);
+}
+
+void frmMain::ApplyCommand(Command& c) {
+  const bool on = c.run && c.allowed;
+  const QString tip = c.run ? QString() : PendingTip(c.owner);
+  if (c.action) {
+    c.action->setEnabled(on);
+    c.action->setToolTip(tip.isEmpty() ? c.action->text() : tip);
+  }
+  if (c.button) {
+    c.button->setEnabled(on && c.buttonAllowed);
+    c.button->setToolTip(tip);
+  }
+}
+
+void frmMain::Run(const std::string& name) {
+  auto it = commands_.find(name);
+  if (it == commands_.end() || !it->second.run || !it->second.allowed) return;
+  // The command may replace itself (a start hook) while it runs.
+  const std::function<void()> run = it->second.run;
+  run();
+}
+
+void frmMain::SetModeCommands() {
+  const std::string& mode = S().Mode;
+  const bool fwd = mode == "FWD";
+  const bool autoPilot = mode == "AUTO";
+  if (!fwd && !autoPilot && mode != "DJLMB") return;  // other modes keep every entry
+  Allow("mnuComSR", fwd);
+  Allow("mnuAutoPilot", autoPilot);
+  Allow("mnuAutoPilotConfig", autoPilot);
+  if (mode == "DJLMB") {
+    Allow("mnuReWrite", false);
+    Allow("mnuServerSet", false);
+  }
+}
+
+void frmMain::SetAutoPilotStart(std::function<void()> start) {
+  SetCommand("mnuAutoPilot", [this, start = std::move(start)] { RunStart("mnuAutoPilot", start); });
+}
+
+void frmMain::SetForwardStart(std::function<void()> start) {
+  SetCommand("mnuComSR", [this, start = std::move(start)] { RunStart("mnuComSR", start); });
+}
+
+void frmMain::RunStart(const std::string& name, const std::function<void()>& start) {
+  // The abort button enables the command again while the aborted run is still winding down:
+  // a second press then must not start a run inside the first.
+  if (G().InComm) return;
+  Allow(name, false);
+  start();
+  Allow(name, true);
+  if (closeAfterRun_) close();
+}
+
+void frmMain::EnableStartCommand() { Allow(S().Mode == "FWD" ? "mnuComSR" : "mnuAutoPilot", true); }
+
+void frmMain::MarkSelected(bool deleted) {
+  Trace(deleted ? "DeleteMark" : "ReviveMark");
+  MouseWait();
+  for (int i = 0; i < lstMenu->count(); ++i) {
+    QListWidgetItem* item = lstMenu->item(i);
+    if (!item->isSelected()) continue;
+    const int e = EntryLookup(NumberValue(item->text().left(5).toStdString()));
+    if (e < 0) continue;
+    MessageEntry& entry = Table()[e];
+    if (deleted)
+      MarkDeleted(entry);
+    else
+      Revive(entry);
+    item->setText(Q(ListLine(entry)));
+  }
+  G().StoreChanged = true;
+  MouseNormal();
+}
+
+void frmMain::EmptyTrash() {
+  Trace("mnuReduce_Click");
+  int result = 0;
+  WithCountWindow([&result] { result = CompactStore(); });
+  ListBuild("!K");
+  // A compaction that failed leaves the marked messages in the index; the program end must
+  // still offer it again.
+  if (result == 0) G().StoreChanged = false;
+}
+
+void frmMain::FontCommand(bool list) {
+  Trace(list ? "mnuFontList_Click" : "mnuFontText_Click");
+  const QFont current =
+      list ? lstMenu->font() : StoredFont(S().TextViewFontName, S().TextViewFontSize);
+  const std::optional<QFont> chosen = chooseFont(current, Q(Tr("フォント", "Font")));
+  if (!chosen) return;
+  const std::string face = Trim(E(chosen->family()));
+  const int size = chosen->pointSize() > 0 ? chosen->pointSize() : current.pointSize();
+  if (list) {
+    ApplyListFont(*chosen);
+    S().ListMenuFontName = face;
+    S().ListMenuFontSize = size;
+    S().ListMenuFontSizeText = std::to_string(size);
+  } else {
+    S().TextViewFontName = face;
+    S().TextViewFontSize = size;
+    S().TextViewFontSizeText = std::to_string(size);
+  }
+  const char* nameKey = list ? "ListMenuFontName" : "TextViewFontName";
+  const char* sizeKey = list ? "ListMenuFontSize" : "TextViewFontSize";
+  WritePrivateProfileString("Font", nameKey, face, G().SettingsPath);
+  WritePrivateProfileString("Font", sizeKey, std::to_string(size), G().SettingsPath);
+}
+
+void frmMain::MonitorSwitch() {
+  // The entry has already changed its tick when this runs.
+  const bool on = Action("mnuMonitor")->isChecked();
+  S().MonitorText = on ? "ON" : "OFF";
+  S().MonitorOn = on;
+  WritePrivateProfileString("Config", "Monitor", S().MonitorText, G().SettingsPath);
+  if (on)
+    monitor_->Open();
+  else
+    monitor_->close();
+}
+
+void frmMain::EditSignature() {
+  Trace("mnuSignaturSet_Click");
+  QStringList words = QProcess::splitCommand(Q(S().Editor));
+  const QString program = words.isEmpty() ? QString() : words.takeFirst();
+  words << Q(UserFile("SIGNATUR.TXT"));
+  if (program.isEmpty() || !QProcess::startDetached(program, words)) {
+    Ui().MessageBox(Tr("エディタ [ ", "Can't start the editor [ ") + S().Editor +
+                        Tr(" ] が起動できません。", " ]."),
+                    BoxIcon::Exclamation, kBoxTitle);
+  }
+}
+
+void frmMain::SetComposeButtons(bool enabled) {
+  for (const char* name : kComposeCommands) {
+    Command& c = commands_[name];
+    c.buttonAllowed = enabled;
+    ApplyCommand(c);
+  }
+}
+
+}  // namespace vxq::ui

@@ -1,0 +1,37 @@
+// The desktop program's start: settings, the main window with its first list (the index load
+// behind the splash), the operation panel, the status texts, then the scheduler's minute.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vxq::ui {
+
+class QtUi;
+class frmMain;
+class frmPanel;
+class frmTimer;
+
+class Program {
+ public:
+  explicit Program(QtUi& ui);
+  ~Program();
+
+  // Runs the start. False for a first start: the greeting has been shown and the program ends.
+  // `programDir` empty: the program directory of the host.
+  bool Start(const std::vector<std::string>& commandLine, const std::string& programDir = "",
+             int splashPauseMs = 2000);
+
+  frmMain* Main() const { return main_.get(); }
+  frmPanel* Panel() const { return panel_.get(); }
+  frmTimer* Timers() const { return timers_.get(); }
+
+ private:
+  QtUi& ui_;
+  std::unique_ptr<frmTimer> timers_;
+  std::unique_ptr<frmPanel> panel_;
+  std::unique_ptr<frmMain> main_;
+};
+
+}  // namespace vxq::ui

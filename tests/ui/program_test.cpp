@@ -1,0 +1,254 @@
+// The desktop program's start and end: the settings file chosen by the command line, the
+// windows and texts of the start, the questions of the end and what it writes, and the
+// operation panel's abort in the middle of an AutoPilot run against the scripted peer.
+#include "ui/main/program.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <cstdio>
+#include <filesystem>
+
+#include "compose/monitor.h"
+#include "config/profile.h"
+#include "core/clock.h"
+#include "core/services.h"
+#include "core/sjis.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "core/ui/frm_timer.h"
+#include "link/serial_link.h"
+#include "link/ui/frm_panel.h"
+#include "store/store_hooks.h"
+#include "ui/common/qt_services.h"
+#include "ui/main/message_list.h"
+#include "ui/main_window_support.h"
+
+using namespace vxq;
+using namespace vxq::test;
+
+namespace {
+
+// A settings file for a station whose store is the test folder.
+std::string Ini(const TestEnv& env, const std::string& call, const std::string& extra = "") {
+  return "[Config]\r\nMyCall=" + call + "\r\nMsgDir=" + env.Dir() + "\r\nUserDir=" + env.Dir() +
+         "\r\nMode=AUTO\r\nMonitor=OFF\r\n" + extra;
+}
+
+std::string Key(const std::string& path, const char* section, const char* key) {
+  return ProfileString(section, key, "<none>", 64, path);
+}
+
+int Questions(const FakeUi& ui) {
+  int n = 0;
+  for (const ShownBox& b : ui.boxes) n += b.question;
+  return n;
+}
+
+// A started program on a store of four messages.
+struct Started {
+  TestEnv env;
+  ui::QtUi qt;
+  std::unique_ptr<ui::Program> program;
+  explicit Started(const std::vector<std::string>& commandLine = {}) {
+    InstallStoreHooks();
+    env.Write("VXQNEWS.INI", Ini(env, "JA1XYZ"));
+    WriteStore(env, Entries("1:B$;2:PF:JA1XYZ;3:BF;4:B "));
+    program = std::make_unique<ui::Program>(qt);
+    QVERIFY(program->Start(commandLine, env.Dir(), 1));
+  }
+  ui::frmMain& W() { return *program->Main(); }
+};
+
+}  // namespace
+
+class ProgramTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void startWithEmptyCommandLine() {
+    Started s;
+    TestEnv& env = s.env;
+    QCOMPARE(G().SettingsPath, env.Dir() + "/VXQNEWS.INI");
+    QVERIFY(G().IndexLoaded);
+    QVERIFY(s.W().isVisible());
+    QVERIFY(s.program->Panel()->isVisible());
+    QCOMPARE(s.W().windowTitle(), QString::fromUtf8("VXQ-NEWS for Windows [ JA1XYZ ］"));
+    QCOMPARE(s.W().lstMenu->count(), 4);
+    QCOMPARE(env.ui.panels[Panel::StatusBar1], Sj("非通信中"));
+    QCOMPARE(s.W().pnl3DTime->text(), QString("26/12/20 12:34"));
+    QVERIFY(s.program->Timers()->tmrScadule->isActive());
+    QCOMPARE(s.program->Timers()->tmrScadule->interval(), 60000);
+    QVERIFY(!G().InComm);
+    // The clock follows the scheduler's minute.
+    env.clock.Advance(Millis(61000));
+    emit s.program->Timers()->minuteTick();
+    QCOMPARE(s.W().pnl3DTime->text(), QString("26/12/20 12:35"));
+  }
+
+  void startWithASettingsPath() {
+    TestEnv env;
+    InstallStoreHooks();
+    std::filesystem::create_directory(env.Path("other"));
+    const std::string other = env.Path("other/station two.ini");
+    env.Write("other/station two.ini", Ini(env, "JA2QQQ"));
+    ui::QtUi qt;
+    ui::Program p(qt);
+    // A path with a blank comes as two words; the whole command line is the path.
+    QVERIFY(p.Start({env.Path("other/station"), "two.ini"}, env.Dir(), 1));
+    QCOMPARE(G().SettingsPath, other);
+    QCOMPARE(p.Main()->windowTitle(), QString::fromUtf8("VXQ-NEWS for Windows [ JA2QQQ ］"));
+    p.Main()->close();
+    QVERIFY(Key(other, "Window", "Main_Width") != "<none>");
+    QCOMPARE(Key(other, "Window", "WindowState"), std::string("0"));
+    QVERIFY(!env.Exists("VXQNEWS.INI"));
+  }
+
+  void firstStartGreetsAndEnds() {
+    TestEnv env;
+    ui::QtUi qt;
+    ui::Program p(qt);
+    QVERIFY(!p.Start({}, env.Dir(), 1));
+    QCOMPARE(env.ui.boxes.size(), size_t(1));
+    QVERIFY(env.ui.boxes[0].text.find(Sj("vxq set")) != std::string::npos);
+    QVERIFY(!p.Main());
+  }
+
+  void logSizeAtTheEnd_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("exactly the limit") << 1000000 << 0;
+    QTest::newRow("one byte more") << 1000001 << 1;
+  }
+  void logSizeAtTheEnd() {
+    QFETCH(int, size);
+    QFETCH(int, questions);
+    Started s;
+    s.env.Write("LOG.TXT", std::string(static_cast<size_t>(size), 'x'));
+    s.env.ui.answers = {true};
+    s.W().Action("mnuExit")->trigger();
+    QCOMPARE(Questions(s.env.ui), questions);
+    if (questions)
+      QCOMPARE(s.env.ui.boxes[0].text, Sj("ログ情報が大きくなりすぎました。削除しますか？"));
+    QCOMPARE(s.env.Exists("LOG.TXT"), questions == 0);
+  }
+
+  // Only reading: no question, the index is not rewritten, the geometry is kept.
+  void endAfterReadingOnly() {
+    Started s;
+    const std::string index = s.env.Read("FILE.IDX");
+    s.W().lstMenu->setCurrentRow(2);
+    s.W().close();
+    QCOMPARE(Questions(s.env.ui), 0);
+    QCOMPARE(s.env.Read("FILE.IDX"), index);
+    QVERIFY(!s.env.Exists("FILE.BAK"));
+    QVERIFY(Key(G().SettingsPath, "Window", "Main_left") != "<none>");
+  }
+
+  void endAfterEmptyingTheTrash() {
+    Started s;
+    s.W().cmdDelete->click();  // message 4
+    s.W().Action("mnuReduce")->trigger();
+    s.W().close();
+    QCOMPARE(Questions(s.env.ui), 0);
+    QVERIFY(!s.env.Exists("4"));
+  }
+
+  void endAfterDeleting_data() {
+    QTest::addColumn<bool>("rebuild");
+    QTest::newRow("rebuild") << true;
+    QTest::newRow("no rebuild") << false;
+  }
+  void endAfterDeleting() {
+    QFETCH(bool, rebuild);
+    Started s;
+    s.W().cmdDelete->click();  // message 4
+    s.env.ui.answers = {rebuild};
+    s.W().close();
+    QCOMPARE(Questions(s.env.ui), 1);
+    QCOMPARE(s.env.ui.boxes[0].text, Sj("データベースの更新を行いますか？"));
+    QCOMPARE(s.env.ui.boxes[0].title, std::string(kAppTitle));
+    // Compacted either way.
+    QVERIFY(s.env.Read("FILE.IDX").find("4\tTXT") == std::string::npos);
+    QVERIFY(!s.env.Exists("4"));
+    QCOMPARE(s.env.ui.notices.size(), size_t(rebuild ? 1 : 0));
+    if (rebuild) QCOMPARE(s.env.ui.notices[0], Sj("データベース更新中"));
+  }
+
+  // Minimised at the end: the stored geometry stays, the state is written as 1.
+  void endMinimised() {
+    Started s;
+    const std::string ini = G().SettingsPath;
+    WritePrivateProfileString("Window", "Main_left", "777", ini);
+    s.W().setWindowState(Qt::WindowMinimized);
+    s.W().close();
+    QCOMPARE(Key(ini, "Window", "Main_left"), std::string("777"));
+    QCOMPARE(Key(ini, "Window", "WindowState"), std::string("1"));
+  }
+
+  // An AutoPilot run waits in the list receipt; the panel's abort ends it at once: the
+  // break is logged, the rest of the list is kept for the next run, the indicators go off
+  // and the start command is back.
+  void abortInTheMiddleOfAWait() {
+    TestEnv env;
+    env.Write("CONNECT.VXQ", "S\r\nJA1XYZ\r\n");
+    env.Write("bbs.peer",
+              "any\nany\nany\nexpect JA1XYZ\nsend [FBB-7.0.11-AB1FHMRX$]\n"
+              "send (1) JA1BBS BBS>\nany\n"
+              "send 12     B      512 ALL    @JPN    JA1AAA 261220 Weekly net\n"
+              "delay 20000\n");
+    FILE* peer = ::popen(
+        ("'" VXQ_PEER_PATH "' --limit 30 '" + env.Path("bbs.peer") + "' 2>/dev/null").c_str(), "r");
+    QVERIFY(peer);
+    char device[256] = {};
+    QVERIFY(std::fgets(device, sizeof device, peer));
+    std::string dev(device);
+    dev.pop_back();
+    env.Write("VXQNEWS.INI",
+              Ini(env, "JA1XYZ",
+                  "Device=" + dev +
+                      "\r\nLink=RS232C\r\n[AutoPilot]\r\nToFieldColum=19\r\nAtbbsColum=26\r\n"
+                      "CallColum=33\r\nTitleColum=50\r\n"));
+    // The real windows, clock and event loop: the button is pressed while the run waits.
+    ui::QtUi qt;
+    ui::QtPump pump;
+    SystemClock clock;
+    InstallServices(&qt, &clock, &pump);
+    ui::Program p(qt);
+    QVERIFY(p.Start({}, env.Dir(), 1));
+    QPushButton* stop = p.Panel()->cmdComStop;
+    QTimer watch;
+    bool pressed = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();  // never hang
+      if (!pressed && qt.PanelText(Panel::Info).contains(QString::fromUtf8("リスト受信中")) &&
+          stop->isEnabled()) {
+        pressed = true;
+        stop->click();
+      }
+    });
+    watch.start(20);
+    QElapsedTimer took;
+    took.start();
+    p.Main()->cmdAuto->click();
+    watch.stop();
+    ::pclose(peer);
+    QVERIFY(pressed);
+    QVERIFY2(took.elapsed() < 10000, "the run ended with the abort, not its time-out");
+    QVERIFY(env.Read("LOG.TXT").find(Sj("AutoPilot>リスト受信待機中に回線断")) !=
+            std::string::npos);
+    QCOMPARE(env.Read("LISTNEXT.TXT").substr(0, 2), std::string("1,"));
+    QVERIFY(!stop->isEnabled());
+    QCOMPARE(qt.PanelText(Panel::Info), QString::fromUtf8("非通信中"));
+    QVERIFY(p.Main()->cmdAuto->isEnabled());
+    QVERIFY(!G().InComm);
+    QVERIFY(!G().ComOpen);
+    InstallServices(&env.ui, &env.clock, &env.pump);
+  }
+};
+
+QTEST_MAIN(ProgramTest)
+#include "program_test.moc"

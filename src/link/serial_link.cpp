@@ -125,6 +125,9 @@ Waited WaitInput(Millis deadline) {
 Millis MinutesFromNow(int minutes) { return Clk().Monotonic() + std::max(minutes, 1) * kMinute; }
 
 std::string RcvStrBody(int timeoutMinutes, bool log) {
+  // A far end that never pauses keeps input waiting, so the waits below never sleep: the
+  // window events (the abort button) and the time limit get their turn here, once a piece.
+  Pump().RunPending();
   if (!G().ComActive) {
     LogLine(Sj("強制終了"));
     return TimeOutMark;

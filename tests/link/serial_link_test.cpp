@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "compose/monitor.h"
 #include "config/settings.h"
+#include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
 #include "support/fake_line.h"
@@ -126,6 +129,63 @@ TEST_F(SerialLinkTest, ForcedStopEndsTheWaitAndTheNextSendLogsIt) {
   EXPECT_EQ(SendStr("B", 0, true), TimeOutMark);
   EXPECT_EQ(RcvStr(3, true), TimeOutMark);
   EXPECT_EQ(Log(), Sj("強制終了") + "\r\n" + Sj("強制終了") + "\r\n");
+}
+
+// A far end that never pauses (a TNC left in monitor mode on a busy channel): every look at
+// the line finds input waiting, and each line takes 10 ms of the test clock.
+class EndlessPort final : public LinkPort {
+ public:
+  explicit EndlessPort(ManualClock& clock) : clock_(clock) {}
+  int Fd() const override { return -1; }
+  size_t InQueue() override { return 1; }
+  size_t OutQueue() override { return 0; }
+  int ReadByte() override {
+    const char c = kText[pos_++ % kText.size()];
+    if (c == '\n') clock_.Advance(Millis(10));
+    return c;
+  }
+  int PeekByte() override { return kText[pos_ % kText.size()]; }
+  int WriteByte(unsigned char) override { return 0; }
+  void FlushInput() override {}
+  void SetDtr(bool) override {}
+  bool HungUp() const override { return false; }
+  std::string HangUpReason() const override { return ""; }
+  int Close() override { return 0; }
+
+ private:
+  static constexpr std::string_view kText = "JA1XYZ>BEACON: noise\r\n";
+  ManualClock& clock_;
+  size_t pos_ = 0;
+};
+
+// The window events of the desktop program: the abort button is pressed one minute in.
+class AbortAfterAMinute final : public EventPump {
+ public:
+  AbortAfterAMinute(EventPump& inner, const Clock& clock) : inner_(inner), clock_(clock) {}
+  bool Wait(int fd, Millis timeout) override {
+    RunPending();
+    return inner_.Wait(fd, timeout);
+  }
+  void RunPending() override {
+    if (clock_.Monotonic() >= Millis(kMinuteMs) && G().ComActive) ComClose();
+  }
+
+ private:
+  EventPump& inner_;
+  const Clock& clock_;
+};
+
+TEST_F(SerialLinkTest, FarEndThatNeverPausesStillLetsTheAbortButtonIn) {
+  AbortAfterAMinute events(f.env.pump, f.env.clock);
+  InstallServices(nullptr, nullptr, &events);
+  SetPortFactory([&](int&, int&) { return std::make_unique<EndlessPort>(f.env.clock); });
+  ASSERT_EQ(ComOpen(), 0);
+  // Input never stops, so no receive ever waits; the events must still run (the time limit
+  // of a run strikes the same way).
+  int lines = 0;
+  while (RcvLine(3, false) != TimeOutMark && lines < 20000) ++lines;
+  EXPECT_FALSE(G().ComActive);
+  EXPECT_NEAR(lines, 6000, 2) << "a minute of lines";
 }
 
 TEST_F(SerialLinkTest, SendWithEscapeSendsThreeCtrlCFirstAndLogsThem) {

@@ -1,5 +1,6 @@
 #include "autopilot/auto_run.h"
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <system_error>
@@ -240,8 +241,12 @@ std::string PromptPatternOf(const std::string& line) {
 
 std::string GetPrompt() {
   Trace("GetPrompt");
+  // Lines that never hold a prompt (a TNC monitoring a busy channel, a node's beacons) come
+  // before the time limit is running: the prompt must come within the receive time-out.
+  const Millis deadline = Clk().Monotonic() + std::max(S().RcvTimeOut, 1) * Millis(60000);
   std::string line;
   do {
+    if (Clk().Monotonic() >= deadline) return TimeOutMark;
     line = RcvLine(S().RcvTimeOut, true);
     if (line == TimeOutMark) return TimeOutMark;
   } while (line.find(">\r\n") == std::string::npos);

@@ -258,6 +258,20 @@ TEST_F(AutoRunTest, EarlyPhasesFailWithTheirLines) {
   }
 }
 
+TEST_F(AutoRunTest, LinesThatNeverHoldAPromptEndTheWaitAtTheReceiveTimeOut) {
+  // Behind the SID the line carries a node's beacon every ten seconds, for an hour: each line
+  // is in time for its receive, and the time limit is not running yet.
+  S().TimeLimit = 5;
+  PeerScript s = Login();
+  s.pop_back();
+  for (int i = 0; i < 360; ++i) Append(s, {Delay(10000), Send("JA1XYZ>BEACON: QTH Tokyo")});
+  f.PeerOnPty(s);
+  EXPECT_FALSE(Auto());
+  EXPECT_EQ(RunLog().back(), Sj("プロンプト取得失敗"));
+  EXPECT_LE(f.Elapsed(), 3 * 60000 + 20000) << "the receive time-out, not the hour";
+  EXPECT_FALSE(G().ComActive);
+}
+
 TEST_F(AutoRunTest, RefusedTitlePromptMarksTheMessageWithoutSendingIt) {
   // The BBS prints its title prompt without a line end: the answer is a fragment.
   S().TitlePrompt = "Title:";

@@ -23,6 +23,8 @@ namespace vxq {
 namespace {
 
 constexpr char kCtrlZ = '\x1a';
+// The most of one text line held before it is written out.
+constexpr size_t kHeldLine = 8192;
 
 int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
 
@@ -50,17 +52,22 @@ int ReceiveText(const std::string& path) {
   if (!file) throw FwdError(ErrnoOr(EIO), 150, "cannot create " + path);
   // A line may come in pieces (a pause of a second on a slow radio link gives a fragment);
   // the pieces are joined so that the end marks are judged on whole lines.
+  // A line that never ends (line noise, a hostile peer) goes to the file in parts instead of
+  // piling up here; only its first part can then start with "/EX".
   std::string line;
+  bool atLineStart = true;
   for (;;) {
     const std::string piece = RcvStr(S().RcvTimeOut, false);
     if (piece.empty() || HasTimeOutMark(piece)) return -1;
     line += piece;
     // "/EX" at the start of a line or Ctrl-Z anywhere in it ends the text; that line is not
     // part of it. FBB ends with "\x1a\r\n"; a Ctrl-Z without a line end is seen at once.
-    if (line.find(kCtrlZ) != std::string::npos || line.rfind("/EX", 0) == 0) break;
-    if (line.back() != '\n') continue;
+    if (piece.find(kCtrlZ) != std::string::npos || (atLineStart && line.rfind("/EX", 0) == 0))
+      break;
+    if (line.back() != '\n' && line.size() < kHeldLine) continue;
     if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size())
       throw FwdError(ErrnoOr(EIO), 151, "cannot write " + path);
+    atLineStart = line.back() == '\n';
     line.clear();
   }
   if (std::fclose(file.release()) != 0) throw FwdError(ErrnoOr(EIO), 152, "cannot write " + path);

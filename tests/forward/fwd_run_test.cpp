@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "compose/monitor.h"
+#include "core/paths.h"
 #include "core/sjis.h"
 #include "forward/forward_fixture.h"
 #include "store/history_files.h"
@@ -148,6 +149,33 @@ TEST_F(ForwardTest, SlashExEndsTheTextAndLinesComeInPieces) {
   EXPECT_EQ(got[0].Bid, "77_JA1DEF");
   EXPECT_EQ(got[0].Title, "Title");
   EXPECT_EQ(f.env.Read(got[0].Number), "first line\r\n");
+}
+
+TEST_F(ForwardTest, TextLineWithoutEndGoesToTheFileInPartsAndIsStoredWhole) {
+  // 40 000 bytes of line noise without a line end, then a pause: the client must not hold
+  // them (an endless stream would fill the memory), so they are in "RCV.TXT" during the pause.
+  const std::string noise(40000, 'x');
+  ScriptedPeer& peer = Bbs({Expect("F>"), Send("SB ALL @ WW < JA1DEF $9_JA1DEF"), Expect("OK"),
+                            Send("Noise"), SendRaw(noise), Delay(5000), Send(""), Send("/EX"),
+                            Expect("F>"), Drop()});
+  struct Watch {
+    ScriptedPeer* peer;
+    std::string path;
+    bool partWritten = false;  // a part of the line, and not yet all of it
+    static void Hook(void* self) {
+      auto* w = static_cast<Watch*>(self);
+      w->peer->Step();
+      std::error_code ec;
+      const uintmax_t size = std::filesystem::file_size(w->path, ec);
+      if (!ec && size >= 32768 && size < 40000) w->partWritten = true;
+    }
+  } watch{&peer, PathJoin(G().ProgramDir, kRcvFileName)};
+  f.env.pump.SetHook(&Watch::Hook, &watch);
+  EXPECT_EQ(Run(), FwdEnd::Normal);
+  EXPECT_TRUE(watch.partWritten);
+  const auto got = Received(0);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(f.env.Read(got[0].Number), noise + "\r\n");
 }
 
 // Each failure point before the receiving drops the link quietly: no message box, no error

@@ -155,9 +155,9 @@ TEST_F(ForwardTest, TextLineWithoutEndGoesToTheFileInPartsAndIsStoredWhole) {
   // 40 000 bytes of line noise without a line end, then a pause: the client must not hold
   // them (an endless stream would fill the memory), so they are in "RCV.TXT" during the pause.
   const std::string noise(40000, 'x');
-  ScriptedPeer& peer = Bbs({Expect("F>"), Send("SB ALL @ WW < JA1DEF $9_JA1DEF"), Expect("OK"),
-                            Send("Noise"), SendRaw(noise), Delay(5000), Send(""), Send("/EX"),
-                            Expect("F>"), Drop()});
+  ScriptedPeer& peer =
+      Bbs({Expect("F>"), Send("SB ALL @ WW < JA1DEF $9_JA1DEF"), Expect("OK"), Send("Noise"),
+           SendRaw(noise), Delay(5000), Send(""), Send("/EX"), Expect("F>"), Drop()});
   struct Watch {
     ScriptedPeer* peer;
     std::string path;

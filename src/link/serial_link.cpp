@@ -194,7 +194,18 @@ int ComOpen() {
   Trace("ComOpen");
   if (port) ComClose();
   int code = 0, hostError = 0;
+  // Active while opening, so that the abort button can end a slow TCP connect.
+  G().ComActive = true;
   port = factory ? factory(code, hostError) : OpenDevice(code, hostError);
+  if (port && !G().ComActive) {
+    port->Close();
+    port.reset();
+  }
+  if (!port && !G().ComActive) {
+    LogLine(Sj("強制終了"));
+    ComClose();
+    return -1;
+  }
   if (!port) {
     if (code == 0) code = kOpenCantOpen;
     Ui().MessageBox(OpenFailureText(code, hostError), BoxIcon::Exclamation, kBoxTitle);

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/services.h"
+#include "core/state.h"
 
 namespace vxq {
 
@@ -20,10 +21,12 @@ namespace {
 constexpr unsigned char kIac = 255, kDont = 254, kDo = 253, kWont = 252, kWill = 251, kSb = 250,
                         kSe = 240;
 
-// Waits until a non-blocking connect is done; the window events run meanwhile.
+// Waits until a non-blocking connect is done; the window events run meanwhile, and the
+// abort button (which clears ComActive) ends the wait.
 int AwaitConnect(int fd, long timeoutMs) {
   const Millis deadline = Clk().Monotonic() + Millis(timeoutMs);
   for (;;) {
+    if (!G().ComActive) return ECANCELED;
     pollfd p{fd, POLLOUT, 0};
     if (::poll(&p, 1, 0) > 0) {
       int err = 0;
@@ -90,6 +93,7 @@ std::unique_ptr<TcpPort> TcpPort::Open(const std::string& host, const std::strin
       link = std::move(candidate);
     } else {
       lastError = err;
+      if (err == ECANCELED) break;
     }
   }
   ::freeaddrinfo(found);

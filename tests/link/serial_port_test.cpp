@@ -2,10 +2,15 @@
 // message of every open failure.
 #include "link/serial_port.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include "config/settings.h"
 #include "core/sjis.h"
@@ -154,6 +159,48 @@ TEST(SerialPortTest, OpenFailuresShowTheirMessageAndLeaveTheLineClosed) {
     EXPECT_FALSE(G().ComActive) << c.why;
     EXPECT_EQ(ComPort(), nullptr) << c.why;
   }
+}
+
+// A listener whose accept queue is full: the kernel drops further SYNs, so a connect to it
+// stays pending, as to a BBS behind a slow or dead route.
+struct FullListener {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  std::vector<int> queued;
+  int port = 0;
+  FullListener() {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), len);
+    ::listen(fd, 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    for (int i = 0; i < 4; ++i) {
+      int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(c, reinterpret_cast<sockaddr*>(&a), len);
+      queued.push_back(c);
+    }
+  }
+  ~FullListener() {
+    for (int c : queued) ::close(c);
+    ::close(fd);
+  }
+};
+
+void PressAbort(void*) { G().ComActive = false; }
+
+TEST(SerialPortTest, AbortDuringASlowTcpConnectEndsTheOpen) {
+  LineFixture f;
+  FullListener listener;
+  S().Device = "tcp:127.0.0.1:" + std::to_string(listener.port);
+  f.env.pump.SetHook(&PressAbort, nullptr);
+  EXPECT_EQ(ComOpen(), -1);
+  EXPECT_TRUE(f.env.ui.boxes.empty()) << "an abort is no open failure";
+  EXPECT_FALSE(G().ComActive);
+  EXPECT_EQ(ComPort(), nullptr);
+  EXPECT_EQ(f.env.Read("LOG.TXT"), Sj("強制終了") + "\r\n");
+  EXPECT_LT(f.Elapsed(), 1000) << "ended at the abort, not at the connect time-out";
 }
 
 TEST(SerialPortTest, HostErrorWithoutACodeShowsTheUndefinedForm) {

@@ -271,7 +271,7 @@ int AutoSendFile(int index) {
   std::string text;
   if (!ReadFile(MessageFilePath(e.Number), text))
     throw RunError(errno != 0 ? errno : EIO, 5, "message " + e.Number + ": cannot read");
-  for (const std::string& line : SplitLines(text))
+  for (const std::string& line : UploadLines(text))
     if (HasTimeOutMark(SendStr(line, 0, true))) return -1;
   if (HasTimeOutMark(SendStr("/EX", 0, true))) return -1;
   return 0;

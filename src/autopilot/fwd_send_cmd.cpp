@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "link/serial_link.h"
 #include "store/message_table.h"
+#include "store/store_text.h"
 
 namespace vxq {
 
@@ -20,6 +21,17 @@ bool IsOutgoing(const MessageEntry& e) {
   if (e.Blank() || e.Status.size() < 2) return false;
   const char second = e.Status[1], third = StatusMark(e.Status);
   return second != 'F' && second != 'K' && third != 'K' && third != 'H';
+}
+
+std::vector<std::string> UploadLines(std::string_view text) {
+  std::vector<std::string> lines = SplitLines(text);
+  for (std::string& line : lines) {
+    std::erase(line, '\x1a');
+    if (line.size() >= 3 && line[0] == '/' && (line[1] == 'E' || line[1] == 'e') &&
+        (line[2] == 'X' || line[2] == 'x'))
+      line.insert(0, " ");
+  }
+  return lines;
 }
 
 int FWDSendCmd(int index, bool withSender) {

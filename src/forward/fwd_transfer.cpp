@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "autopilot/auto_common.h"
+#include "autopilot/fwd_send_cmd.h"
 #include "compose/text_utils.h"
 #include "config/settings.h"
 #include "core/log.h"
@@ -85,7 +86,7 @@ int FWDSendFile(int index) {
   std::string text;
   errno = 0;
   if (!ReadFile(path, text)) throw FwdError(ErrnoOr(ENOENT), 300, "cannot read " + path);
-  for (const std::string& line : SplitLines(text))
+  for (const std::string& line : UploadLines(text))
     if (HasTimeOutMark(SendStr(line, 0, false))) return -1;
   if (HasTimeOutMark(SendStr(std::string(1, kCtrlZ), 0, false))) return -1;
   return 0;

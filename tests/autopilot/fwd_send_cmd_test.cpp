@@ -58,3 +58,23 @@ TEST(FWDSendCmd, SendsTheLineAndFailsOnADeadLine) {
 
 }  // namespace
 }  // namespace vxq
+
+namespace vxq {
+namespace {
+
+TEST(UploadLines, LinesThatWouldEndTheTextEarlyAreDefused) {
+  const struct {
+    const char* why;
+    std::string text;
+    std::vector<std::string> lines;
+  } kCases[] = {
+      {"ordinary lines go as they stand", "Net tonight\r\n\r\n73\r\n", {"Net tonight", "", "73"}},
+      {"a quoted end mark", "/EX\r\n/ex is the end\r\nok\r\n", {" /EX", " /ex is the end", "ok"}},
+      {"/E alone and /EXTRA-like words inside a line stay", "/E\r\nsee /EX\r\n", {"/E", "see /EX"}},
+      {"Ctrl-Z anywhere is left out", "a\x1a b\r\n\x1a\r\n", {"a b", ""}},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(UploadLines(c.text), c.lines) << c.why;
+}
+
+}  // namespace
+}  // namespace vxq

@@ -28,8 +28,8 @@ class PtyLine {
     unlockpt(master_);
     dir_ = std::filesystem::temp_directory_path() / ("vxqbench." + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
-    vxq::S().UserDirPrefix = dir_.string();
-    vxq::S().Device = ptsname(master_);
+    vxq::AppSettings().UserDirPrefix = dir_.string();
+    vxq::AppSettings().Device = ptsname(master_);
     ok_ = vxq::ComOpen() == 0;
   }
   ~PtyLine() {

@@ -31,12 +31,12 @@ class BenchStore {
   BenchStore() {
     std::string tmpl = (fs::temp_directory_path() / "vxqbench.XXXXXX").string();
     dir_ = ::mkdtemp(tmpl.data());
-    G() = ProgramState{};
-    G().ProgramDir = dir_;
-    G().SettingsPath = PathJoin(dir_, "VXQNEWS.INI");
-    S() = Settings{};
-    S().MsgDir = S().UserDir = S().UserDirPrefix = dir_;
-    S().MyCall = "JA1XYZ";
+    AppState() = ProgramState{};
+    AppState().ProgramDir = dir_;
+    AppState().SettingsPath = PathJoin(dir_, "VXQNEWS.INI");
+    AppSettings() = Settings{};
+    AppSettings().MsgDir = AppSettings().UserDir = AppSettings().UserDirPrefix = dir_;
+    AppSettings().MyCall = "JA1XYZ";
   }
   ~BenchStore() {
     std::error_code ec;
@@ -85,7 +85,7 @@ void BM_IndexLoad(benchmark::State& state) {
   FillTable(static_cast<int>(state.range(0)));
   WriteIndexFromTable();
   for (auto _ : state) {
-    G().IndexLoaded = false;
+    AppState().IndexLoaded = false;
     IndexLoad(false);
     benchmark::DoNotOptimize(Table().Count());
   }
@@ -134,7 +134,7 @@ void BM_FileWrite2_4KB(benchmark::State& state) {
   const std::string path = PathJoin(store.Dir(), "READ.TXT");
   WriteFileAtomic(path, text);
   WritePrivateProfileString("Mail", "NextNumber", std::to_string(state.range(0) + 1),
-                            G().SettingsPath);
+                            AppState().SettingsPath);
   for (auto _ : state)
     FileWrite2(path, "B$", "ALL", "JPN", "JA2ABC", "title", "1_JA2ABC", "***", false);
 }

@@ -15,10 +15,10 @@
 
 namespace vxq {
 
-void RunInfo(const char* utf8) { Ui().SetPanelText(Panel::Info, Sj(utf8)); }
+void RunInfo(const char* utf8) { Ui().SetPanelText(Panel::Info, ToSjis(utf8)); }
 
 void RunLog(const char* utf8, const std::string& after) {
-  LogLine("AutoPilot>" + Sj(utf8) + after);
+  LogLine("AutoPilot>" + ToSjis(utf8) + after);
 }
 
 std::string Quoted(const std::string& received) {
@@ -48,10 +48,10 @@ void AppendOrFail(const std::string& name, const std::string& text, int statemen
   }
 }
 
-bool IsPrompt(const std::string& line) { return WildMatch(line, G().PromptPattern); }
+bool IsPrompt(const std::string& line) { return WildMatch(line, AppState().PromptPattern); }
 
 std::string AutoKey(const char* key, const char* def, int size) {
-  return ProfileString("AutoPilot", key, def, size, G().SettingsPath);
+  return ProfileString("AutoPilot", key, def, size, AppState().SettingsPath);
 }
 
 }  // namespace vxq

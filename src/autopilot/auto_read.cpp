@@ -32,7 +32,7 @@ bool MailKillOn() { return AutoKey("MailKill", "Y", 5).substr(0, 1) == "Y"; }
 // fails (waiting out nine more receive time-outs would only keep a dead line busy).
 bool PromptWithin10() {
   for (int i = 0; i < 10; ++i) {
-    std::string r = RcvLine(S().RcvTimeOut, true);
+    std::string r = RcvLine(AppSettings().RcvTimeOut, true);
     if (r == TimeOutMark) return false;
     if (IsPrompt(r)) return true;
   }
@@ -54,12 +54,12 @@ int ErrorNumber(const std::exception& e) {
 
 // Reads the message into "READ.TXT"; false when the line failed (the link is then dropped).
 bool ReadInto(long number) {
-  SendStr(S().ReadCommand + " " + std::to_string(number), 0, true);
+  SendStr(AppSettings().ReadCommand + " " + std::to_string(number), 0, true);
   std::ofstream out(UserFile(kReadFile), std::ios::binary | std::ios::trunc);
   if (!out)
     throw RunError(errno != 0 ? errno : EIO, 20, std::string(kReadFile) + ": cannot create");
   for (;;) {
-    std::string r = RcvLine(S().RcvTimeOut, true);
+    std::string r = RcvLine(AppSettings().RcvTimeOut, true);
     if (HasTimeOutMark(r)) {
       out.close();
       Disconnect();
@@ -130,8 +130,8 @@ bool AutoReadNextMail() {
       ShowFields(e);
       // A line written back after a failed read already carries the mark: marked twice, it
       // would read as message 0.
-      if (e.To == S().MyCall && line[0] != '-') line.insert(0, "-");
-      if (e.AtBbs.empty()) e.AtBbs = S().HomeRBBS;
+      if (e.To == AppSettings().MyCall && line[0] != '-') line.insert(0, "-");
+      if (e.AtBbs.empty()) e.AtBbs = AppSettings().HomeRBBS;
       const int r = AutoReadMail(line, [&] {
         if (FileWrite2(UserFile(kReadFile), e.Status, e.To, e.AtBbs, e.From, e.Title, e.Bid, "***",
                        false) == 0)

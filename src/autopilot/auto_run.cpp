@@ -40,7 +40,7 @@ std::string Received(std::string line) {
 
 void MarkSent(MessageEntry& e) {
   e.Status[1] = 'F';
-  G().StoreChanged = true;
+  AppState().StoreChanged = true;
 }
 
 // 0 uploaded (or refused and marked); -1 the upload failed (the link has been dropped).
@@ -62,7 +62,7 @@ int UploadOne(int index) {
   bool prompt = r == -2 && IsPrompt(lastUploadLine);
   for (int i = 0; i < 10 && !prompt; ++i) {
     // A failed line ends the wait at once instead of after nine more time-outs.
-    const std::string line = Received(RcvLine(S().RcvTimeOut, true));
+    const std::string line = Received(RcvLine(AppSettings().RcvTimeOut, true));
     if (line == TimeOutMark) break;
     prompt = IsPrompt(line);
   }
@@ -138,13 +138,13 @@ bool RunSteps() {
 
     RunInfo("オートパイロット ＳＩＤ受信待ち");
     RunLog("ＳＩＤ受信待ち");
-    if (WaitStr("[", S().RcvTimeOut) == TimeOutMark) return Fail("SID受信失敗");
+    if (WaitStr("[", AppSettings().RcvTimeOut) == TimeOutMark) return Fail("SID受信失敗");
 
     RunInfo("オートパイロット プロンプト待ち");
     RunLog("プロンプト待ち");
     std::string prompt = GetPrompt();
     if (prompt == TimeOutMark) return Fail("プロンプト取得失敗");
-    G().PromptPattern = prompt;
+    AppState().PromptPattern = prompt;
     AutoTimerEnable(true);
 
     statement = 30;
@@ -152,14 +152,14 @@ bool RunSteps() {
       SendStr("@", 0, true);
       prompt = GetPrompt();
       if (prompt == TimeOutMark) return Fail("ＳＹＳＯＰモード移行失敗");
-      G().PromptPattern = prompt;
+      AppState().PromptPattern = prompt;
     }
 
     statement = 40;
     if (!UploadAll()) return false;
 
     statement = 50;
-    const int form = GetPrivateProfileInt("AutoPilot", "ListCommand", 0, G().SettingsPath);
+    const int form = GetPrivateProfileInt("AutoPilot", "ListCommand", 0, AppState().SettingsPath);
     if (!ContinueList(form)) return false;
 
     statement = 60;
@@ -190,8 +190,9 @@ bool RunSteps() {
       number = se->code().value();
     }
     ErrorProc("AutoPilot", number, statement, e.what());
-    PrtInfo(Sj("不当なリストを取得しました。") + "\r\n" +
-            Sj("リスト文字化けが原因と推測されます。") + "\r\n" + Sj("通信を強制終了します"));
+    PrtInfo(ToSjis("不当なリストを取得しました。") + "\r\n" +
+            ToSjis("リスト文字化けが原因と推測されます。") + "\r\n" +
+            ToSjis("通信を強制終了します"));
     LogErrorLine("AutoPilot", number, statement);
     DropRun();
     return false;
@@ -212,7 +213,7 @@ bool RefusedWithPrompt(std::string answer) {
     if (IsPrompt(answer)) return true;
     if (answer.size() < 2 || answer.compare(answer.size() - 2, 2, "\r\n") != 0) return false;
     if (!InputWithin(kLineSilence)) return false;
-    answer = Received(RcvStr(S().RcvTimeOut, true));
+    answer = Received(RcvStr(AppSettings().RcvTimeOut, true));
     if (HasTimeOutMark(answer)) return false;  // the title's send then fails as well
   }
 }
@@ -243,18 +244,18 @@ std::string GetPrompt() {
   Trace("GetPrompt");
   // Lines that never hold a prompt (a TNC monitoring a busy channel, a node's beacons) come
   // before the time limit is running: the prompt must come within the receive time-out.
-  const Millis deadline = Clk().Monotonic() + std::max(S().RcvTimeOut, 1) * Millis(60000);
+  const Millis deadline = Clk().Monotonic() + std::max(AppSettings().RcvTimeOut, 1) * Millis(60000);
   std::string line;
   do {
     if (Clk().Monotonic() >= deadline) return TimeOutMark;
-    line = RcvLine(S().RcvTimeOut, true);
+    line = RcvLine(AppSettings().RcvTimeOut, true);
     if (line == TimeOutMark) return TimeOutMark;
   } while (line.find(">\r\n") == std::string::npos);
   if (line == ">\r\n")
     Ui().MessageBox(
-        Sj("ＲＢＢＳのプロンプトが > のみです。メッセージ中の引用符などをプロンプトとして"
-           "誤認識する可能性があります。オートパイロット停止後手動でＲＢＢＳに接続し"
-           "プロンプトを変更することをおすすめします。"),
+        ToSjis("ＲＢＢＳのプロンプトが > のみです。メッセージ中の引用符などをプロンプトとして"
+               "誤認識する可能性があります。オートパイロット停止後手動でＲＢＢＳに接続し"
+               "プロンプトを変更することをおすすめします。"),
         BoxIcon::Information, kBoxTitle);
   return PromptPatternOf(line);
 }
@@ -262,12 +263,12 @@ std::string GetPrompt() {
 int AutoSendFile(int index) {
   Trace("AutoSendFile");
   const MessageEntry& e = Table()[index];
-  const std::string r = Received(RcvStr(S().RcvTimeOut, true));
-  if (!S().TitlePrompt.empty() && r != S().TitlePrompt + "\r\n") return -2;
+  const std::string r = Received(RcvStr(AppSettings().RcvTimeOut, true));
+  if (!AppSettings().TitlePrompt.empty() && r != AppSettings().TitlePrompt + "\r\n") return -2;
   if (HasTimeOutMark(r)) return -1;
-  if (S().TitlePrompt.empty() && RefusedWithPrompt(r)) return -2;
+  if (AppSettings().TitlePrompt.empty() && RefusedWithPrompt(r)) return -2;
   if (HasTimeOutMark(SendStr(NulCut(e.Title), 0, true))) return -1;
-  if (Received(RcvLine(S().RcvTimeOut, true)) == TimeOutMark) return -1;
+  if (Received(RcvLine(AppSettings().RcvTimeOut, true)) == TimeOutMark) return -1;
   std::string text;
   if (!ReadFile(MessageFilePath(e.Number), text))
     throw RunError(errno != 0 ? errno : EIO, 5, "message " + e.Number + ": cannot read");
@@ -279,7 +280,7 @@ int AutoSendFile(int index) {
 
 bool Auto() {
   Trace("Auto");
-  if (G().TermBusy) return false;
+  if (AppState().TermBusy) return false;
   return RunSteps();
 }
 

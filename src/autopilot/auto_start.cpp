@@ -26,13 +26,13 @@ AutoStartResult AutoPilotStart() {
   std::error_code ec;
   if (!std::filesystem::exists(UserFile(kConnectScriptName), ec)) {
     Ui().MessageBox(
-        Sj("ＲＢＢＳへのコネクト方法が指定されていません。通信設定で指定してください。"),
+        ToSjis("ＲＢＢＳへのコネクト方法が指定されていません。通信設定で指定してください。"),
         BoxIcon::Information, kBoxTitle);
     return AutoStartResult::NotSetUp;
   }
-  if (GetPrivateProfileInt("AutoPilot", "ToFieldColum", -1, G().SettingsPath) == -1) {
+  if (GetPrivateProfileInt("AutoPilot", "ToFieldColum", -1, AppState().SettingsPath) == -1) {
     Ui().MessageBox(
-        Sj("オートパイロットの設定がありません。オートパイロット設定で設定してください。"),
+        ToSjis("オートパイロットの設定がありません。オートパイロット設定で設定してください。"),
         BoxIcon::Information, kBoxTitle);
     if (openAutoConfig) openAutoConfig();
     return AutoStartResult::NotSetUp;
@@ -43,10 +43,10 @@ AutoStartResult AutoPilotStart() {
 }
 
 AutoStartResult StartAutoPilotRun() {
-  if (G().InComm) return AutoStartResult::Busy;
-  G().InComm = true;
+  if (AppState().InComm) return AutoStartResult::Busy;
+  AppState().InComm = true;
   const AutoStartResult r = AutoPilotStart();
-  G().InComm = false;
+  AppState().InComm = false;
   return r;
 }
 

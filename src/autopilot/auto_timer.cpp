@@ -51,7 +51,7 @@ void SetStartCommandsEnabler(std::function<void()> enable) { startCommands = std
 
 void TimeLimitTick() {
   Trace("tmrAuto_Timer");
-  const int limit = S().TimeLimit;
+  const int limit = AppSettings().TimeLimit;
   if (limit == -1) return;
   if (count < std::numeric_limits<short>::max()) ++count;
   if (count < limit) return;

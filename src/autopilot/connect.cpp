@@ -15,7 +15,7 @@ namespace vxq {
 namespace {
 
 // The TNC commands go out only to a TNC on a serial line; a TCP link reaches the BBS itself.
-bool TncLine() { return S().Link == "TNC" && !IsTcpLink(); }
+bool TncLine() { return AppSettings().Link == "TNC" && !IsTcpLink(); }
 
 void Info(const std::string& text) { Ui().SetPanelText(Panel::Info, text); }
 
@@ -24,14 +24,14 @@ bool PlayScript(const ConnectScript& script) {
   bool maskNext = false;
   for (const ConnectStep& step : script.steps) {
     if (step.Receives()) {
-      Info(Sj("[受信待ち] ") + step.text);
-      if (WaitStr(step.text, S().RcvTimeOut) == TimeOutMark) return false;
+      Info(ToSjis("[受信待ち] ") + step.text);
+      if (WaitStr(step.text, AppSettings().RcvTimeOut) == TimeOutMark) return false;
       maskNext = AsksPassword(step);
       continue;
     }
     const std::string shown = maskNext ? kMaskedText : step.text;
     maskNext = false;
-    Info(Sj("[送信中] ") + shown);
+    Info(ToSjis("[送信中] ") + shown);
     if (HasTimeOutMark(SendStrShown(step.text, 0, true, shown))) return false;
   }
   return true;
@@ -41,20 +41,20 @@ bool PlayScript(const ConnectScript& script) {
 
 int Connect() {
   Trace("Connect");
-  Info(Sj("通信回線オープン"));
+  Info(ToSjis("通信回線オープン"));
   if (ComOpen() != 0) {
-    Info(Sj("通信回線オープン失敗"));
+    Info(ToSjis("通信回線オープン失敗"));
     return -1;
   }
   FlushReceive();
   DtrOn();
   if (TncLine()) {
-    Info(Sj("ＴＮＣ設定"));
+    Info(ToSjis("ＴＮＣ設定"));
     SendStr("ECHO OFF", 1, true);
     SendStr("AUTOLF OFF", 1, true);
     // A connect command without a call sign makes the TNC report its link state.
     SendStr("c", 1, true);
-    if (WaitStr("Link", S().RcvTimeOut) == TimeOutMark) {
+    if (WaitStr("Link", AppSettings().RcvTimeOut) == TimeOutMark) {
       ComClose();
       return -1;
     }
@@ -79,7 +79,7 @@ int Connect() {
     Disconnect();
     return -1;
   }
-  Info(Sj("コネクト成功"));
+  Info(ToSjis("コネクト成功"));
   return 0;
 }
 

@@ -21,7 +21,7 @@ ListColumns& Columns() {
 
 void SetSerchPos() {
   Trace("SetSerchPos");
-  const std::string& file = G().SettingsPath;
+  const std::string& file = AppState().SettingsPath;
   ListColumns& c = Columns();
   c.ToFieldColum = GetPrivateProfileInt("AutoPilot", "ToFieldColum", 17, file);
   c.AtbbsColum = GetPrivateProfileInt("AutoPilot", "AtbbsColum", 24, file);

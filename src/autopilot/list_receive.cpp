@@ -17,7 +17,7 @@ namespace {
 
 void WriteListNum(const std::string& first) {
   WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(LeadingNumber(first)),
-                            G().SettingsPath);
+                            AppState().SettingsPath);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ bool ReceiveList(const std::string& from, bool updateListNum) {
   Trace("ListReceive");
   RunInfo("オートパイロット リスト受信待ち");
   RunLog("リスト受信待ち");
-  std::string r = RcvLine(S().RcvTimeOut, true);
+  std::string r = RcvLine(AppSettings().RcvTimeOut, true);
   if (r == TimeOutMark) {
     RunLog("リスト受信待機中に回線断1", Quoted(r));
     DropRun();
@@ -51,7 +51,7 @@ bool ReceiveList(const std::string& from, bool updateListNum) {
       Ui().SetPanelText(Panel::Rcv, "");
       return true;
     }
-    r = RcvLine(S().RcvTimeOut, true);
+    r = RcvLine(AppSettings().RcvTimeOut, true);
     if (r == TimeOutMark) {
       RunLog("リスト受信待機中に回線断2", Quoted(r));
       DropRun();
@@ -72,13 +72,13 @@ bool ReceiveList(const std::string& from, bool updateListNum) {
     }
     last = r;
     if (IsDownloadWanted(r)) {
-      Ui().SetPanelText(Panel::Rcv, Sj("する"));
+      Ui().SetPanelText(Panel::Rcv, ToSjis("する"));
       AppendOrFail(kReadNextFile, r, 10);
     } else {
-      Ui().SetPanelText(Panel::Rcv, Sj("しない"));
+      Ui().SetPanelText(Panel::Rcv, ToSjis("しない"));
     }
     if (LeadingNumber(r) != 0) AppendOrFail(kListFile, std::string(LineBody(r)), 20);
-    r = RcvLine(S().RcvTimeOut, true);
+    r = RcvLine(AppSettings().RcvTimeOut, true);
     Pump().RunPending();
   }
   Ui().SetPanelText(Panel::Rcv, "");
@@ -99,7 +99,7 @@ bool AutoListCut(const std::string& line, MessageEntry& entry) {
   entry.AtBbs = std::string(FieldAt(text, c.AtbbsColum, " "));
   entry.From = std::string(FieldAt(text, c.CallColum, " "));
   entry.Title = std::string(FieldAt(text, c.TitleColum, "\r"));
-  entry.Status = entry.To == S().MyCall ? "PF" : "AF";
+  entry.Status = entry.To == AppSettings().MyCall ? "PF" : "AF";
   return true;
 }
 

@@ -26,7 +26,7 @@ int AutopilotVerb(Invocation& inv) {
   const AutoStartResult r = StartAutoPilotRun();
   // As at the end of the program: the new statuses reach "FILE.IDX".
   int status = r == AutoStartResult::Ended ? 0 : 1;
-  if (G().StoreChanged && CompactStore() != 0) status = 1;
+  if (AppState().StoreChanged && CompactStore() != 0) status = 1;
   return status;
 }
 

@@ -36,8 +36,8 @@ int SpoolVerb(Invocation& inv) {
     return 2;
   }
   StartEngine(inv);
-  if (const std::string refusal = SpoolDirectoryRefusal(S().spooldir); !refusal.empty()) {
-    PrintError(FromLocale(S().spooldir) + ": " + refusal);
+  if (const std::string refusal = SpoolDirectoryRefusal(AppSettings().spooldir); !refusal.empty()) {
+    PrintError(FromLocale(AppSettings().spooldir) + ": " + refusal);
     return 1;
   }
   IndexLoad(false);
@@ -66,7 +66,7 @@ int DjlVerb(Invocation& inv) {
     return 2;
   }
   StartEngine(inv);
-  const std::string index = FindNoCase(S().djldir, kDjlIndexName);
+  const std::string index = FindNoCase(AppSettings().djldir, kDjlIndexName);
   std::error_code ec;
   if (!fs::is_regular_file(index, ec)) {
     PrintError(FromLocale(index) + ": " + DjlIndexMissingText());

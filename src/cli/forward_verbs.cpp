@@ -40,7 +40,7 @@ int ForwardVerb(Invocation& inv) {
   StartEngine(inv);
   // The main window offers forwarding only on the local store; in mode "DJLMB" the table
   // holds the DJL mailbox.
-  if (S().Mode == "DJLMB") {
+  if (AppSettings().Mode == "DJLMB") {
     PrintError("vxq forward: not in mode DJLMB");
     return 2;
   }
@@ -48,9 +48,9 @@ int ForwardVerb(Invocation& inv) {
   EnsureIndexLoaded();
   const FwdEnd end = FwdStart({});
   int status = end == FwdEnd::Normal ? 0 : 1;
-  if (G().StoreChanged) {
+  if (AppState().StoreChanged) {
     if (CompactStore() != 0) status = 1;
-    G().StoreChanged = false;
+    AppState().StoreChanged = false;
   }
   if (end != FwdEnd::Normal) PrintError(std::string("vxq forward: ") + EndText(end));
   return status;

@@ -21,7 +21,7 @@ int ConnectTestVerb(Invocation& inv) {
   }
   inv.monitor = true;  // the point is to see the conversation
   StartEngine(inv);
-  Print("line: " + LinkDevice() + " (" + S().Link + ", " + S().Baud + ")");
+  Print("line: " + LinkDevice() + " (" + AppSettings().Link + ", " + AppSettings().Baud + ")");
   const int result = Connect();
   if (result == 0) {
     Print("connected; disconnecting");

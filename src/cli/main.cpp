@@ -66,7 +66,7 @@ void StartEngine(const Invocation& inv) {
   if (!inv.settingsFile.empty()) commandLine.push_back(inv.settingsFile);
   const std::string dir = EnterProgramDir();
   const char* env = std::getenv("VXQNEWS_TRACE");
-  G().TraceOn = traceWanted || (env && *env && std::strcmp(env, "0") != 0);
+  AppState().TraceOn = traceWanted || (env && *env && std::strcmp(env, "0") != 0);
   Trace("Main");
   VXQNEWSInit(commandLine, dir);
 }

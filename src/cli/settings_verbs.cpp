@@ -18,12 +18,12 @@ int SettingsVerb(Invocation& inv) {
   }
   if (inv.args.size() == 1) inv.settingsFile = inv.args[0];
   StartEngine(inv);
-  const ProfileSnapshot file(G().SettingsPath);
+  const ProfileSnapshot file(AppState().SettingsPath);
   for (const SettingItem& item : SettingItems()) {
     const bool stored = file.Find(item.section, item.key).has_value();
     Print(item.section + "." + item.key + "=" + item.value + (stored ? "  [file]" : "  [default]"));
   }
-  const Settings& s = S();
+  const Settings& s = AppSettings();
   Print("Derived.UserDirPrefix=" + s.UserDirPrefix);
   Print(std::string("Derived.MonitorOn=") + (s.MonitorOn ? "1" : "0"));
   Print("Derived.SendDelay=" + std::to_string(s.SendDelay));
@@ -43,9 +43,9 @@ int SetVerb(Invocation& inv) {
   StartEngine(inv);
   const std::string section = FromLocale(inv.args[0]);
   const std::string key = FromLocale(inv.args[1]);
-  if (!WritePrivateProfileString(section, key, FromLocale(inv.args[2]), G().SettingsPath)) {
+  if (!WritePrivateProfileString(section, key, FromLocale(inv.args[2]), AppState().SettingsPath)) {
     PrintError("vxq set: cannot write " + section + "." + key + " to " +
-               FromLocale(G().SettingsPath));
+               FromLocale(AppState().SettingsPath));
     return 1;
   }
   return 0;

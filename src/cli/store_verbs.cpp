@@ -155,7 +155,7 @@ class TextSource {
     // Text typed or piped in the terminal's encoding is stored as Shift-JIS; text that is
     // not valid in that encoding is taken to be Shift-JIS already.
     data = FromTerminalText(data);
-    std::string tmpl = PathJoin(S().UserDirPrefix, ".vxq-text.XXXXXX");
+    std::string tmpl = PathJoin(AppSettings().UserDirPrefix, ".vxq-text.XXXXXX");
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return;
     ::close(fd);
@@ -189,7 +189,7 @@ int ListVerb(Invocation& inv) {
   const bool held = o.Has("--held");
   const std::string key = o.Has("--trash") ? "K" : held ? "H" : "!K";
   for (const ListRow& row : BuildList(key, o.Value("--to", "*"), o.Value("--at", "*"),
-                                      o.Value("--from", held ? S().MyCall : "*")))
+                                      o.Value("--from", held ? AppSettings().MyCall : "*")))
     Print(row.line);
   return 0;
 }
@@ -207,7 +207,7 @@ int ShowVerb(Invocation& inv) {
   Open(inv, o);
   const auto message = ReadForView(NumberValue(o.rest[0]));
   if (!message) {
-    PrintError(Sj("メッセージはありません"));
+    PrintError(ToSjis("メッセージはありません"));
     return 1;
   }
   std::string text;
@@ -266,7 +266,7 @@ int ReceiveVerb(Invocation& inv) {
 
 // What the program end does when the store changed, without the rebuild question.
 int Compact() {
-  G().StoreChanged = true;
+  AppState().StoreChanged = true;
   return CompactStore() == 0 ? 0 : 1;
 }
 

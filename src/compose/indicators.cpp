@@ -8,12 +8,12 @@ namespace vxq {
 
 void ComStatusOn() {
   Ui().SetPanelText(Panel::Info, "");
-  Ui().SetPanelText(Panel::StatusBar1, Tr("通信中", "Now Communication"));
+  Ui().SetPanelText(Panel::StatusBar1, Bilingual("通信中", "Now Communication"));
   Ui().SetStopEnabled(true);
 }
 
 void ComStatusOff() {
-  const std::string idle = Tr("非通信中", "");
+  const std::string idle = Bilingual("非通信中", "");
   Ui().SetPanelText(Panel::Info, idle);
   Ui().SetPanelText(Panel::StatusBar1, idle);
   ComPanelClear();

@@ -138,14 +138,14 @@ int HourOfDay(const std::string& text) { return ((ProfileIntValue(text) % 24) + 
 
 }  // namespace
 
-Settings& S() {
+Settings& AppSettings() {
   static Settings settings;
   return settings;
 }
 
 Settings DefaultSettings() {
-  const std::string& dir = G().ProgramDir;
-  const std::string font = Sj("標準明朝");
+  const std::string& dir = AppState().ProgramDir;
+  const std::string font = ToSjis("標準明朝");
   Settings d;
   d.HomeRBBS = "JA1BBS.#13.JNET.JPN.AS";
   d.MsgDir = dir;
@@ -163,7 +163,7 @@ Settings DefaultSettings() {
 
 void LoadSettings(bool /*showDialog*/) {
   Trace("LoadSettings");
-  const ProfileSnapshot file(G().SettingsPath);
+  const ProfileSnapshot file(AppState().SettingsPath);
   const Settings d = DefaultSettings();
   Settings s = d;
   for (const KeyDef& k : Keys()) {
@@ -182,22 +182,24 @@ void LoadSettings(bool /*showDialog*/) {
   s.DeveloperFlag = false;
   // In mode "DJLMB" the DJL mailbox configuration decides this below; a configuration that
   // cannot be read leaves the flag as it was.
-  s.DjlSubdirectory = S().DjlSubdirectory;
+  s.DjlSubdirectory = AppSettings().DjlSubdirectory;
   s.Schedule = BuildSchedule(s.StartHour, s.EndHour, s.Minutes);
-  G().LanguageEnglish = s.Language == 1 ? 1 : 0;
-  S() = std::move(s);
-  if (S().Mode == "DJLMB") ReadDjlConfig();
+  AppState().LanguageEnglish = s.Language == 1 ? 1 : 0;
+  AppSettings() = std::move(s);
+  if (AppSettings().Mode == "DJLMB") ReadDjlConfig();
 }
 
 std::vector<SettingItem> SettingItems() {
   std::vector<SettingItem> items;
-  const Settings& s = S();
+  const Settings& s = AppSettings();
   for (const KeyDef& k : Keys())
     items.push_back({k.section, k.key, k.number ? std::to_string(s.*k.number) : s.*k.text});
   return items;
 }
 
-std::string UserFile(const std::string& name) { return FindNoCase(S().UserDirPrefix, name); }
+std::string UserFile(const std::string& name) {
+  return FindNoCase(AppSettings().UserDirPrefix, name);
+}
 
 // Hand-edited hours outside 0 to 23 count modulo 24, so the walk from the first hour to the
 // last always meets it within a day: at most 24 times and the end marker.

@@ -63,22 +63,22 @@ struct Settings {
   bool DjlSubdirectory = false;
 };
 
-Settings& S();
+Settings& AppSettings();
 
 // The record as it is when the file has none of the keys: the host defaults filled in (paths
 // under the program directory, the editor from $VISUAL or $EDITOR, the font names).
 Settings DefaultSettings();
 
-// One key of the file as the loader reads it, with its value in S() as text.
+// One key of the file as the loader reads it, with its value in AppSettings() as text.
 struct SettingItem {
   std::string section;
   std::string key;
   std::string value;
 };
-// Every key the loader reads, grouped by section, with the values of S().
+// Every key the loader reads, grouped by section, with the values of AppSettings().
 std::vector<SettingItem> SettingItems();
 
-// Reads the settings file into S(). `showDialog` is for the windows, which open the setup
+// Reads the settings file into AppSettings(). `showDialog` is for the windows, which open the setup
 // dialog after a load from the menu; the engine ignores it.
 void LoadSettings(bool showDialog = false);
 

@@ -55,19 +55,19 @@ void ErrorProc(const std::string& routine, int number, int statement,
   bool ok = !reporting;
   if (ok) {
     reporting = true;
-    PrtInfo(Sj("エラーが発生しました ") + "\r\n" + detail);
+    PrtInfo(ToSjis("エラーが発生しました ") + "\r\n" + detail);
     ok = LineAppend(UserFile("ERROR.LOG"), Stamp("%m-%d-%Y %H:%M:%S") + " " + detail);
     reporting = false;
   }
   if (!ok) {
-    Ui().MessageBox(Sj("エラー処理中にエラーが発生しました。強制終了します。"),
+    Ui().MessageBox(ToSjis("エラー処理中にエラーが発生しました。強制終了します。"),
                     BoxIcon::Exclamation, kAppTitle);
     Ui().EndProgram(1);
   }
 }
 
 void Trace(const std::string& routine) {
-  if (!G().TraceOn) return;
+  if (!AppState().TraceOn) return;
   const std::string path = UserFile("TRACE.TXT");
   bool ok = true;
   if (routine == "Main") ok = LineAppend(path, std::string(79, '-'));

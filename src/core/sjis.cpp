@@ -104,7 +104,7 @@ std::string IconvConvert(const char* to, const char* from, std::string_view in,
   return out;
 }
 
-std::string Sj(std::string_view utf8) {
+std::string ToSjis(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
   return Convert("CP932", "UTF-8", FoldLookAlikes(utf8), "?");
 }
@@ -124,8 +124,8 @@ std::string ToLocale(std::string_view cp932) {
 std::string FromLocale(std::string_view text) {
   if (IsAscii(text)) return std::string(text);
   const char* cs = LocaleCodeset();
-  if (std::strcmp(cs, "UTF-8") == 0) return Sj(text);
-  return Sj(Convert("UTF-8", cs, text, "?"));
+  if (std::strcmp(cs, "UTF-8") == 0) return ToSjis(text);
+  return ToSjis(Convert("UTF-8", cs, text, "?"));
 }
 
 }  // namespace vxq

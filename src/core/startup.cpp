@@ -33,13 +33,13 @@ std::string EnterProgramDir() {
   if (::chdir(dir.c_str()) != 0) {
     // Not fatal: every file is opened by its full path.
   }
-  G().ProgramDir = dir;
+  AppState().ProgramDir = dir;
   return dir;
 }
 
 bool VXQNEWSInit(const std::vector<std::string>& commandLine, const std::string& programDir) {
   Trace("VXQNEWSInit");
-  ProgramState& g = G();
+  ProgramState& g = AppState();
   g.ProgramDir = programDir.empty() ? EnterProgramDir() : programDir;
   g.BuildText = "(Build 240)";
   g.IndexLoaded = false;
@@ -54,7 +54,7 @@ bool VXQNEWSInit(const std::vector<std::string>& commandLine, const std::string&
 }
 
 std::string FirstStartGreeting() {
-  return Sj(
+  return ToSjis(
       "ＶＸＱ－ＮＥＷＳをご利用いただきありがとうございます。\r\n"
       "環境設定メニューで設定をして下さい。");
 }
@@ -71,16 +71,16 @@ void ProgramEnd(const ProgramEndHooks& hooks) {
   if (fs::exists(log, ec)) {
     auto size = fs::file_size(log, ec);
     if (!ec && size > static_cast<std::uintmax_t>(kLogSizeLimit) &&
-        Ui().Ask(Sj("ログ情報が大きくなりすぎました。削除しますか？"), BoxIcon::Question,
+        Ui().Ask(ToSjis("ログ情報が大きくなりすぎました。削除しますか？"), BoxIcon::Question,
                  kBoxTitle)) {
       fs::remove(log, ec);
     }
   }
-  if (G().StoreChanged) {
+  if (AppState().StoreChanged) {
     if (hooks.compact) hooks.compact();
-    if (Ui().Ask(Sj("データベースの更新を行いますか？"), BoxIcon::Question, kAppTitle)) {
+    if (Ui().Ask(ToSjis("データベースの更新を行いますか？"), BoxIcon::Question, kAppTitle)) {
       Ui().SetBusyPointer(true);
-      Ui().ShowNotice(Sj("データベース更新中"));
+      Ui().ShowNotice(ToSjis("データベース更新中"));
       if (hooks.rebuildHistory) hooks.rebuildHistory();
       Ui().SetBusyPointer(false);
       Ui().HideNotice();

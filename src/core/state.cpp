@@ -4,13 +4,13 @@
 
 namespace vxq {
 
-ProgramState& G() {
+ProgramState& AppState() {
   static ProgramState state;
   return state;
 }
 
-std::string Tr(const char* japanese, const char* english) {
-  return G().LanguageEnglish == 1 ? Sj(english) : Sj(japanese);
+std::string Bilingual(const char* japanese, const char* english) {
+  return AppState().LanguageEnglish == 1 ? ToSjis(english) : ToSjis(japanese);
 }
 
 }  // namespace vxq

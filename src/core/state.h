@@ -29,10 +29,10 @@ struct ProgramState {
   std::string PromptPattern;
 };
 
-ProgramState& G();
+ProgramState& AppState();
 
 // Texts in both languages: picks by LanguageEnglish and returns engine bytes (CP932). Both
 // arguments are UTF-8 literals.
-std::string Tr(const char* japanese, const char* english);
+std::string Bilingual(const char* japanese, const char* english);
 
 }  // namespace vxq

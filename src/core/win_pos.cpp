@@ -8,7 +8,7 @@ namespace vxq {
 
 WinPos ReadWinPos(const std::string& name) {
   Trace("ReadWinPos");
-  const std::string& file = G().SettingsPath;
+  const std::string& file = AppState().SettingsPath;
   WinPos p;
   p.width = GetPrivateProfileInt("Window", name + "_Width", 9600, file);
   p.height = GetPrivateProfileInt("Window", name + "_Height", 6000, file);
@@ -19,7 +19,7 @@ WinPos ReadWinPos(const std::string& name) {
 
 void WrtWinPos(const std::string& name, const WinPos& p) {
   Trace("WrtWinPos");
-  const std::string& file = G().SettingsPath;
+  const std::string& file = AppState().SettingsPath;
   WritePrivateProfileString("Window", name + "_left", std::to_string(p.left), file);
   WritePrivateProfileString("Window", name + "_Top", std::to_string(p.top), file);
   WritePrivateProfileString("Window", name + "_Width", std::to_string(p.width), file);

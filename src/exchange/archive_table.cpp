@@ -51,8 +51,9 @@ std::vector<ArchiveEntry> LoadArchiveTable() {
 
 bool SaveArchiveSettings(bool enable, const std::vector<ArchiveEntry>& entries) {
   const std::string value = enable ? "ON" : "OFF";
-  const bool written = WritePrivateProfileString("Server", "Enable", value, G().SettingsPath);
-  S().ServerEnable = value;
+  const bool written =
+      WritePrivateProfileString("Server", "Enable", value, AppState().SettingsPath);
+  AppSettings().ServerEnable = value;
   return WriteFileAtomic(UserFile(kServerFileName), FormatArchiveTable(entries)) && written;
 }
 
@@ -63,14 +64,14 @@ bool CheckArchiveAdd(const std::vector<ArchiveEntry>& table, ArchiveEntry& entry
   ArchiveEntry e{entry.outputFile, UpperAscii(entry.toPattern), UpperAscii(entry.atBbsPattern),
                  UpperAscii(entry.fromPattern)};
   if (!e.Complete()) {
-    why = Tr("未設定項目があります", "There is as unset item.");
+    why = Bilingual("未設定項目があります", "There is as unset item.");
     return false;
   }
   for (const ArchiveEntry& t : table) {
     if (UpperAscii(t.outputFile) == UpperAscii(e.outputFile) &&
         UpperAscii(t.toPattern) == e.toPattern && UpperAscii(t.atBbsPattern) == e.atBbsPattern &&
         UpperAscii(t.fromPattern) == e.fromPattern) {
-      why = Tr("追加した項目は設定済みです", "Add item has been set.");
+      why = Bilingual("追加した項目は設定済みです", "Add item has been set.");
       return false;
     }
   }

@@ -17,18 +17,18 @@
 namespace vxq {
 
 std::string DjlConfigFailedText() {
-  return Sj(
+  return ToSjis(
       "DJL-MB設定ファイルの読み込みに失敗しました。\r\nリスト文字化けが原因と推測されます。"
       "\r\n通信を強制終了します");
 }
 
 std::string DjlIndexMissingText() {
-  return Sj(
+  return ToSjis(
       "DJL-MBのMAIL.MBがないか、現在MAIL.MBをアクセスできる状況ではありません。"
       "MAIL.MBのディレクトリを設定していない場合は設定しますか?");
 }
 
-std::string DjlIndexFullText() { return Sj("これ以上メッセージを読み込むことができません"); }
+std::string DjlIndexFullText() { return ToSjis("これ以上メッセージを読み込むことができません"); }
 
 namespace {
 
@@ -121,7 +121,7 @@ void ReadDjlConfig() {
   errno = 0;
   int err = 0, statement = 0;
   std::optional<bool> flag;
-  if (!ReadFile(FindNoCase(S().djldir, kDjlConfigName), text)) {
+  if (!ReadFile(FindNoCase(AppSettings().djldir, kDjlConfigName), text)) {
     err = errno ? errno : ENOENT;
     statement = 10;
   } else if (!(flag = DjlSubdirectoryFlag(text))) {
@@ -129,7 +129,7 @@ void ReadDjlConfig() {
     statement = 20;
   }
   if (flag) {
-    S().DjlSubdirectory = *flag;
+    AppSettings().DjlSubdirectory = *flag;
     return;
   }
   ErrorProc("DJL-MB", err, statement,
@@ -143,7 +143,7 @@ void LoadDjlMailbox(bool showProgress) {
   UserInterface& ui = Ui();
   ui.SetBusyPointer(true);
   std::string data;
-  if (!ReadFile(FindNoCase(S().djldir, kDjlIndexName), data)) {
+  if (!ReadFile(FindNoCase(AppSettings().djldir, kDjlIndexName), data)) {
     ui.SetBusyPointer(false);
     if (ui.Ask(DjlIndexMissingText(), BoxIcon::Question, kBoxTitle)) {
       LoadSettings(true);
@@ -168,8 +168,8 @@ void LoadDjlMailbox(bool showProgress) {
 std::string DjlMessagePath(const std::string& number) {
   const long n = NumberValue(number);
   const std::string name = std::to_string(n);
-  if (!S().DjlSubdirectory) return FindNoCase(S().djldir, name);
-  return FindNoCase(FindNoCase(S().djldir, "MAIL" + std::to_string(n % 10)), name);
+  if (!AppSettings().DjlSubdirectory) return FindNoCase(AppSettings().djldir, name);
+  return FindNoCase(FindNoCase(AppSettings().djldir, "MAIL" + std::to_string(n % 10)), name);
 }
 
 }  // namespace vxq

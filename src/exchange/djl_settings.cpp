@@ -7,11 +7,11 @@
 namespace vxq {
 
 bool SaveDjlDirectories(const std::string& djldir, const std::string& djlspool) {
-  const std::string& file = G().SettingsPath;
+  const std::string& file = AppState().SettingsPath;
   bool ok = WritePrivateProfileString("Option", "djldir", djldir, file);
   ok = WritePrivateProfileString("Option", "djlspool", djlspool, file) && ok;
-  S().djldir = djldir;
-  S().djlspool = djlspool;
+  AppSettings().djldir = djldir;
+  AppSettings().djlspool = djlspool;
   return ok;
 }
 

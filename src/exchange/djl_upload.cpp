@@ -25,7 +25,7 @@ namespace {
 std::string SpoolName(const char* prefix, const std::tm& tm, const char* suffix = "") {
   char buf[16];
   std::strftime(buf, sizeof buf, "%H%M%S", &tm);
-  return PathJoin(S().djlspool, prefix + std::string(buf) + suffix);
+  return PathJoin(AppSettings().djlspool, prefix + std::string(buf) + suffix);
 }
 
 bool AppendLinesOf(const std::string& path, std::string& out) {
@@ -46,10 +46,10 @@ int DjlWriteUpload(const DjlUpload& u) {
     if (errno == 0) errno = EIO;
     return -1;
   }
-  std::string block = UploadCommand(u.code, u.to, u.atBbs, S().MyCall, u.bid) + "\r\n";
+  std::string block = UploadCommand(u.code, u.to, u.atBbs, AppSettings().MyCall, u.bid) + "\r\n";
   block += u.title + "\r\n";
   block += "Posting-Front-End: " + PostingFrontEnd() + "\r\n";
-  block += "Date: " + HeaderDate(tm) + " " + S().TimeZone + "\r\n";
+  block += "Date: " + HeaderDate(tm) + " " + AppSettings().TimeZone + "\r\n";
   block += "To: " + JoinedAddress(u.to, u.atBbs) + "\r\n";
   block += "From: " + FromAddress() + "\r\n";
   block += "Subject: " + Trim(u.title) + "\r\n";

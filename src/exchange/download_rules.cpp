@@ -62,7 +62,7 @@ bool IsDownloadWanted(const std::string& line) {
   const std::string_view body = LineBody(line);
   const ListColumns& c = Columns();
   const std::string_view to = FieldAt(body, c.ToFieldColum, " @");
-  if (to == S().MyCall) return true;
+  if (to == AppSettings().MyCall) return true;
   std::vector<DownloadRule> rules;
   if (!ReadDownloadRules(rules, kDownloadRulesMatched)) return true;
   const std::string_view at = FieldAt(body, c.AtbbsColum, " ");

@@ -24,11 +24,11 @@ namespace fs = std::filesystem;
 namespace vxq {
 
 std::string ServerTableFaultText() {
-  return Tr("SERVER.VXQの記述に問題があります", "Missing SERVER.VXQ");
+  return Bilingual("SERVER.VXQの記述に問題があります", "Missing SERVER.VXQ");
 }
 
 std::string ServerOutFailedText() {
-  return Sj(
+  return ToSjis(
       "アーカイバ出力できません\r\nリスト文字化けが原因と推測されます。\r\n通信を強制終了します");
 }
 
@@ -56,7 +56,7 @@ void ServerOut(long number, const std::string& type, const std::string& to,
                const std::string& atBbs, const std::string& from, const std::string& title,
                const std::string& bid) {
   Trace("ServerOut");
-  if (S().ServerEnable == "OFF") return;
+  if (AppSettings().ServerEnable == "OFF") return;
   const std::string tablePath = UserFile(kServerFileName);
   std::error_code ec;
   if (!fs::exists(tablePath, ec)) return;

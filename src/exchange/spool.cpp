@@ -101,10 +101,10 @@ Block StoreBlock(LineReader& in) {
   }
   const std::string work = UserFile(kSpoolWorkFile);
   if (!WriteFileAtomic(work, text)) return Block::StoreFailed;
-  const bool own = S().spoolup == -1;
+  const bool own = AppSettings().spoolup == -1;
   const bool bulletin = !record.Status.empty() && record.Status[0] == 'B';
   const std::string type = bulletin ? (own ? "B$" : "BF") : (own ? "P " : "PF");
-  const std::string from = record.From.empty() ? S().MyCall : record.From;
+  const std::string from = record.From.empty() ? AppSettings().MyCall : record.From;
   const int r =
       own ? FileWrite(work, type, record.To, record.AtBbs, *title, "*", true)
           : FileWrite2(work, type, record.To, record.AtBbs, from, *title, record.Bid, "*", true);
@@ -123,9 +123,9 @@ bool SameDirectory(const std::string& a, const std::string& b) {
 bool UsableSpoolDirectory(const std::string& dir) {
   // A spool directory that is one of the program's own would have its files taken for
   // messages and deleted; the DJL upload directory would take back what was just written.
-  return !SameDirectory(dir, G().ProgramDir) && !SameDirectory(dir, S().MsgDir) &&
-         !SameDirectory(dir, S().UserDirPrefix) &&
-         !(S().Mode == "DJLMB" && SameDirectory(dir, S().djlspool));
+  return !SameDirectory(dir, AppState().ProgramDir) && !SameDirectory(dir, AppSettings().MsgDir) &&
+         !SameDirectory(dir, AppSettings().UserDirPrefix) &&
+         !(AppSettings().Mode == "DJLMB" && SameDirectory(dir, AppSettings().djlspool));
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ bool ProcessSpoolFile(const std::string& path) {
 }
 
 std::vector<std::string> SpoolFiles() {
-  const std::string dir = S().spooldir;
+  const std::string dir = AppSettings().spooldir;
   std::vector<std::string> files;
   if (!UsableSpoolDirectory(dir)) return files;
   std::error_code ec;
@@ -190,17 +190,17 @@ int SpoolOutAll() {
 
 std::string SpoolDirectoryRefusal(const std::string& dir) {
   if (UsableSpoolDirectory(dir)) return "";
-  return Sj(
+  return ToSjis(
       "自動アップロードディレクトリがVXQ-NEWSのカレントディレクトリまたはメッセージ格納"
       "ディレクトリと重複しています。");
 }
 
 bool SaveSpoolSettings(const std::string& dir, bool ownPostings) {
-  const std::string file = G().SettingsPath;
+  const std::string file = AppState().SettingsPath;
   bool ok = WritePrivateProfileString("Option", "spooldir", dir, file);
   ok = WritePrivateProfileString("Option", "spoolup", ownPostings ? "-1" : "0", file) && ok;
-  S().spooldir = dir;
-  S().spoolup = ownPostings ? -1 : 0;
+  AppSettings().spooldir = dir;
+  AppSettings().spoolup = ownPostings ? -1 : 0;
   return ok;
 }
 

@@ -29,8 +29,8 @@ bool Failed(const std::string& waited) { return waited == TimeOutMark; }
 // A line that ends with the BBS's prompt; FBB's differs with the user's flags and the number
 // of users online ("(1) JA1BBS BBS>"), and after the SID and each message it is just ">".
 bool WaitPrompt() {
-  FwdInfo(Sj("ＦＷＤ転送 プロンプト待ち"));
-  return !Failed(WaitStr(">", S().RcvTimeOut));
+  FwdInfo(ToSjis("ＦＷＤ転送 プロンプト待ち"));
+  return !Failed(WaitStr(">", AppSettings().RcvTimeOut));
 }
 
 // Every outgoing message offered in table order. False when the link failed.
@@ -38,18 +38,18 @@ bool OfferMessages() {
   for (int i = 0; i < Table().Count(); ++i) {
     if (IsOutgoing(Table()[i])) {
       const MessageEntry& e = Table()[i];
-      FwdInfo(Sj("ＦＷＤ転送 送信コマンド送信"));
+      FwdInfo(ToSjis("ＦＷＤ転送 送信コマンド送信"));
       ShowFields(e);
       if (FWDSendCmd(i, true) != 0) return false;
-      FwdInfo(Sj("ＦＷＤ転送 OK/NO待ち"));
-      const std::string answer = RcvStr(S().RcvTimeOut, true);
+      FwdInfo(ToSjis("ＦＷＤ転送 OK/NO待ち"));
+      const std::string answer = RcvStr(AppSettings().RcvTimeOut, true);
       // A time-out is no acceptance: sending the text then would put it where the BBS
       // expects commands.
       if (answer.empty() || HasTimeOutMark(answer)) return false;
       // FBB accepts with "OK " (a trailing blank) and refuses a BID it has with "N - BID",
       // a malformed line with "NO - Incorrect parameter.": only the first letter counts.
       if (answer[0] != 'N') {
-        FwdInfo(Sj("ＦＷＤ転送 メッセージ送信"));
+        FwdInfo(ToSjis("ＦＷＤ転送 メッセージ送信"));
         if (FWDSendFile(i) != 0) return false;
       }
       // FBB sends ">" after the text, and after a refusal too, before it reads the next offer.
@@ -64,11 +64,11 @@ bool OfferMessages() {
 
 // The BBS is invited with "F>" for each of its messages.
 FwdEnd ReceiveMessages() {
-  FwdInfo(Sj("ＦＷＤ転送 受信中"));
+  FwdInfo(ToSjis("ＦＷＤ転送 受信中"));
   for (;;) {
     statement = 60;
     if (HasTimeOutMark(SendStr("F>", 0, true))) return FwdEnd::Normal;
-    std::string command = RcvStr(S().RcvTimeOut, true);
+    std::string command = RcvStr(AppSettings().RcvTimeOut, true);
     // FBB has no "FQ" or "*** Done" for a client: after the last message (or at once when
     // nothing is queued) it closes the connection, which ends the wait here.
     if (HasTimeOutMark(command)) return FwdEnd::Normal;
@@ -76,7 +76,7 @@ FwdEnd ReceiveMessages() {
     if (command.empty() || command[0] != 'S') return FwdEnd::Normal;
     if (command.find('\r') == std::string::npos) {
       // A command in pieces (a pause of a second inside the line): the rest is awaited.
-      const std::string rest = RcvLine(S().RcvTimeOut, true);
+      const std::string rest = RcvLine(AppSettings().RcvTimeOut, true);
       if (HasTimeOutMark(rest)) return FwdEnd::ReceiveFailed;
       command += rest;
     }
@@ -91,13 +91,13 @@ FwdEnd ReceiveMessages() {
 // Identification, offers and receiving, with the link up.
 FwdEnd Exchange() {
   statement = 10;
-  FwdInfo(Sj("ＦＷＤ転送 ＳＩＤ受信待ち"));
+  FwdInfo(ToSjis("ＦＷＤ転送 ＳＩＤ受信待ち"));
   // FBB's SID comes after the login: "[FBB-7.0.11-AB1FHMRX$]".
-  if (Failed(WaitStr("[", S().RcvTimeOut))) return FwdEnd::LinkFailed;
+  if (Failed(WaitStr("[", AppSettings().RcvTimeOut))) return FwdEnd::LinkFailed;
   statement = 20;
   if (!WaitPrompt()) return FwdEnd::LinkFailed;
   statement = 30;
-  FwdInfo(Sj("ＦＷＤ転送 ＳＩＤ送信"));
+  FwdInfo(ToSjis("ＦＷＤ転送 ＳＩＤ送信"));
   if (HasTimeOutMark(SendStr(kOwnSid, 0, true))) return FwdEnd::LinkFailed;
   // FBB answers the SID with ">" alone and sends no second SID.
   statement = 40;
@@ -109,9 +109,9 @@ FwdEnd Exchange() {
 
 void ReportError(int number, int where, const std::string& text) {
   ErrorProc("FWD", number, where, text);
-  Ui().MessageBox(
-      Tr("FWD転送中にエラーが発生しました。\r\n通信を強制終了します", "FWD Error.\r\nFWD Abort."),
-      BoxIcon::Exclamation, kBoxTitle);
+  Ui().MessageBox(Bilingual("FWD転送中にエラーが発生しました。\r\n通信を強制終了します",
+                            "FWD Error.\r\nFWD Abort."),
+                  BoxIcon::Exclamation, kBoxTitle);
   LogErrorLine("FWD", number, where);
 }
 
@@ -119,8 +119,8 @@ void ReportError(int number, int where, const std::string& text) {
 
 FwdEnd FwdExchange() {
   Trace("FwdRun");
-  if (G().TermBusy) return FwdEnd::Busy;
-  FwdInfo(Sj("ＦＷＤ転送 コネクト中"));
+  if (AppState().TermBusy) return FwdEnd::Busy;
+  FwdInfo(ToSjis("ＦＷＤ転送 コネクト中"));
   ComStatusOn();
   FwdEnd end = FwdEnd::Error;
   statement = 0;

@@ -12,14 +12,14 @@
 namespace vxq {
 
 std::string NoConnectScriptText() {
-  return Tr("ＲＢＢＳへのコネクト方法が指定されていません。接続設定で指定してください。",
-            "The connection method to RBBS is not specified.");
+  return Bilingual("ＲＢＢＳへのコネクト方法が指定されていません。接続設定で指定してください。",
+                   "The connection method to RBBS is not specified.");
 }
 
 FwdEnd FwdStart(const std::function<void()>& openConnectSettings) {
   Trace("FwdStart");
-  if (G().InComm) return FwdEnd::Busy;
-  G().InComm = true;
+  if (AppState().InComm) return FwdEnd::Busy;
+  AppState().InComm = true;
   FwdEnd end = FwdEnd::NoScript;
   std::error_code ec;
   if (!std::filesystem::exists(UserFile(kConnectScriptName), ec)) {
@@ -28,8 +28,8 @@ FwdEnd FwdStart(const std::function<void()>& openConnectSettings) {
   } else {
     end = FwdExchange();
   }
-  G().StoreChanged = true;
-  G().InComm = false;
+  AppState().StoreChanged = true;
+  AppState().InComm = false;
   return end;
 }
 

@@ -58,7 +58,7 @@ int ReceiveText(const std::string& path) {
   std::string line;
   bool atLineStart = true;
   for (;;) {
-    const std::string piece = RcvStr(S().RcvTimeOut, false);
+    const std::string piece = RcvStr(AppSettings().RcvTimeOut, false);
     if (piece.empty() || HasTimeOutMark(piece)) return -1;
     line += piece;
     // "/EX" at the start of a line or Ctrl-Z anywhere in it ends the text; that line is not
@@ -98,8 +98,8 @@ int FWDRcv(const std::string& command) {
   if (CmdAna(command, record) != 0) throw FwdError(9, 100, "send command with more than 21 words");
   if (HasControl(record.To) || HasControl(record.AtBbs) || HasControl(record.From) ||
       HasControl(record.Bid)) {
-    LogLine("FWD>" + Tr("制御文字を含む送信コマンドを拒否しました",
-                        "Refused a send command with control characters"));
+    LogLine("FWD>" + Bilingual("制御文字を含む送信コマンドを拒否しました",
+                               "Refused a send command with control characters"));
     return Refuse();
   }
   if (!record.Bid.empty()) {
@@ -113,12 +113,12 @@ int FWDRcv(const std::string& command) {
 
   // The title line, joined when it comes in pieces: cutting two characters off a piece would
   // lose real ones.
-  const std::string title = RcvLine(S().RcvTimeOut, true);
+  const std::string title = RcvLine(AppSettings().RcvTimeOut, true);
   if (HasTimeOutMark(title)) return -1;
   record.Title = title.substr(0, title.size() - 2);
   ShowFields(record);
 
-  const std::string path = PathJoin(G().ProgramDir, kRcvFileName);
+  const std::string path = PathJoin(AppState().ProgramDir, kRcvFileName);
   if (ReceiveText(path) != 0) return -1;
   if (FileWrite2(path, record.Status, record.To, record.AtBbs, record.From, record.Title,
                  record.Bid, "***", false) != 0) {

@@ -32,7 +32,7 @@ std::unique_ptr<LinkPort> port;
 PortFactory factory;
 bool droppedByHangUp = false;
 
-std::string PortNumber() { return std::to_string(S().Port); }
+std::string PortNumber() { return std::to_string(AppSettings().Port); }
 
 std::string OpenFailureText(int code, int hostError) {
   switch (code) {
@@ -71,13 +71,13 @@ std::unique_ptr<LinkPort> OpenDevice(int& code, int& hostError) {
   const std::string device = LinkDevice();
   if (IsTcpLink()) {
     if (ParseTcpDevice(device, host, service))
-      p = TcpPort::Open(host, service, std::max(S().RcvTimeOut, 1) * kMinute.count(), r);
+      p = TcpPort::Open(host, service, std::max(AppSettings().RcvTimeOut, 1) * kMinute.count(), r);
     else
       r.code = kOpenBadName;
   } else if (device.empty()) {
     r.code = kOpenBadName;
   } else {
-    p = SerialPort::Open(device, S().Baud, S().XFlow, r);
+    p = SerialPort::Open(device, AppSettings().Baud, AppSettings().XFlow, r);
   }
   code = r.code;
   hostError = r.hostError;
@@ -89,7 +89,7 @@ std::unique_ptr<LinkPort> OpenDevice(int& code, int& hostError) {
 void DropLine() {
   std::string why = port ? port->HangUpReason() : std::string();
   droppedByHangUp = true;
-  const std::string text = Sj("回線切断") + " (" + why + ")";
+  const std::string text = ToSjis("回線切断") + " (" + why + ")";
   LogLine(text);
   PrtInfo(text + "\r\n");
   ComClose();
@@ -97,8 +97,8 @@ void DropLine() {
 
 // Whether the line can still be used; notices a hang-up.
 bool Active() {
-  if (G().ComActive && port && port->HungUp()) DropLine();
-  return G().ComActive && port != nullptr;
+  if (AppState().ComActive && port && port->HungUp()) DropLine();
+  return AppState().ComActive && port != nullptr;
 }
 
 // Whether a byte other than LF is waiting. LFs are dropped by the line assembly anyway; the
@@ -128,8 +128,8 @@ std::string RcvStrBody(int timeoutMinutes, bool log) {
   // A far end that never pauses keeps input waiting, so the waits below never sleep: the
   // window events (the abort button) and the time limit get their turn here, once a piece.
   Pump().RunPending();
-  if (!G().ComActive) {
-    LogLine(Sj("強制終了"));
+  if (!AppState().ComActive) {
+    LogLine(ToSjis("強制終了"));
     return TimeOutMark;
   }
   const Millis firstDeadline = MinutesFromNow(timeoutMinutes);
@@ -171,7 +171,7 @@ std::string RcvStrBody(int timeoutMinutes, bool log) {
 }
 
 Millis SendDelayTime() {
-  int counts = S().SendDelay;
+  int counts = AppSettings().SendDelay;
   if (counts <= 0) return Millis(0);
   return Millis((counts + 999) / 1000);
 }
@@ -179,12 +179,12 @@ Millis SendDelayTime() {
 }  // namespace
 
 std::string LinkDevice() {
-  if (!S().Device.empty()) return S().Device;
-  if (S().Port < 1) return "";
-  return "/dev/ttyS" + std::to_string(S().Port - 1);
+  if (!AppSettings().Device.empty()) return AppSettings().Device;
+  if (AppSettings().Port < 1) return "";
+  return "/dev/ttyS" + std::to_string(AppSettings().Port - 1);
 }
 
-bool IsTcpLink() { return S().Device.rfind("tcp:", 0) == 0; }
+bool IsTcpLink() { return AppSettings().Device.rfind("tcp:", 0) == 0; }
 
 LinkPort* ComPort() { return port.get(); }
 
@@ -195,14 +195,14 @@ int ComOpen() {
   if (port) ComClose();
   int code = 0, hostError = 0;
   // Active while opening, so that the abort button can end a slow TCP connect.
-  G().ComActive = true;
+  AppState().ComActive = true;
   port = factory ? factory(code, hostError) : OpenDevice(code, hostError);
-  if (port && !G().ComActive) {
+  if (port && !AppState().ComActive) {
     port->Close();
     port.reset();
   }
-  if (!port && !G().ComActive) {
-    LogLine(Sj("強制終了"));
+  if (!port && !AppState().ComActive) {
+    LogLine(ToSjis("強制終了"));
     ComClose();
     return -1;
   }
@@ -213,8 +213,8 @@ int ComOpen() {
     return -1;
   }
   droppedByHangUp = false;
-  G().ComActive = true;
-  G().ComOpen = true;
+  AppState().ComActive = true;
+  AppState().ComOpen = true;
   return 0;
 }
 
@@ -225,8 +225,8 @@ int ComClose() {
     r = port->Close();
     port.reset();
   }
-  G().ComActive = false;
-  G().ComOpen = false;
+  AppState().ComActive = false;
+  AppState().ComOpen = false;
   return r;
 }
 
@@ -276,19 +276,19 @@ std::string SendStr(const std::string& text, int escape, bool log) {
 
 std::string SendStrShown(const std::string& text, int escape, bool log, const std::string& shown) {
   Trace("SendStr");
-  if (!G().ComActive) {
-    LogLine(Sj("強制終了"));
+  if (!AppState().ComActive) {
+    LogLine(ToSjis("強制終了"));
     return TimeOutMark;
   }
   std::string result;
-  if (Active() && InputWaiting()) result = RcvStr(S().RcvTimeOut, true);
+  if (Active() && InputWaiting()) result = RcvStr(AppSettings().RcvTimeOut, true);
 
   const std::string prefix = escape != 0 ? "\x03\x03\x03" : "";
   std::string line = prefix + text;
-  Millis deadline = MinutesFromNow(S().SendTimeOut);
+  Millis deadline = MinutesFromNow(AppSettings().SendTimeOut);
   while (Active() && port->OutQueue() > 0) {
     if (Clk().Monotonic() >= deadline) {
-      PrtInfo(Sj("送信タイムアウト"));
+      PrtInfo(ToSjis("送信タイムアウト"));
       return TimeOutMark;
     }
     Pump().Wait(-1, kRetry);
@@ -297,11 +297,12 @@ std::string SendStrShown(const std::string& text, int escape, bool log, const st
   line += '\r';
   const Millis pause = SendDelayTime();
   for (char c : line) {
-    deadline = MinutesFromNow(S().SendTimeOut);
+    deadline = MinutesFromNow(AppSettings().SendTimeOut);
     for (;;) {
       if (!Active() || Clk().Monotonic() >= deadline) {
         // After a hang-up the log and the monitor already say why.
-        if (!droppedByHangUp || G().ComActive) PrtInfo(Sj("送信タイムアウト(CTS-OFF)") + "\r\n");
+        if (!droppedByHangUp || AppState().ComActive)
+          PrtInfo(ToSjis("送信タイムアウト(CTS-OFF)") + "\r\n");
         return TimeOutMark;
       }
       Pump().RunPending();
@@ -319,7 +320,7 @@ std::string SendStrShown(const std::string& text, int escape, bool log, const st
 }
 
 bool InputWithin(Millis wait) {
-  return G().ComActive && port && WaitInput(Clk().Monotonic() + wait) == Waited::Input;
+  return AppState().ComActive && port && WaitInput(Clk().Monotonic() + wait) == Waited::Input;
 }
 
 std::string WaitStr(const std::string& target, int timeoutMinutes) {

@@ -26,7 +26,7 @@ constexpr unsigned char kIac = 255, kDont = 254, kDo = 253, kWont = 252, kWill =
 int AwaitConnect(int fd, long timeoutMs) {
   const Millis deadline = Clk().Monotonic() + Millis(timeoutMs);
   for (;;) {
-    if (!G().ComActive) return ECANCELED;
+    if (!AppState().ComActive) return ECANCELED;
     pollfd p{fd, POLLOUT, 0};
     if (::poll(&p, 1, 0) > 0) {
       int err = 0;

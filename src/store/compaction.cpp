@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace vxq {
 
 std::string CompactionCaption() {
-  return Tr("VXQ-NEWS メッセージデータ書き込み中", "Writing Message data");
+  return Bilingual("VXQ-NEWS メッセージデータ書き込み中", "Writing Message data");
 }
 
 namespace {
@@ -85,7 +85,7 @@ int CompactIndex() {
     }
     Step(i, table.LastIndex());
   }
-  RemoveStaleTemporaries(S().MsgDir);
+  RemoveStaleTemporaries(AppSettings().MsgDir);
   errno = 0;
   if (!WriteFileAtomic(index, data)) return Failed(20);
   // Files go only once the new index no longer names them. A number that a kept entry
@@ -103,7 +103,7 @@ int CompactStore() {
   UserInterface& ui = Ui();
   ui.SetBusyPointer(true);
   ui.ProgressBegin();
-  const int result = S().Mode == "DJLMB" ? CompactDjl() : CompactIndex();
+  const int result = AppSettings().Mode == "DJLMB" ? CompactDjl() : CompactIndex();
   ui.ProgressEnd();
   ui.SetBusyPointer(false);
   return result;

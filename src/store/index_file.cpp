@@ -7,8 +7,8 @@
 
 namespace vxq {
 
-std::string IndexPath() { return FindNoCase(S().MsgDir, kIndexFileName); }
-std::string IndexBackupPath() { return FindNoCase(S().MsgDir, kIndexBackupName); }
+std::string IndexPath() { return FindNoCase(AppSettings().MsgDir, kIndexFileName); }
+std::string IndexBackupPath() { return FindNoCase(AppSettings().MsgDir, kIndexBackupName); }
 
 std::string IndexLine(const MessageEntry& e) {
   // Fields changed in place by other parts of the program are cleaned here too, so no line

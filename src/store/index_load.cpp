@@ -23,13 +23,13 @@ namespace fs = std::filesystem;
 namespace vxq {
 
 std::string IndexWarnText() {
-  return Tr("メッセージ数が規定値を超えました\r\n古いメッセージを削除してください",
-            "The number of messages exceeded a predetermined value.\r\nPlease delete old "
-            "massege.");
+  return Bilingual("メッセージ数が規定値を超えました\r\n古いメッセージを削除してください",
+                   "The number of messages exceeded a predetermined value.\r\nPlease delete old "
+                   "massege.");
 }
 
 std::string IndexFullText() {
-  return Tr(
+  return Bilingual(
       "これ以上メッセージを記録することができません\r\n"
       "古いメッセージを削除して再起動してください",
       "これ以上メッセージを記録することができません\r\n"
@@ -38,14 +38,15 @@ std::string IndexFullText() {
 }
 
 std::string MissingDirectoryText(const std::string& dir) {
-  return Tr("メッセージを格納するディレクトリ ", "There are no Directory of store message.") + '"' +
-         dir + '"' +
-         Tr(" がありません\r\nディレクトリを作成しますか？", "\r\nAre you make directory?");
+  return Bilingual("メッセージを格納するディレクトリ ",
+                   "There are no Directory of store message.") +
+         '"' + dir + '"' +
+         Bilingual(" がありません\r\nディレクトリを作成しますか？", "\r\nAre you make directory?");
 }
 
 std::string MakeDirectoryFailedText(const std::string& path) {
-  return Tr("ディレクトリ ", "Can't make diretroty ") + '"' + path + '"' +
-         Tr(" が作成できません", "");
+  return Bilingual("ディレクトリ ", "Can't make diretroty ") + '"' + path + '"' +
+         Bilingual(" が作成できません", "");
 }
 
 bool MakeDirectory(const std::string& path) {
@@ -85,9 +86,9 @@ void EnsureIndexFile() {
   std::error_code ec;
   if (fs::exists(path, ec) || CreateEmptyFile(path)) return;
   const int err = errno;
-  if (fs::is_directory(S().MsgDir, ec)) LoadFailed(20, err);
-  if (!Ui().Ask(MissingDirectoryText(S().MsgDir), BoxIcon::Exclamation, kBoxTitle) ||
-      !MakeDirectory(S().MsgDir)) {
+  if (fs::is_directory(AppSettings().MsgDir, ec)) LoadFailed(20, err);
+  if (!Ui().Ask(MissingDirectoryText(AppSettings().MsgDir), BoxIcon::Exclamation, kBoxTitle) ||
+      !MakeDirectory(AppSettings().MsgDir)) {
     Ui().SetBusyPointer(false);
     Ui().EndProgram(1);
   }
@@ -131,21 +132,21 @@ void FileCSVLoad(bool showProgress) {
   }
   if (showProgress) ui.ProgressEnd();
   ui.SetBusyPointer(false);
-  G().IndexLoaded = true;
+  AppState().IndexLoaded = true;
 }
 
 void IndexLoad(bool showProgress) {
-  if (S().Mode == "DJLMB") {
+  if (AppSettings().Mode == "DJLMB") {
     Table().Clear();
     if (DjlHooks().loadMailbox) DjlHooks().loadMailbox(showProgress);
-    G().IndexLoaded = true;
+    AppState().IndexLoaded = true;
     return;
   }
   FileCSVLoad(showProgress);
 }
 
 void EnsureIndexLoaded() {
-  if (!G().IndexLoaded) IndexLoad(false);
+  if (!AppState().IndexLoaded) IndexLoad(false);
 }
 
 }  // namespace vxq

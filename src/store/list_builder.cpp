@@ -72,8 +72,8 @@ std::string ListLine(const MessageEntry& e) {
 }
 
 std::string ListHeader() {
-  return Tr("Msg#  Stat Size 宛先  @BBS    送信者 日付     時刻  題名",
-            "Msg#  Stat Size To    @BBS    From   Day      Time  Title");
+  return Bilingual("Msg#  Stat Size 宛先  @BBS    送信者 日付     時刻  題名",
+                   "Msg#  Stat Size To    @BBS    From   Day      Time  Title");
 }
 
 bool StatusPasses(const std::string& status, const std::string& key) {

@@ -23,7 +23,7 @@ long Following(long number) { return number >= kMaxMessageNumber ? 1 : number + 
 }  // namespace
 
 long NextMessageNumber() {
-  long n = GetPrivateProfileInt("Mail", "NextNumber", -1, G().SettingsPath);
+  long n = GetPrivateProfileInt("Mail", "NextNumber", -1, AppState().SettingsPath);
   if (n < 1 || n > kMaxMessageNumber) n = 1;
   // One pass over the table, however far the counter has to move.
   std::vector<bool> used(kMaxMessageNumber + 1);
@@ -34,7 +34,8 @@ long NextMessageNumber() {
   for (long tries = 0; tries < kMaxMessageNumber; ++tries, n = Following(n)) {
     std::error_code ec;
     // A message file's name is its digits only, so letter case does not matter here.
-    if (!used[static_cast<size_t>(n)] && !fs::exists(PathJoin(S().MsgDir, std::to_string(n)), ec))
+    if (!used[static_cast<size_t>(n)] &&
+        !fs::exists(PathJoin(AppSettings().MsgDir, std::to_string(n)), ec))
       return n;
   }
   return -1;
@@ -42,7 +43,7 @@ long NextMessageNumber() {
 
 void AdvanceMessageCounter(long number) {
   WritePrivateProfileString("Mail", "NextNumber", std::to_string(Following(number)),
-                            G().SettingsPath);
+                            AppState().SettingsPath);
 }
 
 }  // namespace vxq

@@ -19,7 +19,7 @@ std::string HeaderDate(const std::tm& tm) {
   return buf;
 }
 
-std::string PostingFrontEnd() { return std::string(kProductVersion) + " " + G().BuildText; }
+std::string PostingFrontEnd() { return std::string(kProductVersion) + " " + AppState().BuildText; }
 
 std::string MessageId(const std::tm& tm, long number) {
   char stamp[64];
@@ -30,7 +30,7 @@ std::string MessageId(const std::tm& tm, long number) {
   id += '.';
   id += std::to_string(number);
   id += '@';
-  id += S().MyCall;
+  id += AppSettings().MyCall;
   id += '>';
   return id;
 }
@@ -40,8 +40,8 @@ std::string JoinedAddress(const std::string& to, const std::string& atBbs) {
 }
 
 std::string FromAddress() {
-  std::string from = S().MyCall + "@" + S().HomeRBBS;
-  if (!S().MyName.empty()) from += " (" + S().MyName + ")";
+  std::string from = AppSettings().MyCall + "@" + AppSettings().HomeRBBS;
+  if (!AppSettings().MyName.empty()) from += " (" + AppSettings().MyName + ")";
   return from;
 }
 
@@ -49,7 +49,7 @@ std::string OwnMessageHeader(const std::tm& tm, long number, const std::string& 
                              const std::string& atBbs, const std::string& title) {
   std::string h;
   h += "X-Posting-Front-End: " + PostingFrontEnd() + "\r\n";
-  h += "Date: " + HeaderDate(tm) + " " + S().TimeZone + "\r\n";
+  h += "Date: " + HeaderDate(tm) + " " + AppSettings().TimeZone + "\r\n";
   h += "To: " + JoinedAddress(to, atBbs) + "\r\n";
   h += "From: " + FromAddress() + "\r\n";
   h += "Message-ID: " + MessageId(tm, number) + "\r\n";

@@ -22,8 +22,9 @@ int EntryLookup(long number) {
 }
 
 std::string MessageFilePath(const std::string& number) {
-  if (S().Mode == "DJLMB" && DjlHooks().messagePath) return DjlHooks().messagePath(number);
-  return FindNoCase(S().MsgDir, number);
+  if (AppSettings().Mode == "DJLMB" && DjlHooks().messagePath)
+    return DjlHooks().messagePath(number);
+  return FindNoCase(AppSettings().MsgDir, number);
 }
 
 }  // namespace vxq

@@ -69,7 +69,7 @@ bool AppendLinesOf(const std::string& path, std::string& out) {
 // never handed out again, whatever fails after.
 int Store(long number, const std::string& content, const Fields& f, const std::tm& tm) {
   const std::string name = std::to_string(number);
-  const std::string path = PathJoin(S().MsgDir, name);
+  const std::string path = PathJoin(AppSettings().MsgDir, name);
   errno = 0;
   if (!WriteFileAtomic(path, content)) return Fail(20, errno);
   MessageEntry e;
@@ -110,12 +110,12 @@ int FileWrite(const std::string& textPath, const std::string& code, const std::s
               const std::string& atBbs, const std::string& title, const std::string& /*mark*/,
               bool signature) {
   Trace("FileWrite");
-  Fields f = Clean(code, to, atBbs, S().MyCall, title, "");
+  Fields f = Clean(code, to, atBbs, AppSettings().MyCall, title, "");
   const std::tm tm = LocalTime(Clk());
   const long number = NextMessageNumber();
   if (number < 0) return Fail(10, ENOSPC);
-  if (CodeChar(f.code, 1) == '$') f.bid = std::to_string(number) + "_" + S().MyCall;
-  if (S().Mode == "DJLMB") {
+  if (CodeChar(f.code, 1) == '$') f.bid = std::to_string(number) + "_" + AppSettings().MyCall;
+  if (AppSettings().Mode == "DJLMB") {
     if (!DjlHooks().upload) return Fail(40, ENOSYS);
     if (DjlHooks().upload({textPath, f.code, f.to, f.atBbs, f.title, f.bid, signature}) != 0)
       return Fail(40, errno);

@@ -39,10 +39,10 @@ inline std::string FbbLine(long number, const std::string& type, const std::stri
 class AutoTest : public ::testing::Test {
  protected:
   AutoTest() {
-    S().MyCall = "JA1ABC";
-    S().HomeRBBS = "JA1BBS";
-    S().Link = "RS232C";
-    S().RcvTimeOut = 3;
+    AppSettings().MyCall = "JA1ABC";
+    AppSettings().HomeRBBS = "JA1BBS";
+    AppSettings().Link = "RS232C";
+    AppSettings().RcvTimeOut = 3;
     Table().Clear();
     ResetAutoTimer();
     Key("ToFieldColum", "19");
@@ -56,10 +56,10 @@ class AutoTest : public ::testing::Test {
   ~AutoTest() override { ResetAutoTimer(); }
 
   void Key(const std::string& key, const std::string& value) {
-    WritePrivateProfileString("AutoPilot", key, value, G().SettingsPath);
+    WritePrivateProfileString("AutoPilot", key, value, AppState().SettingsPath);
   }
   std::string KeyValue(const std::string& key) {
-    return ProfileString("AutoPilot", key, "(none)", 100, G().SettingsPath);
+    return ProfileString("AutoPilot", key, "(none)", 100, AppState().SettingsPath);
   }
 
   // Wake-up lines, the login of the connect script, the banner, the SID and the prompt.
@@ -119,7 +119,7 @@ class AutoTest : public ::testing::Test {
     e.Status = status;
     e.To = to;
     e.AtBbs = at;
-    e.From = S().MyCall;
+    e.From = AppSettings().MyCall;
     e.Size = std::to_string(text.size());
     e.Date = "261220";
     e.Time = "120000";
@@ -128,7 +128,7 @@ class AutoTest : public ::testing::Test {
     f.env.Write(e.Number, text);
     index_ += IndexLine(e) + "\r\n";
     f.env.Write("FILE.IDX", index_);
-    G().IndexLoaded = false;
+    AppState().IndexLoaded = false;
     Table().Clear();
     IndexLoad(false);
   }
@@ -142,7 +142,7 @@ class AutoTest : public ::testing::Test {
   }
   static std::vector<std::string> Sjs(std::initializer_list<const char*> utf8) {
     std::vector<std::string> out;
-    for (const char* t : utf8) out.push_back(Sj(t));
+    for (const char* t : utf8) out.push_back(ToSjis(t));
     return out;
   }
   std::vector<std::string> InfoTexts() const {

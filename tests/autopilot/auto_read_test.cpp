@@ -41,7 +41,7 @@ TEST_F(ReadTest, LastLineFirstAndTheFailedRestWrittenBack) {
   Append(reads, {Expect("R 20"), Send("From        : JA1DEF"), Delay(1000), Drop()});
   f.PeerOnPty(Run(reads, false));
   EXPECT_FALSE(Auto());
-  EXPECT_EQ(RunLog().back(), Sj("予約済メッセージ読み取り失敗"));
+  EXPECT_EQ(RunLog().back(), ToSjis("予約済メッセージ読み取り失敗"));
   EXPECT_EQ(f.env.Read("READNEXT.TXT"), l10 + "\r\n\r\n" + l20 + "\r\n");
   ASSERT_EQ(Table().Count(), 2) << "30 is stored after the blank slot of an empty table";
   EXPECT_EQ(Table()[1].Title, "thirty");
@@ -85,8 +85,8 @@ TEST_F(ReadTest, KillWithoutPromptKeepsTheStoredMailOutOfTheNextRun) {
   EXPECT_FALSE(Auto());
   const std::vector<std::string> log = RunLog();
   ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(log[log.size() - 2], Sj("自分宛メール受信中回線断"));
-  EXPECT_EQ(log.back(), Sj("予約済メッセージ読み取り失敗"));
+  EXPECT_EQ(log[log.size() - 2], ToSjis("自分宛メール受信中回線断"));
+  EXPECT_EQ(log.back(), ToSjis("予約済メッセージ読み取り失敗"));
   // The mail is stored; only 10 waits for the next run (40 would be stored twice).
   ASSERT_EQ(Table().Count(), 2);
   EXPECT_EQ(Table()[1].Title, "for me");
@@ -100,15 +100,16 @@ TEST_F(ReadTest, GarbledReservedLineIsLoggedAndDropped) {
   EXPECT_TRUE(Auto());
   EXPECT_FALSE(f.env.Exists("READNEXT.TXT")) << "the next run is not blocked by it";
   std::vector<std::string> log = RunLog();
-  EXPECT_NE(std::find(log.begin(), log.end(), Sj("予約行の切り出し失敗") + "\"" + garbled + "\""),
-            log.end());
+  EXPECT_NE(
+      std::find(log.begin(), log.end(), ToSjis("予約行の切り出し失敗") + "\"" + garbled + "\""),
+      log.end());
   ExpectPeerDone();
 }
 
 TEST_F(ReadTest, StoreFailureKeepsTheLineAndKillsNothing) {
   // The message directory is gone: the mail is read but cannot be stored, so it is not killed
   // and its line stays reserved.
-  S().MsgDir = f.env.Path("missing/dir");
+  AppSettings().MsgDir = f.env.Path("missing/dir");
   f.env.Write("READNEXT.TXT", Reserved({mail}));
   f.PeerOnPty(Run(Read(40, "for me"), false));
   EXPECT_FALSE(Auto());

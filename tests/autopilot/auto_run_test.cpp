@@ -51,7 +51,7 @@ class AutoRunTest : public AutoTest {
     // The uploaded bulletin is marked, the three wanted messages are stored, last line first.
     ASSERT_EQ(Table().Count(), 4);
     EXPECT_EQ(Table()[0].Status, "BF");
-    EXPECT_TRUE(G().StoreChanged);
+    EXPECT_TRUE(AppState().StoreChanged);
     struct Stored {
       const char* status;
       const char* to;
@@ -76,9 +76,9 @@ class AutoRunTest : public AutoTest {
     EXPECT_FALSE(f.env.Exists("READNEXT.TXT"));
     EXPECT_FALSE(f.env.Exists("LISTNEXT.TXT"));
     EXPECT_EQ(KeyValue("ListNum"), "106");
-    EXPECT_FALSE(G().ComActive);
-    EXPECT_EQ(G().PromptPattern, "(*)*JA*BBS*BBS>\r\n");
-    EXPECT_EQ(f.env.ui.panels[Panel::Info], Tr("非通信中", "")) << "indicators off";
+    EXPECT_FALSE(AppState().ComActive);
+    EXPECT_EQ(AppState().PromptPattern, "(*)*JA*BBS*BBS>\r\n");
+    EXPECT_EQ(f.env.ui.panels[Panel::Info], Bilingual("非通信中", "")) << "indicators off";
     ExpectPeerDone();
   }
 };
@@ -89,7 +89,7 @@ TEST_F(AutoRunTest, DirectLineRoad) {
   CheckRoad();
   std::vector<std::string> runTexts;
   for (const std::string& t : InfoTexts())
-    if (t.rfind(Sj("オートパイロット"), 0) == 0) runTexts.push_back(t);
+    if (t.rfind(ToSjis("オートパイロット"), 0) == 0) runTexts.push_back(t);
   EXPECT_EQ(runTexts, Sjs({"オートパイロット コネクト中", "オートパイロット ＳＩＤ受信待ち",
                            "オートパイロット プロンプト待ち", "オートパイロット メッセージ送信中",
                            "オートパイロット 予約済メッセージ読み取り中",
@@ -99,7 +99,7 @@ TEST_F(AutoRunTest, DirectLineRoad) {
 }
 
 TEST_F(AutoRunTest, TncRoad) {
-  S().Link = "TNC";
+  AppSettings().Link = "TNC";
   f.env.Write(kConnectScriptName,
               "S\r\nC JA1BBS\r\nR\r\nCONNECTED\r\nR\r\nCallsign :\r\nS\r\nJA1ABC\r\nR\r\n"
               "Password :\r\nS\r\nabc123\r\n");
@@ -192,13 +192,13 @@ TEST_F(AutoRunTest, EachFailureIsLoggedAndDropsTheLink) {
       EXPECT_FALSE(Auto());
       std::vector<std::string> log = RunLog();
       std::vector<std::string> want;
-      for (const char* t : c.logTail) want.push_back(Sj(t));
+      for (const char* t : c.logTail) want.push_back(ToSjis(t));
       ASSERT_GE(log.size(), want.size());
       EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<long>(want.size()), log.end()),
                 want);
       EXPECT_EQ(Table()[0].Status, c.sent ? "BF" : "B$");
-      EXPECT_FALSE(G().ComActive);
-      EXPECT_EQ(f.env.ui.panels[Panel::Info], Tr("非通信中", ""));
+      EXPECT_FALSE(AppState().ComActive);
+      EXPECT_EQ(f.env.ui.panels[Panel::Info], Bilingual("非通信中", ""));
     }
   }
   // The broken list left its resume range and its first number.
@@ -216,9 +216,10 @@ TEST_F(AutoRunTest, SendCommandOnAHeldLineFails) {
   Own(1, "B$", "ALL", "WW", "Net", "1_JA1ABC", "a\r\n");
   f.Attach(install.TakePeerEnd(), Login());
   EXPECT_FALSE(Auto());
-  EXPECT_EQ(RunLog().back(), Sj("送信コマンド送信中に回線断") + "\"\"") << "nothing received yet";
+  EXPECT_EQ(RunLog().back(), ToSjis("送信コマンド送信中に回線断") + "\"\"")
+      << "nothing received yet";
   EXPECT_EQ(Table()[0].Status, "B$");
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
 }
 
 TEST_F(AutoRunTest, EarlyPhasesFailWithTheirLines) {
@@ -252,8 +253,8 @@ TEST_F(AutoRunTest, EarlyPhasesFailWithTheirLines) {
     f.PeerOnPty(s);
     EXPECT_FALSE(Auto());
     ASSERT_FALSE(RunLog().empty());
-    EXPECT_EQ(RunLog().back(), Sj(c.last));
-    EXPECT_FALSE(G().ComActive);
+    EXPECT_EQ(RunLog().back(), ToSjis(c.last));
+    EXPECT_FALSE(AppState().ComActive);
     EXPECT_FALSE(f.env.Exists("LIST.TXT"));
   }
 }
@@ -261,20 +262,20 @@ TEST_F(AutoRunTest, EarlyPhasesFailWithTheirLines) {
 TEST_F(AutoRunTest, LinesThatNeverHoldAPromptEndTheWaitAtTheReceiveTimeOut) {
   // Behind the SID the line carries a node's beacon every ten seconds, for an hour: each line
   // is in time for its receive, and the time limit is not running yet.
-  S().TimeLimit = 5;
+  AppSettings().TimeLimit = 5;
   PeerScript s = Login();
   s.pop_back();
   for (int i = 0; i < 360; ++i) Append(s, {Delay(10000), Send("JA1XYZ>BEACON: QTH Tokyo")});
   f.PeerOnPty(s);
   EXPECT_FALSE(Auto());
-  EXPECT_EQ(RunLog().back(), Sj("プロンプト取得失敗"));
+  EXPECT_EQ(RunLog().back(), ToSjis("プロンプト取得失敗"));
   EXPECT_LE(f.Elapsed(), 3 * 60000 + 20000) << "the receive time-out, not the hour";
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
 }
 
 TEST_F(AutoRunTest, RefusedTitlePromptMarksTheMessageWithoutSendingIt) {
   // The BBS prints its title prompt without a line end: the answer is a fragment.
-  S().TitlePrompt = "Title:";
+  AppSettings().TitlePrompt = "Title:";
   Own(1, "B$", "ALL", "WW", "Net", "1_JA1ABC", "a\r\n");
   PeerScript s = Login();
   Append(s, {Expect("SB ALL @ WW $1_JA1ABC"), SendRaw("Title:"), Delay(3000), Send(""),
@@ -306,7 +307,7 @@ TEST_F(AutoRunTest, CommandRefusedWithThePromptSendsNoTitleAndKeepsInStep) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
-    S().TitlePrompt = c.titlePrompt;
+    AppSettings().TitlePrompt = c.titlePrompt;
     Own(1, "B$", "ALL", "WW", "Net", "1_JA1ABC", "a\r\n");
     Own(2, "P ", "JA1DEF", "", "Hello", "", "b\r\n");
     PeerScript s = Login();
@@ -335,12 +336,12 @@ TEST_F(AutoRunTest, UnwritableListFileTakesTheErrorPath) {
   f.PeerOnPty(s);
   EXPECT_FALSE(Auto());
   EXPECT_EQ(RunLog().back(), "Error 21:20");
-  EXPECT_NE(Monitor().Text().find(Sj("不当なリストを取得しました。") + "\r\n" +
-                                  Sj("リスト文字化けが原因と推測されます。") + "\r\n" +
-                                  Sj("通信を強制終了します")),
+  EXPECT_NE(Monitor().Text().find(ToSjis("不当なリストを取得しました。") + "\r\n" +
+                                  ToSjis("リスト文字化けが原因と推測されます。") + "\r\n" +
+                                  ToSjis("通信を強制終了します")),
             std::string::npos);
   EXPECT_TRUE(f.env.Exists("ERROR.LOG"));
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
 }
 
 TEST_F(AutoRunTest, PromptPatternAndListRange) {

@@ -23,38 +23,38 @@ TEST_F(StartTest, MissingSetUpIsReportedInsteadOfARun) {
   EXPECT_EQ(StartAutoPilotRun(), AutoStartResult::NotSetUp);
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
   EXPECT_EQ(f.env.ui.boxes[0].text,
-            Sj("ＲＢＢＳへのコネクト方法が指定されていません。通信設定で指定してください。"));
+            ToSjis("ＲＢＢＳへのコネクト方法が指定されていません。通信設定で指定してください。"));
   EXPECT_FALSE(dialogOpened);
 
   f.env.Write(kConnectScriptName, "S\r\nx\r\n");
   f.env.Write("VXQNEWS.INI", "[AutoPilot]\r\nTitleColum=50\r\n");
   EXPECT_EQ(StartAutoPilotRun(), AutoStartResult::NotSetUp);
   EXPECT_EQ(f.env.ui.boxes.back().text,
-            Sj("オートパイロットの設定がありません。オートパイロット設定で設定してください。"));
+            ToSjis("オートパイロットの設定がありません。オートパイロット設定で設定してください。"));
   EXPECT_EQ(f.env.ui.boxes.back().icon, BoxIcon::Information);
   EXPECT_TRUE(dialogOpened);
-  EXPECT_FALSE(G().InComm);
+  EXPECT_FALSE(AppState().InComm);
   EXPECT_FALSE(f.env.Exists("LOG.TXT")) << "no run was started";
   SetAutoConfigOpener({});
 }
 
 TEST_F(StartTest, BusyTerminalOrRunningRunRefuses) {
-  G().TermBusy = true;
+  AppState().TermBusy = true;
   EXPECT_EQ(StartAutoPilotRun(), AutoStartResult::Failed);
   EXPECT_FALSE(f.env.Exists("LOG.TXT"));
-  EXPECT_FALSE(G().InComm);
-  G().TermBusy = false;
-  G().InComm = true;
+  EXPECT_FALSE(AppState().InComm);
+  AppState().TermBusy = false;
+  AppState().InComm = true;
   EXPECT_EQ(StartAutoPilotRun(), AutoStartResult::Busy);
-  EXPECT_TRUE(G().InComm) << "the running run's flag is left alone";
+  EXPECT_TRUE(AppState().InComm) << "the running run's flag is left alone";
 }
 
 TEST_F(StartTest, TimeLimitClosesTheLineOfARunningRun) {
   // Limit 2 minutes; the BBS goes silent in the middle of the list (receive time-out 10).
   TimerPump pump(f.env.pump);
   InstallServices(nullptr, nullptr, &pump);
-  S().TimeLimit = 2;
-  S().RcvTimeOut = 10;
+  AppSettings().TimeLimit = 2;
+  AppSettings().RcvTimeOut = 10;
   int enabled = 0;
   SetStartCommandsEnabler([&] { ++enabled; });
   PeerScript s = Login();
@@ -62,23 +62,23 @@ TEST_F(StartTest, TimeLimitClosesTheLineOfARunningRun) {
   f.PeerOnPty(s);
   EXPECT_EQ(StartAutoPilotRun(), AutoStartResult::Failed);
   EXPECT_EQ(enabled, 1) << "the start commands were enabled again";
-  EXPECT_EQ(RunLog().back(), Sj("リスト受信待機中に回線断2") + "\"\"");
+  EXPECT_EQ(RunLog().back(), ToSjis("リスト受信待機中に回線断2") + "\"\"");
   EXPECT_LT(f.Elapsed(), 3 * kMinuteMs) << "long before the 10-minute time-out";
   EXPECT_GE(f.Elapsed(), 2 * kMinuteMs);
   EXPECT_EQ(TimeLimitCount(), 0);
   EXPECT_FALSE(AutoTimerEnabled()) << "the starter switches the limit off after the run";
-  EXPECT_FALSE(G().InComm);
+  EXPECT_FALSE(AppState().InComm);
   SetStartCommandsEnabler({});
 }
 
 TEST_F(StartTest, TimeLimitCountCarriesOverAndNoLimitNeverStrikes) {
-  S().TimeLimit = 3;
+  AppSettings().TimeLimit = 3;
   TimeLimitTick();
   TimeLimitTick();
   EXPECT_EQ(TimeLimitCount(), 2) << "minutes of an earlier run count for the next";
   TimeLimitTick();
   EXPECT_EQ(TimeLimitCount(), 0);
-  S().TimeLimit = -1;
+  AppSettings().TimeLimit = -1;
   for (int i = 0; i < 5; ++i) TimeLimitTick();
   EXPECT_EQ(TimeLimitCount(), 0);
 }

@@ -34,7 +34,7 @@ class ConnectTest : public ::testing::Test {
 };
 
 TEST_F(ConnectTest, TncIsPreparedThenTheScriptConnects) {
-  S().Link = "TNC";
+  AppSettings().Link = "TNC";
   Script("S\r\nC JA1BBS\r\nR\r\nCONNECTED\r\n");
   PeerOptions tnc;
   tnc.tnc = true;
@@ -43,32 +43,33 @@ TEST_F(ConnectTest, TncIsPreparedThenTheScriptConnects) {
       f.PeerOnPty({Send("[FBB-7.0.11-AB1FHMRX$]"), Send("(1) JA1BBS BBS>"), Expect("B")}, tnc);
 
   EXPECT_EQ(Connect(), 0);
-  EXPECT_TRUE(G().ComActive);
+  EXPECT_TRUE(AppState().ComActive);
   EXPECT_TRUE(peer.Connected());
   EXPECT_EQ(peer.TncCommands(),
             (std::vector<std::string>{"ECHO OFF", "AUTOLF OFF", "c", "C JA1BBS"}));
-  EXPECT_EQ(InfoTexts(), (std::vector<std::string>{
-                             Sj("通信回線オープン"), Sj("ＴＮＣ設定"), Sj("[送信中] C JA1BBS"),
-                             Sj("[受信待ち] CONNECTED"), Sj("コネクト成功")}));
+  EXPECT_EQ(InfoTexts(),
+            (std::vector<std::string>{ToSjis("通信回線オープン"), ToSjis("ＴＮＣ設定"),
+                                      ToSjis("[送信中] C JA1BBS"), ToSjis("[受信待ち] CONNECTED"),
+                                      ToSjis("コネクト成功")}));
   EXPECT_NE(Log().find("SEND>\x03\x03\x03"
                        "ECHO OFF\r\r\n"),
             std::string::npos);
   EXPECT_NE(Log().find("Recive>*** CONNECTED to JA1BBS\r\n"), std::string::npos);
 
   // The run goes on over the same line.
-  EXPECT_EQ(WaitStr(">", S().RcvTimeOut), "(1) JA1BBS BBS>\r\n");
+  EXPECT_EQ(WaitStr(">", AppSettings().RcvTimeOut), "(1) JA1BBS BBS>\r\n");
   SendStr("B", 0, true);
 
   Disconnect();
   peer.Step();  // reads what the client sent before it closed
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
   EXPECT_EQ(peer.TncCommands().back(), "D");
   EXPECT_FALSE(peer.Connected());
   EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
 }
 
 TEST_F(ConnectTest, DirectLineGetsThreeCrsThenTheScript) {
-  S().Link = "RS232C";
+  AppSettings().Link = "RS232C";
   Script("S\r\nC JA1BBS\r\nR\r\nCONNECTED\r\n");
   PeerScript bbs = WakeLines();
   bbs.push_back(Expect("C JA1BBS"));
@@ -78,8 +79,8 @@ TEST_F(ConnectTest, DirectLineGetsThreeCrsThenTheScript) {
 
   EXPECT_EQ(Connect(), 0);
   EXPECT_EQ(peer.Raw(), "\r\r\rC JA1BBS\r");
-  EXPECT_EQ(InfoTexts().back(), Sj("コネクト成功"));
-  EXPECT_EQ(InfoTexts()[1], Sj("[送信中] C JA1BBS")) << "no TNC step on a direct line";
+  EXPECT_EQ(InfoTexts().back(), ToSjis("コネクト成功"));
+  EXPECT_EQ(InfoTexts()[1], ToSjis("[送信中] C JA1BBS")) << "no TNC step on a direct line";
 
   Disconnect();
   peer.Step();
@@ -107,14 +108,14 @@ TEST_F(ConnectTest, ReceiveStepThatNeverComesDropsTheLink) {
   PeerScript bbs = WakeLines();
   bbs.push_back(Expect("C JA1BBS"));
   f.Attach(install.TakePeerEnd(), bbs);
-  S().RcvTimeOut = 3;
+  AppSettings().RcvTimeOut = 3;
 
   EXPECT_EQ(Connect(), -1);
   // The first read's time-out is not tested, so one more read is made before the wait fails.
   EXPECT_EQ(f.Elapsed(), 2 * 3 * kMinuteMs);
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
   EXPECT_FALSE(line.dtr) << "Disconnect lowers DTR";
-  EXPECT_EQ(InfoTexts().back(), Sj("[受信待ち] CONNECTED"));
+  EXPECT_EQ(InfoTexts().back(), ToSjis("[受信待ち] CONNECTED"));
 }
 
 TEST_F(ConnectTest, HangUpDuringTheScriptEndsItAtOnce) {
@@ -125,30 +126,30 @@ TEST_F(ConnectTest, HangUpDuringTheScriptEndsItAtOnce) {
   f.PeerOnPty(bbs);
   EXPECT_EQ(Connect(), -1);
   EXPECT_LT(f.Elapsed(), kMinuteMs);
-  EXPECT_NE(Log().find(Sj("回線切断")), std::string::npos);
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_NE(Log().find(ToSjis("回線切断")), std::string::npos);
+  EXPECT_FALSE(AppState().ComActive);
 }
 
 TEST_F(ConnectTest, TncThatNeverReportsTheLinkStateClosesTheLine) {
-  S().Link = "TNC";
+  AppSettings().Link = "TNC";
   Script("S\r\nC JA1BBS\r\n");
   f.PeerOnPty({}, PeerOptions{});  // a direct peer that ignores the TNC commands
   EXPECT_EQ(Connect(), -1);
-  EXPECT_FALSE(G().ComActive);
-  EXPECT_EQ(InfoTexts().back(), Sj("ＴＮＣ設定"));
+  EXPECT_FALSE(AppState().ComActive);
+  EXPECT_EQ(InfoTexts().back(), ToSjis("ＴＮＣ設定"));
 }
 
 TEST_F(ConnectTest, MissingScriptDropsTheLink) {
   f.PeerOnPty({});
   EXPECT_EQ(Connect(), -1);
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
 }
 
 TEST_F(ConnectTest, OpenFailureIsShownInThePanel) {
-  S().Device = "/dev/vxq-no-such-tty";
+  AppSettings().Device = "/dev/vxq-no-such-tty";
   EXPECT_EQ(Connect(), -1);
   EXPECT_EQ(InfoTexts(),
-            (std::vector<std::string>{Sj("通信回線オープン"), Sj("通信回線オープン失敗")}));
+            (std::vector<std::string>{ToSjis("通信回線オープン"), ToSjis("通信回線オープン失敗")}));
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
   EXPECT_EQ(f.env.ui.boxes[0].text, "No port COM:1");
 }
@@ -159,17 +160,17 @@ TEST_F(ConnectTest, ScriptCutAfterAKindLineFails) {
   bbs.push_back(Expect("C JA1BBS"));
   f.PeerOnPty(bbs);
   EXPECT_EQ(Connect(), -1);
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
   EXPECT_NE(f.env.Read("ERROR.LOG").find("Connect"), std::string::npos);
 }
 
 TEST_F(ConnectTest, DisconnectOnAClosedPortOnlyLogsTheForcedStop) {
   for (const char* link : {"TNC", "RS232C"}) {
-    S().Link = link;
+    AppSettings().Link = link;
     Disconnect();
-    EXPECT_FALSE(G().ComActive);
+    EXPECT_FALSE(AppState().ComActive);
   }
-  EXPECT_EQ(Log(), Sj("強制終了") + "\r\n" + Sj("強制終了") + "\r\n");
+  EXPECT_EQ(Log(), ToSjis("強制終了") + "\r\n" + ToSjis("強制終了") + "\r\n");
 }
 
 TEST_F(ConnectTest, PasswordAfterAPasswordPromptIsMaskedButSentAsWritten) {
@@ -189,11 +190,11 @@ TEST_F(ConnectTest, PasswordAfterAPasswordPromptIsMaskedButSentAsWritten) {
   EXPECT_NE(Log().find("SEND>JA1ABC\r\r\n"), std::string::npos) << "only the password";
   EXPECT_EQ(Monitor().Text().find("abc123"), std::string::npos);
   for (const std::string& t : InfoTexts()) EXPECT_EQ(t.find("abc123"), std::string::npos);
-  EXPECT_EQ(InfoTexts()[4], Sj("[送信中] ********"));
+  EXPECT_EQ(InfoTexts()[4], ToSjis("[送信中] ********"));
 }
 
 TEST_F(ConnectTest, TcpLinkReachesTheBbsDirectlyAndRefusesTelnetOptions) {
-  S().Link = "TNC";  // no TNC commands go over TCP
+  AppSettings().Link = "TNC";  // no TNC commands go over TCP
   Script("R\r\nCallsign\r\nS\r\nJA1ABC\r\nR\r\nPassword\r\nS\r\nabc123\r\nR\r\nLogon Ok\r\n");
   PeerScript bbs = WakeLines();
   // FBB's telnet greeting starts with IAC WONT ECHO; DO and WILL are asked of the client.
@@ -225,7 +226,7 @@ TEST_F(ConnectTest, TcpLinkClosedByTheBbsEndsTheWaitAtOnce) {
   EXPECT_EQ(RcvStr(3, true), TimeOutMark);
   EXPECT_LT(f.Elapsed(), 1000);
   EXPECT_TRUE(peer.Transport().IsHungUp());
-  EXPECT_NE(Log().find(Sj("回線切断") + " (EOF)"), std::string::npos);
+  EXPECT_NE(Log().find(ToSjis("回線切断") + " (EOF)"), std::string::npos);
 }
 
 TEST_F(ConnectTest, TcpPortWithNoListenerCannotBeOpened) {
@@ -234,7 +235,7 @@ TEST_F(ConnectTest, TcpPortWithNoListenerCannotBeOpened) {
     TcpTransport t;  // take a free port, then let it go
     port = t.ListenPort();
   }
-  S().Device = "tcp:127.0.0.1:" + std::to_string(port);
+  AppSettings().Device = "tcp:127.0.0.1:" + std::to_string(port);
   EXPECT_EQ(Connect(), -1);
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
   EXPECT_EQ(f.env.ui.boxes[0].text,

@@ -44,7 +44,7 @@ TEST(SendCommandText, FieldsAppearOnlyWhenTheyApply) {
 
 TEST(FWDSendCmd, SendsTheLineAndFailsOnADeadLine) {
   LineFixture f;
-  S().Link = "RS232C";
+  AppSettings().Link = "RS232C";
   Table().Clear();
   Table().Append(Entry("B$", "ALL", "JPN", "12345_X"));
   ScriptedPeer& peer = f.PeerOnPty({Expect("SB ALL @ JPN $12345_X")});

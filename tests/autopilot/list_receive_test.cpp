@@ -15,7 +15,7 @@ class ListTest : public AutoTest {
   // An open line to a peer that plays `script`, with FBB's prompt learnt.
   void Open(PeerScript script) {
     SetSerchPos();
-    G().PromptPattern = PromptPatternOf(std::string(kPrompt) + "\r\n");
+    AppState().PromptPattern = PromptPatternOf(std::string(kPrompt) + "\r\n");
     f.PeerOnPty(std::move(script));
     ASSERT_EQ(ComOpen(), 0);
   }
@@ -34,7 +34,7 @@ TEST_F(ListTest, CommandFormsAndFailure) {
   ExpectPeerDone();
   ComClose();
   EXPECT_FALSE(SendListCommand("101", "121", 1));
-  EXPECT_EQ(RunLog().back(), Sj("リストコマンド送信失敗"));
+  EXPECT_EQ(RunLog().back(), ToSjis("リストコマンド送信失敗"));
 }
 
 TEST_F(ListTest, RegularListWritesItsFilesAndListNum) {
@@ -66,8 +66,8 @@ TEST_F(ListTest, BrokenListLeavesItsResumeRange) {
     EXPECT_FALSE(ReceiveList("101", update));
     EXPECT_EQ(f.env.Read("LISTNEXT.TXT"), "101,109\r\n");
     EXPECT_EQ(KeyValue("ListNum"), update ? "120" : "77");
-    EXPECT_EQ(RunLog().back(), Sj("リスト受信待機中に回線断3") + "\"\"");
-    EXPECT_FALSE(G().ComActive);
+    EXPECT_EQ(RunLog().back(), ToSjis("リスト受信待機中に回線断3") + "\"\"");
+    EXPECT_FALSE(AppState().ComActive);
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(ListTest, SilenceBeforeAndInsideTheHeader) {
     Open(c.script);
     ASSERT_TRUE(SendListCommand("1", "21", 1));
     EXPECT_FALSE(ReceiveList("1", true));
-    EXPECT_EQ(RunLog().back(), Sj(c.log) + "\"\"");
+    EXPECT_EQ(RunLog().back(), ToSjis(c.log) + "\"\"");
     EXPECT_FALSE(f.env.Exists("LISTNEXT.TXT"));
   }
 }
@@ -126,7 +126,8 @@ TEST_F(ListTest, CutByColumns) {
     bool ok;
     MessageEntry want;
   };
-  auto E = [](const char* st, const char* to, const char* at, const char* from, const char* title) {
+  auto entry = [](const char* st, const char* to, const char* at, const char* from,
+                  const char* title) {
     MessageEntry e;
     e.Status = st;
     e.To = to;
@@ -139,18 +140,18 @@ TEST_F(ListTest, CutByColumns) {
   const ListColumns defaults{};
   Case cases[] = {
       {"FBB bulletin", fbb, FbbLine(101, "B$", "ALL", "WW", "Net tonight 2100 JST") + "\r", true,
-       E("AF", "ALL", "WW", "JA1DEF", "Net tonight 2100 JST")},
+       entry("AF", "ALL", "WW", "JA1DEF", "Net tonight 2100 JST")},
       {"FBB mail to us, no @BBS", fbb, FbbLine(104, "PN", "JA1ABC", "", "Personal") + "\r", true,
-       E("PF", "JA1ABC", "", "JA1DEF", "Personal")},
+       entry("PF", "JA1ABC", "", "JA1DEF", "Personal")},
       {"the reserved mark is dropped first", fbb,
        "-" + FbbLine(104, "PN", "JA1ABC", "", "Personal") + "\r", true,
-       E("PF", "JA1ABC", "", "JA1DEF", "Personal")},
+       entry("PF", "JA1ABC", "", "JA1DEF", "Personal")},
       // 17/24/31/48: the To field stops at "@"
       {"To cut at @", defaults,
        // the fields start at 17, 24, 31 and 48
        std::string("  123 B    1234 ") + "ALL@JPN" + "JPN    " +
            "JA1XYZ 12/20 12: " + "Title here\r",
-       true, E("AF", "ALL", "JPN", "JA1XYZ", "Title here")},
+       true, entry("AF", "ALL", "JPN", "JA1XYZ", "Title here")},
       {"short line: no blank after the sender",
        fbb,
        "101    B$L     40 ALL   @WW     JA1DEF\r",

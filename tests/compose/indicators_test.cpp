@@ -14,17 +14,17 @@ const Panel kFive[] = {Panel::Rcv, Panel::Title, Panel::Call, Panel::Atbbs, Pane
 TEST(Indicators, CommunicationOnAndOff) {
   for (int english : {0, 1}) {
     test::TestEnv env;
-    G().LanguageEnglish = english;
+    AppState().LanguageEnglish = english;
     for (Panel p : kFive) env.ui.panels[p] = "x";
     env.ui.panels[Panel::Info] = "x";
     ComStatusOn();
     EXPECT_EQ(env.ui.panels[Panel::Info], "");
-    EXPECT_EQ(env.ui.panels[Panel::StatusBar1], english ? "Now Communication" : Sj("通信中"));
+    EXPECT_EQ(env.ui.panels[Panel::StatusBar1], english ? "Now Communication" : ToSjis("通信中"));
     EXPECT_TRUE(env.ui.stopEnabled);
     EXPECT_EQ(env.ui.panels[Panel::Rcv], "x");  // left as it was
 
     ComStatusOff();
-    const std::string idle = english ? "" : Sj("非通信中");
+    const std::string idle = english ? "" : ToSjis("非通信中");
     EXPECT_EQ(env.ui.panels[Panel::Info], idle);
     EXPECT_EQ(env.ui.panels[Panel::StatusBar1], idle);
     for (Panel p : kFive) EXPECT_EQ(env.ui.panels[p], "");

@@ -139,8 +139,8 @@ TEST(IsKanjiLead, RangeEnds) {
 TEST(SjisUpper, LettersOnlyNeverTrailBytes) {
   EXPECT_EQ(SjisUpper("ja1abc@jpn"), "JA1ABC@JPN");
   // 掲 is 8C 66: its trail byte is an 'f' that must stay as it is.
-  EXPECT_EQ(SjisUpper(Sj("掲示板") + "all"), Sj("掲示板") + "ALL");
-  EXPECT_EQ(SjisUpper(Sj("ｱ") + "b"), Sj("ｱ") + "B");  // half-width kana is one byte
+  EXPECT_EQ(SjisUpper(ToSjis("掲示板") + "all"), ToSjis("掲示板") + "ALL");
+  EXPECT_EQ(SjisUpper(ToSjis("ｱ") + "b"), ToSjis("ｱ") + "B");  // half-width kana is one byte
 }
 
 TEST(LeadByteFix, Table) {
@@ -169,7 +169,7 @@ TEST(LeadByteFix, Table) {
 
 TEST(Trace, NamedRoutinesWriteTheirNames) {
   test::TestEnv env;
-  G().TraceOn = true;
+  AppState().TraceOn = true;
   MessageEntry e;
   MessageCut("1", e);
   SpaceCut("x");

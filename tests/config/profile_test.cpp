@@ -29,7 +29,7 @@ std::string HandEdited() {
          "  MYCALL = ja1abc  \r\n"
          "Editor=\r\n"
          "MyName=" +
-         Sj("山田　太郎") +
+         ToSjis("山田　太郎") +
          "\n"
          "this line has no equals sign\r\n"
          ";Commented=1\r\n"
@@ -67,10 +67,10 @@ TEST(ProfileRead, StringsAsTheClassicFunctionsGiveThem) {
       {"Config", "MyCall", "NOCALL", 0, ""},        //
       {"Config", "Editor", "NOTEPAD.EXE", 80, ""},  // empty value is not the default
       {"Config", "Missing", "NOTEPAD.EXE", 80, "NOTEPAD.EXE"},
-      {"Config", "Missing", "NOTEPAD.EXE", 4, "NOT"},  // the default is cut as well
-      {"Config", "MyName", "", 80, Sj("山田　太郎")},  // LF-only line, Shift-JIS bytes
-      {"Config", "MyName", "", 4, Sj("山")},           // no half of a double-byte character
-      {"Config", "MyName", "", 5, Sj("山田")},
+      {"Config", "Missing", "NOTEPAD.EXE", 4, "NOT"},      // the default is cut as well
+      {"Config", "MyName", "", 80, ToSjis("山田　太郎")},  // LF-only line, Shift-JIS bytes
+      {"Config", "MyName", "", 4, ToSjis("山")},           // no half of a double-byte character
+      {"Config", "MyName", "", 5, ToSjis("山田")},
       {"Config", "Extra", "none", 80, "none"},  // only the first [config] is read
       {"Config", "Commented", "no", 80, "no"},  // ";" lines are comments
       {"Config", "Orphan", "no", 80, "no"},     // before any section: belongs to none
@@ -120,8 +120,8 @@ TEST(ProfileWrite, HandEditedFileKeepsEveryOtherByte) {
   EXPECT_EQ(env.Read("a.ini"), want);
 
   // A Shift-JIS value into an LF-only line keeps its LF.
-  ASSERT_TRUE(WritePrivateProfileString("CONFIG", "myname", Sj("鈴木"), path));
-  want.replace(want.find(Sj("山田　太郎")), Sj("山田　太郎").size(), Sj("鈴木"));
+  ASSERT_TRUE(WritePrivateProfileString("CONFIG", "myname", ToSjis("鈴木"), path));
+  want.replace(want.find(ToSjis("山田　太郎")), ToSjis("山田　太郎").size(), ToSjis("鈴木"));
   EXPECT_EQ(env.Read("a.ini"), want);
 
   // A new key goes after the last key of the first [config], not into the second one.
@@ -140,7 +140,7 @@ TEST(ProfileWrite, HandEditedFileKeepsEveryOtherByte) {
   EXPECT_EQ(env.Read("a.ini"), want);
 
   EXPECT_EQ(ProfileString("Config", "Extra", "", 80, path), "1");
-  EXPECT_EQ(ProfileString("Config", "MyName", "", 80, path), Sj("鈴木"));
+  EXPECT_EQ(ProfileString("Config", "MyName", "", 80, path), ToSjis("鈴木"));
 }
 
 TEST(ProfileWrite, CreatesFileSectionAndKey) {

@@ -41,7 +41,7 @@ TEST(LoadSettings, NoFileGivesEveryDefault) {
   test::TestEnv env;
   EnvVar visual("VISUAL", nullptr), editor("EDITOR", nullptr);
   LoadSettings();
-  const Settings& s = S();
+  const Settings& s = AppSettings();
   EXPECT_EQ(s.MyCall, "NOCALL");
   EXPECT_EQ(s.HomeRBBS, "JA1BBS.#13.JNET.JPN.AS");
   EXPECT_EQ(s.Link, "RS232C");
@@ -52,7 +52,7 @@ TEST(LoadSettings, NoFileGivesEveryDefault) {
   EXPECT_EQ(s.Editor, "xdg-open");
   EXPECT_EQ(s.WEBBrowser, "xdg-open");
   EXPECT_EQ(s.spooldir, env.Path("VXQSPOOL"));
-  EXPECT_EQ(s.TextViewFontName, Sj("標準明朝"));
+  EXPECT_EQ(s.TextViewFontName, ToSjis("標準明朝"));
   EXPECT_EQ(s.spoolup, -1);
   EXPECT_EQ(s.TimeLimit, -1);
   EXPECT_EQ(s.ReadCommand, "R");
@@ -68,7 +68,7 @@ TEST(LoadSettings, NoFileGivesEveryDefault) {
 
   EnvVar chosen("EDITOR", "nano");
   LoadSettings();
-  EXPECT_EQ(S().Editor, "nano");
+  EXPECT_EQ(AppSettings().Editor, "nano");
 }
 
 TEST(LoadSettings, HandWrittenValuesAreNormalised) {
@@ -93,7 +93,7 @@ TEST(LoadSettings, HandWrittenValuesAreNormalised) {
                 "Language=1\r\n"
                 "[Font]\r\n"
                 "TextViewFontName= " +
-                Sj("ＭＳ 明朝") +
+                ToSjis("ＭＳ 明朝") +
                 " \r\n"
                 "TextViewFontSize=\r\n"
                 "[Timer]\r\n"
@@ -104,7 +104,7 @@ TEST(LoadSettings, HandWrittenValuesAreNormalised) {
                 "[Server]\r\n"
                 "Enable= o n\r\n");
   LoadSettings();
-  const Settings& s = S();
+  const Settings& s = AppSettings();
   EXPECT_EQ(s.MyCall, "JA1ABC");
   EXPECT_EQ(s.HomeRBBS, "JA1BBS.#13.JNET.JPN.AS");
   EXPECT_EQ(s.MyName, "Taro  Yamada");
@@ -118,8 +118,8 @@ TEST(LoadSettings, HandWrittenValuesAreNormalised) {
   EXPECT_EQ(s.Device, "/dev/ttyUSB0");
   EXPECT_EQ(s.SendDelay, 250);
   EXPECT_FALSE(s.MonitorOn);
-  EXPECT_EQ(G().LanguageEnglish, 1);
-  EXPECT_EQ(s.TextViewFontName, Sj("ＭＳ 明朝"));
+  EXPECT_EQ(AppState().LanguageEnglish, 1);
+  EXPECT_EQ(s.TextViewFontName, ToSjis("ＭＳ 明朝"));
   EXPECT_EQ(s.TextViewFontSize, 0);
   EXPECT_EQ(s.ListMenuFontSize, 12);
   EXPECT_EQ(s.TimerEnable, "ON");
@@ -131,10 +131,10 @@ TEST(LoadSettings, HandWrittenValuesAreNormalised) {
 TEST(LoadSettings, UnreadableFileGivesDefaults) {
   test::TestEnv env;
   env.Write("VXQNEWS.INI", "\0\xFF[Config\r\nMyCall\r\n\x82"s);
-  S().MyCall = "JA1OLD";
+  AppSettings().MyCall = "JA1OLD";
   LoadSettings();
-  EXPECT_EQ(S().MyCall, "NOCALL");
-  EXPECT_EQ(S().UserDirPrefix, env.Dir());
+  EXPECT_EQ(AppSettings().MyCall, "NOCALL");
+  EXPECT_EQ(AppSettings().UserDirPrefix, env.Dir());
 }
 
 TEST(UserFile, FoundWithoutRegardToCase) {

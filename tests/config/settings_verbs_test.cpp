@@ -17,7 +17,7 @@ TEST(SettingsVerbs, SetWritesAndSettingsShowsWhereEachValueCameFrom) {
   ASSERT_EQ(Vxq(env, "set Config MyName '山田 太郎'").status, 0);  // terminal text to CP932
   ASSERT_EQ(Vxq(env, "set Timer StartHour 22").status, 0);
   ASSERT_EQ(Vxq(env, "set Timer EndHour 2").status, 0);
-  EXPECT_EQ(env.Read("VXQNEWS.INI"), "[config]\r\nmode=auto\r\nMyName=" + Sj("山田 太郎") +
+  EXPECT_EQ(env.Read("VXQNEWS.INI"), "[config]\r\nmode=auto\r\nMyName=" + ToSjis("山田 太郎") +
                                          "\r\n\r\n[Timer]\r\nStartHour=22\r\nEndHour=2\r\n");
 
   VxqRun shown = Vxq(env, "settings");

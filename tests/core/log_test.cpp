@@ -15,9 +15,9 @@ TEST(LineAppend, EachCallAddsOneCrLfLine) {
   test::TestEnv env;
   ASSERT_TRUE(LineAppend(env.Path("LIST.TXT"), "one"));
   ASSERT_TRUE(LineAppend(env.Path("LIST.TXT"), ""));
-  ASSERT_TRUE(LogLine(Sj("AutoPilot>コネクト開始")));
+  ASSERT_TRUE(LogLine(ToSjis("AutoPilot>コネクト開始")));
   EXPECT_EQ(env.Read("LIST.TXT"), "one\r\n\r\n");
-  EXPECT_EQ(env.Read("LOG.TXT"), Sj("AutoPilot>コネクト開始") + "\r\n");
+  EXPECT_EQ(env.Read("LOG.TXT"), ToSjis("AutoPilot>コネクト開始") + "\r\n");
   EXPECT_FALSE(LineAppend(env.Path("no/such/dir/LOG.TXT"), "x"));
 }
 
@@ -36,17 +36,17 @@ TEST(ErrorProc, WritesMonitorAndErrorLogWithDateAndTime) {
   EXPECT_EQ(env.Read("ERROR.LOG"),
             "12-20-2026 12:34:56 FWDRcv: Err=52 Erl=100 \"Bad file \"name\" or number\"\r\n"
             "12-20-2026 12:36:01 Trace: Err=0 Erl=0 \"\"\r\n");
-  EXPECT_NE(Monitor().Text().find(Sj("エラーが発生しました ") +
+  EXPECT_NE(Monitor().Text().find(ToSjis("エラーが発生しました ") +
                                   "\r\nFWDRcv: Err=52 Erl=100 \"Bad file \"name\" or number\""),
             std::string::npos);
 }
 
 TEST(ErrorProc, FailureWhileReportingEndsTheProgram) {
   test::TestEnv env;
-  S().UserDirPrefix = env.Path("missing");  // ERROR.LOG cannot be written
+  AppSettings().UserDirPrefix = env.Path("missing");  // ERROR.LOG cannot be written
   EXPECT_THROW(ErrorProc("AutoSendFile", 5, 10, "x"), test::ProgramEnded);
   ASSERT_EQ(env.ui.boxes.size(), 1u);
-  EXPECT_EQ(env.ui.boxes[0].text, Sj("エラー処理中にエラーが発生しました。強制終了します。"));
+  EXPECT_EQ(env.ui.boxes[0].text, ToSjis("エラー処理中にエラーが発生しました。強制終了します。"));
   EXPECT_EQ(env.ui.boxes[0].icon, BoxIcon::Exclamation);
 }
 
@@ -56,7 +56,7 @@ TEST(Trace, OffWritesNothingOnWritesSeparatorBeforeMain) {
   Trace("FileWrite");
   EXPECT_FALSE(env.Exists("TRACE.TXT"));
 
-  G().TraceOn = true;
+  AppState().TraceOn = true;
   Trace("Main");
   Trace("MessageCut");
   Trace("Main");

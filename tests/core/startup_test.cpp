@@ -23,14 +23,14 @@ TEST(SettingsPathFor, EmptyCommandLineUsesTheProgramDirectory) {
 TEST(VXQNEWSInit, FirstStartWhenNoCallSignIsSet) {
   test::TestEnv env;
   EXPECT_TRUE(VXQNEWSInit({}, env.Dir()));
-  EXPECT_EQ(G().SettingsPath, env.SettingsPath());
-  EXPECT_EQ(G().BuildText, "(Build 240)");
+  EXPECT_EQ(AppState().SettingsPath, env.SettingsPath());
+  EXPECT_EQ(AppState().BuildText, "(Build 240)");
 
   const std::string other = env.Path("other.ini");
   WritePrivateProfileString("Config", "MyCall", "JA1ABC", other);
   EXPECT_FALSE(VXQNEWSInit({other}, env.Dir()));
-  EXPECT_EQ(G().SettingsPath, other);
-  EXPECT_EQ(S().MyCall, "JA1ABC");
+  EXPECT_EQ(AppState().SettingsPath, other);
+  EXPECT_EQ(AppSettings().MyCall, "JA1ABC");
   EXPECT_FALSE(env.Exists("VXQNEWS.INI"));
 }
 
@@ -57,7 +57,7 @@ TEST(ProgramEnd, LogSizeQuestionOnlyAboveTheLimit) {
   env.ui.answers = {true};
   ProgramEnd(run.Hooks());
   ASSERT_EQ(env.ui.boxes.size(), 1u);
-  EXPECT_EQ(env.ui.boxes[0].text, Sj("ログ情報が大きくなりすぎました。削除しますか？"));
+  EXPECT_EQ(env.ui.boxes[0].text, ToSjis("ログ情報が大きくなりすぎました。削除しますか？"));
   EXPECT_EQ(env.ui.boxes[0].title, "VXQ-NEWS");
   EXPECT_FALSE(env.Exists("LOG.TXT"));
 }
@@ -72,19 +72,19 @@ TEST(ProgramEnd, UnchangedStoreIsNeitherCompactedNorRebuilt) {
 
 TEST(ProgramEnd, ChangedStoreIsCompactedEvenWhenTheRebuildIsDeclined) {
   test::TestEnv env;
-  G().StoreChanged = true;
+  AppState().StoreChanged = true;
   EndRun run;
   ProgramEnd(run.Hooks());
   EXPECT_EQ(run.compactions, 1);
   EXPECT_EQ(run.rebuilds, 0);
   ASSERT_EQ(env.ui.boxes.size(), 1u);
-  EXPECT_EQ(env.ui.boxes[0].text, Sj("データベースの更新を行いますか？"));
+  EXPECT_EQ(env.ui.boxes[0].text, ToSjis("データベースの更新を行いますか？"));
   EXPECT_EQ(env.ui.boxes[0].title, "VXQ-NEWS for Windows");
 
   env.ui.answers = {true};
   ProgramEnd(run.Hooks());
   EXPECT_EQ(run.rebuilds, 1);
-  EXPECT_EQ(env.ui.notices, std::vector<std::string>{Sj("データベース更新中")});
+  EXPECT_EQ(env.ui.notices, std::vector<std::string>{ToSjis("データベース更新中")});
   EXPECT_FALSE(env.ui.noticeShown);
   EXPECT_FALSE(env.ui.busy);
 }

@@ -53,9 +53,9 @@ TEST(DjlConfig, SubdirectoryFlag) {
 class DjlTest : public ExchangeTest {
  protected:
   DjlTest() {
-    S().Mode = "DJLMB";
-    S().djldir = env.Path("djl");
-    fs::create_directories(S().djldir);
+    AppSettings().Mode = "DJLMB";
+    AppSettings().djldir = env.Path("djl");
+    fs::create_directories(AppSettings().djldir);
   }
   void WriteMailbox(const std::vector<DjlRecordBytes>& records, const std::string& tail = "") {
     std::string data = DjlRecordBytes{}.bytes;  // record 1: not a message
@@ -64,7 +64,7 @@ class DjlTest : public ExchangeTest {
   }
   void WriteSettings(const std::string& extra) {
     env.Write("VXQNEWS.INI", "[Config]\r\nMyCall=JA1XYZ\r\nMode=DJLMB\r\n[Option]\r\ndjldir=" +
-                                 S().djldir + "\r\n" + extra);
+                                 AppSettings().djldir + "\r\n" + extra);
   }
 };
 
@@ -72,7 +72,7 @@ TEST_F(DjlTest, ConfigReadAtSettingsLoadAndKeptOnFailure) {
   WriteSettings("");
   env.Write("djl/DJL.MB", DjlConfigText(Thirteenth("y")));
   LoadSettings();
-  EXPECT_TRUE(S().DjlSubdirectory);
+  EXPECT_TRUE(AppSettings().DjlSubdirectory);
   EXPECT_TRUE(env.ui.boxes.empty());
 
   struct Case {
@@ -88,7 +88,7 @@ TEST_F(DjlTest, ConfigReadAtSettingsLoadAndKeptOnFailure) {
     fs::remove(env.Path("LOG.TXT"));
     env.ui.boxes.clear();
     LoadSettings();
-    EXPECT_TRUE(S().DjlSubdirectory);  // as before
+    EXPECT_TRUE(AppSettings().DjlSubdirectory);  // as before
     ASSERT_EQ(env.ui.boxes.size(), 1u);
     EXPECT_EQ(env.ui.boxes[0].text, DjlConfigFailedText());
     EXPECT_EQ(env.ui.boxes[0].title, "VXQ-NEWS");
@@ -101,7 +101,7 @@ TEST_F(DjlTest, RecordsNewestLastDeletedLeftOut) {
   WriteMailbox({DjlMessage(10, 'B', "ALL", "First"), DjlMessage(11, 'P', "JA1XYZ").Status(4 | 1),
                 DjlMessage(12, 'P', "JA1XYZ", "Mail")});
   fs::remove(env.Path("FILE.IDX"));
-  G().IndexLoaded = false;
+  AppState().IndexLoaded = false;
   IndexLoad(true);  // through the store's list load
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"10", "12"}));
   const MessageEntry& e = vxq::Table()[1];
@@ -167,7 +167,7 @@ TEST_F(DjlTest, StopsAfter2519Records) {
   EXPECT_EQ(vxq::Table()[0].Number, "2");  // the oldest record is the one left out
   EXPECT_EQ(vxq::Table()[2518].Number, "2520");
   ASSERT_EQ(env.ui.boxes.size(), 1u);
-  EXPECT_EQ(env.ui.boxes[0].text, Sj("これ以上メッセージを読み込むことができません"));
+  EXPECT_EQ(env.ui.boxes[0].text, ToSjis("これ以上メッセージを読み込むことができません"));
 }
 
 TEST_F(DjlTest, MissingMailbox) {
@@ -200,14 +200,14 @@ TEST_F(DjlTest, MissingMailbox) {
       EXPECT_EQ(Numbers(), std::vector<std::string>{"5"});
     }
     EXPECT_FALSE(env.ui.busy);
-    S().djldir = env.Path("djl");  // the setup's load may have put the default back
+    AppSettings().djldir = env.Path("djl");  // the setup's load may have put the default back
   }
 }
 
 TEST_F(DjlTest, MessageFileRule) {
-  S().DjlSubdirectory = false;
+  AppSettings().DjlSubdirectory = false;
   EXPECT_EQ(MessageFilePath("1234"), env.Path("djl/1234"));
-  S().DjlSubdirectory = true;
+  AppSettings().DjlSubdirectory = true;
   EXPECT_EQ(MessageFilePath("1234"), env.Path("djl/MAIL4/1234"));
   EXPECT_EQ(MessageFilePath("30"), env.Path("djl/MAIL0/30"));
   // Folders and files copied from the DJL machine are found whatever their letter case.

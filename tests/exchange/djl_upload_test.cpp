@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 class DjlUploadTest : public ExchangeTest {
  protected:
   DjlUploadTest() {
-    S().Mode = "DJLMB";
-    S().djlspool = env.Path("djlspool");
-    S().MyName = "Taro";
-    S().TimeZone = "+0900";
-    fs::create_directories(S().djlspool);
+    AppSettings().Mode = "DJLMB";
+    AppSettings().djlspool = env.Path("djlspool");
+    AppSettings().MyName = "Taro";
+    AppSettings().TimeZone = "+0900";
+    fs::create_directories(AppSettings().djlspool);
     env.clock.SetWall(1797757507);  // Sunday 2026-12-20 09:05:07
   }
 };
@@ -57,12 +57,12 @@ TEST_F(DjlUploadTest, NewMessagesGoToTheUploadFile) {
   // Nothing is stored here; the counter and the history files go on as for a stored message.
   EXPECT_EQ(Numbers(), std::vector<std::string>{""});
   EXPECT_FALSE(env.Exists("1"));
-  EXPECT_EQ(ProfileString("Mail", "NextNumber", "", 20, G().SettingsPath), "3");
+  EXPECT_EQ(ProfileString("Mail", "NextNumber", "", 20, AppState().SettingsPath), "3");
   EXPECT_NE(env.Read("BID.DAT").find("1_JA1XYZ"), std::string::npos);
 }
 
 TEST_F(DjlUploadTest, MissingUploadDirectoryFailsTheStore) {
-  fs::remove_all(S().djlspool);
+  fs::remove_all(AppSettings().djlspool);
   env.Write("SEND.TXT", "Hello\r\n");
   EXPECT_NE(FileWrite(env.Path("SEND.TXT"), "B$", "ALL", "JPN", "t", "*", false), 0);
   EXPECT_EQ(LastStoreError().number, ENOENT);

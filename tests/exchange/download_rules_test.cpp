@@ -26,7 +26,7 @@ std::string Line(const std::string& to, const std::string& at, const std::string
 
 TEST(DownloadRules, RuleOrderAndEarlyAnswers) {
   TestEnv env;
-  S().MyCall = "JA1ABC";
+  AppSettings().MyCall = "JA1ABC";
   Columns() = ListColumns{};
   struct Case {
     const char* why;
@@ -65,7 +65,7 @@ TEST(DownloadRules, RuleOrderAndEarlyAnswers) {
 
 TEST(DownloadRules, OnlyTheFirstHundredRulesCount) {
   TestEnv env;
-  S().MyCall = "JA1ABC";
+  AppSettings().MyCall = "JA1ABC";
   Columns() = ListColumns{};
   std::string rules;
   for (int i = 0; i < 100; ++i) rules += "@,QST,*,*,*\r\n";

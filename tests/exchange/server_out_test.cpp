@@ -41,17 +41,17 @@ TEST(ArchiveTable, AddChecks) {
   EXPECT_EQ(e, (ArchiveEntry{"/arc/x.txt", "ALL", "JPN", "JA1*"}));  // the path keeps its case
   ArchiveEntry same{"/ARC/ALL.TXT", "all", "*", "*"};
   EXPECT_FALSE(CheckArchiveAdd(table, same, why));
-  EXPECT_EQ(why, Sj("追加した項目は設定済みです"));
+  EXPECT_EQ(why, ToSjis("追加した項目は設定済みです"));
   ArchiveEntry empty{"/arc/y.txt", "ALL", "", "*"};
   EXPECT_FALSE(CheckArchiveAdd(table, empty, why));
-  EXPECT_EQ(why, Sj("未設定項目があります"));
+  EXPECT_EQ(why, ToSjis("未設定項目があります"));
 }
 
 class ServerOutTest : public ExchangeTest {
  protected:
   ServerOutTest() {
-    S().ServerEnable = "ON";
-    S().Mode = "AUTO";
+    AppSettings().ServerEnable = "ON";
+    AppSettings().Mode = "AUTO";
   }
   void WriteTable(const std::string& text) { env.Write("SERVER.VXQ", text); }
 };
@@ -85,7 +85,7 @@ TEST_F(ServerOutTest, CommandLines) {
 }
 
 TEST_F(ServerOutTest, SwitchOffWritesNothing) {
-  S().ServerEnable = "OFF";
+  AppSettings().ServerEnable = "OFF";
   WriteTable(env.Path("ALL.TXT") + "\r\n*,*,*\r\n");
   ASSERT_EQ(Receive("x\r\n", "BF", "ALL", "JPN", "JA2ABC", "t"), 0);
   EXPECT_FALSE(env.Exists("ALL.TXT"));
@@ -111,7 +111,7 @@ TEST_F(ServerOutTest, IncompleteEntryStopsTheOutput) {
   EXPECT_TRUE(env.Exists("A.TXT"));
   EXPECT_FALSE(env.Exists("C.TXT"));
   ASSERT_EQ(env.ui.boxes.size(), 1u);
-  EXPECT_EQ(env.ui.boxes[0].text, Sj("SERVER.VXQの記述に問題があります"));
+  EXPECT_EQ(env.ui.boxes[0].text, ToSjis("SERVER.VXQの記述に問題があります"));
 }
 
 TEST_F(ServerOutTest, UnwritableOutputIsReportedAndDropsTheLink) {
@@ -122,7 +122,7 @@ TEST_F(ServerOutTest, UnwritableOutputIsReportedAndDropsTheLink) {
   EXPECT_EQ(env.ui.boxes[0].text, ServerOutFailedText());
   EXPECT_EQ(SplitLines(env.Read("LOG.TXT"))[0], "ServerOut>Error 2:30");
   EXPECT_NE(env.Read("ERROR.LOG").find("ServerOut:"), std::string::npos);
-  EXPECT_EQ(env.ui.panels[Panel::Info], Sj("非通信中"));
+  EXPECT_EQ(env.ui.panels[Panel::Info], ToSjis("非通信中"));
 }
 
 // A disk that fills in the middle of the block: the output file is left as it was.

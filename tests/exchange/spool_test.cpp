@@ -21,13 +21,13 @@ std::string Block(const std::string& command, const std::string& title,
 class SpoolTest : public ExchangeTest {
  protected:
   SpoolTest() {
-    S().spooldir = env.Path("spool");
-    fs::create_directories(S().spooldir);
+    AppSettings().spooldir = env.Path("spool");
+    fs::create_directories(AppSettings().spooldir);
   }
   // Own postings in mode "DJLMB", with an upload that fails once, at the second message.
   void FailSecondUpload() {
-    S().Mode = "DJLMB";
-    S().spoolup = -1;
+    AppSettings().Mode = "DJLMB";
+    AppSettings().spoolup = -1;
     DjlHooks().upload = [this](const DjlUpload& u) {
       if (uploaded.size() == 1 && !failed) {
         failed = true;
@@ -81,7 +81,7 @@ TEST_F(SpoolTest, BlocksStoredAsOwnOrReceived) {
   };
   for (const Case& c : cases) {
     vxq::Table().Clear();
-    S().spoolup = c.spoolup;
+    AppSettings().spoolup = c.spoolup;
     const std::string path = Spool("IN.TXT", c.data);
     EXPECT_TRUE(ProcessSpoolFile(path));
     EXPECT_EQ(Stored(), c.stored) << c.data;
@@ -93,14 +93,14 @@ TEST_F(SpoolTest, BlocksStoredAsOwnOrReceived) {
 
 TEST_F(SpoolTest, OwnPostingGetsTheSignature) {
   env.Write("SIGNATUR.TXT", "-- JA1XYZ\r\n");
-  S().spoolup = -1;
+  AppSettings().spoolup = -1;
   ASSERT_TRUE(ProcessSpoolFile(Spool("IN", Block("SB ALL @ JPN", "t", "Hi\r\n"))));
   const std::string stored = env.Read("1");
   EXPECT_NE(stored.find("\r\nHi\r\n-- JA1XYZ\r\n"), std::string::npos) << stored;
 }
 
 TEST_F(SpoolTest, BadBlockStartDeletesTheRest) {
-  S().spoolup = 0;
+  AppSettings().spoolup = 0;
   const std::string path =
       Spool("IN", Block("SB ALL < JA2ABC", "1") + Block("SB ALL < JA2ABC", "2") +
                       "Hello there\r\n" + Block("SB ALL < JA2ABC", "4"));
@@ -110,7 +110,7 @@ TEST_F(SpoolTest, BadBlockStartDeletesTheRest) {
 }
 
 TEST_F(SpoolTest, FileEndingInsideABlockStays) {
-  S().spoolup = 0;
+  AppSettings().spoolup = 0;
   const std::string cut = "SB ALL < JA2ABC\r\nTitle\r\nText without its end\r\n";
   const std::string path = Spool("IN", Block("SB ALL < JA2ABC", "1") + cut);
   EXPECT_FALSE(ProcessSpoolFile(path));
@@ -157,7 +157,7 @@ TEST_F(SpoolTest, UnrewritableFileNeverStoresABlockTwice) {
 }
 
 TEST_F(SpoolTest, OneFilePerTickAllFromTheMenu) {
-  S().spoolup = 0;
+  AppSettings().spoolup = 0;
   for (const char* name : {"C.TXT", "A.TXT", "B.TXT"}) Spool(name, Block("SB ALL < JA2ABC", name));
   Spool(".partial", Block("SB ALL < JA2ABC", "hidden"));  // still being written
   fs::create_directories(env.Path("spool/sub"));
@@ -178,38 +178,39 @@ TEST_F(SpoolTest, OneFilePerTickAllFromTheMenu) {
 // The program's own folders are never taken for the spool directory: their files would be
 // taken for messages and deleted.
 TEST_F(SpoolTest, OwnDirectoriesAreRefused) {
-  S().MsgDir = env.Path("msg");
-  S().UserDir = S().UserDirPrefix = env.Path("user");
-  G().ProgramDir = env.Path("program");
-  S().djlspool = env.Path("djlspool");
+  AppSettings().MsgDir = env.Path("msg");
+  AppSettings().UserDir = AppSettings().UserDirPrefix = env.Path("user");
+  AppState().ProgramDir = env.Path("program");
+  AppSettings().djlspool = env.Path("djlspool");
   for (const char* d : {"msg", "user", "program", "djlspool"}) {
     fs::create_directories(env.Path(d));
     env.Write(std::string(d) + "/LOG.TXT", Block("SB ALL", "not a spool file"));
   }
-  S().Mode = "DJLMB";
+  AppSettings().Mode = "DJLMB";
   for (const char* d : {"msg", "user/", "program", "djlspool", "user/../msg"}) {
-    S().spooldir = env.Path(d);
-    EXPECT_NE(SpoolDirectoryRefusal(S().spooldir), "") << d;
+    AppSettings().spooldir = env.Path(d);
+    EXPECT_NE(SpoolDirectoryRefusal(AppSettings().spooldir), "") << d;
     SpoolOutAll();
   }
   for (const char* d : {"msg", "user", "program", "djlspool"})
     EXPECT_TRUE(env.Exists(std::string(d) + "/LOG.TXT")) << d;
   EXPECT_EQ(SpoolDirectoryRefusal(env.Path("spool")), "");
-  S().spooldir = env.Path("missing");
+  AppSettings().spooldir = env.Path("missing");
   EXPECT_TRUE(SpoolFiles().empty());
 }
 
 TEST_F(SpoolTest, DialogSaves) {
   ASSERT_TRUE(SaveSpoolSettings(env.Path("Spool Dir"), false));
-  EXPECT_EQ(S().spooldir, env.Path("Spool Dir"));
-  EXPECT_EQ(S().spoolup, 0);
-  EXPECT_EQ(ProfileString("Option", "spooldir", "", 300, G().SettingsPath), env.Path("Spool Dir"));
-  EXPECT_EQ(ProfileString("Option", "spoolup", "", 20, G().SettingsPath), "0");
+  EXPECT_EQ(AppSettings().spooldir, env.Path("Spool Dir"));
+  EXPECT_EQ(AppSettings().spoolup, 0);
+  EXPECT_EQ(ProfileString("Option", "spooldir", "", 300, AppState().SettingsPath),
+            env.Path("Spool Dir"));
+  EXPECT_EQ(ProfileString("Option", "spoolup", "", 20, AppState().SettingsPath), "0");
 }
 
 TEST_F(SpoolTest, VxqSpool) {
-  env.Write("VXQNEWS.INI", "[Config]\r\nMyCall=JA1XYZ\r\n[Option]\r\nspooldir=" + S().spooldir +
-                               "\r\nspoolup=0\r\n");
+  env.Write("VXQNEWS.INI", "[Config]\r\nMyCall=JA1XYZ\r\n[Option]\r\nspooldir=" +
+                               AppSettings().spooldir + "\r\nspoolup=0\r\n");
   Spool("A", Block("SB ALL < JA2ABC", "one") + Block("SB ALL < JA2ABC", "two"));
   Spool("B", "SB ALL\r\nTitle\r\n");
   VxqRun run = Vxq(env, "spool");

@@ -35,17 +35,17 @@ class AutoPilotFbbTest : public FbbSuite {
     FbbSuite::SetUp();
     if (IsSkipped()) return;
     InstallServices(nullptr, &clock_, &pump_);  // FBB runs in real time
-    S().MyCall = kFbbPartner.call;
-    S().HomeRBBS = "JA1BBS";
-    S().Link = "RS232C";
-    S().RcvTimeOut = 1;
+    AppSettings().MyCall = kFbbPartner.call;
+    AppSettings().HomeRBBS = "JA1BBS";
+    AppSettings().Link = "RS232C";
+    AppSettings().RcvTimeOut = 1;
     Table().Clear();
     for (auto [key, value] : {std::pair{"ToFieldColum", "19"},
                               {"AtbbsColum", "26"},
                               {"CallColum", "33"},
                               {"TitleColum", "50"},
                               {"ListCommand", "1"}})
-      WritePrivateProfileString("AutoPilot", key, value, G().SettingsPath);
+      WritePrivateProfileString("AutoPilot", key, value, AppState().SettingsPath);
     f.env.Write(kConnectScriptName, std::string("R\r\nCallsign :\r\nS\r\n") + kFbbPartner.call +
                                         "\r\nR\r\nPassword :\r\nS\r\n" + kFbbPartner.password +
                                         "\r\n");
@@ -70,16 +70,17 @@ class AutoPilotFbbTest : public FbbSuite {
     ASSERT_GT(bulletin, 0);
     ASSERT_GT(mail, bulletin);
     WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(bulletin - 1),
-                              G().SettingsPath);
+                              AppState().SettingsPath);
     // A station's message counter goes on from run to run, so its BIDs never repeat; each test
     // here starts a fresh store against a BBS that may hold an earlier test's uploads. FBB
     // answers a BID it already has with "Message for ALL has been cancelled (message has no
     // title)." Start where no earlier test of this BBS can have been: at a number FBB just gave.
-    WritePrivateProfileString("Mail", "NextNumber", std::to_string(bulletin), G().SettingsPath);
+    WritePrivateProfileString("Mail", "NextNumber", std::to_string(bulletin),
+                              AppState().SettingsPath);
     Own("B$", "ALL", "WW", "Own bulletin " + tag, "Own text.\r\n");
     Own("P ", "JA1DEF", "", "Own mail " + tag, "Mail text.\r\n");
     const int ownCount = Table().Count();
-    S().Device = device;
+    AppSettings().Device = device;
 
     EXPECT_EQ(StartAutoPilotRun(), AutoStartResult::Ended) << f.env.Read("LOG.TXT");
 
@@ -116,7 +117,8 @@ class AutoPilotFbbTest : public FbbSuite {
         std::regex_search(list, std::regex("PK\\S* +\\d+ JA1ABC        JA1DEF \\S+ Mail " + tag)))
         << "killed after reading\n"
         << list;
-    const int listNum = std::stoi(ProfileString("AutoPilot", "ListNum", "0", 10, G().SettingsPath));
+    const int listNum =
+        std::stoi(ProfileString("AutoPilot", "ListNum", "0", 10, AppState().SettingsPath));
     EXPECT_GT(listNum, mail) << "the newest number seen, our uploads included";
   }
 

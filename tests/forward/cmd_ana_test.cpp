@@ -34,7 +34,8 @@ TEST(CmdAna, FillsTheRecordFromTheWords) {
       {"a bare S has no type letter", "S", "F", "", "", "", ""},
       {"an empty line", "", "F", "", "", "", ""},
       {"Shift-JIS trail bytes that look like letters stay as they are",
-       "SB " + Sj("掲示") + " @ " + Sj("ａｂ"), "BF", Sj("掲示"), Sj("ａｂ"), "", ""},
+       "SB " + ToSjis("掲示") + " @ " + ToSjis("ａｂ"), "BF", ToSjis("掲示"), ToSjis("ａｂ"), "",
+       ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.why);

@@ -45,10 +45,10 @@ inline std::vector<PeerStep> FbbSends(const std::string& title,
 class ForwardTest : public ::testing::Test {
  protected:
   ForwardTest() {
-    S().MyCall = "JA1ABC";
-    S().HomeRBBS = "JA1BBS.JA.ASIA";
-    S().Link = "RS232C";
-    S().RcvTimeOut = 3;
+    AppSettings().MyCall = "JA1ABC";
+    AppSettings().HomeRBBS = "JA1BBS.JA.ASIA";
+    AppSettings().Link = "RS232C";
+    AppSettings().RcvTimeOut = 3;
     Table().Clear();
     f.env.Write(kConnectScriptName,
                 "R\r\nCallsign\r\nS\r\nJA1ABC\r\nR\r\nPassword\r\nS\r\nabc123\r\n");

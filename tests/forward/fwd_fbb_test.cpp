@@ -47,10 +47,10 @@ class ForwardFbbTest : public FbbSuite {
     if (IsSkipped() || HasFailure()) return;
     // Real time: FBB answers when it answers.
     InstallServices(&env.ui, &clock, &pump);
-    S().MyCall = "JA1ABC";
-    S().Link = "RS232C";
-    S().RcvTimeOut = 1;
-    S().Device = "tcp:127.0.0.1:" + std::to_string(Server().port());
+    AppSettings().MyCall = "JA1ABC";
+    AppSettings().Link = "RS232C";
+    AppSettings().RcvTimeOut = 1;
+    AppSettings().Device = "tcp:127.0.0.1:" + std::to_string(Server().port());
     Table().Clear();
     env.Write(kConnectScriptName, std::string("R\r\nCallsign\r\nS\r\n") + kFbbPartner.call +
                                       "\r\nR\r\nPassword\r\nS\r\n" + kFbbPartner.password + "\r\n");
@@ -139,7 +139,7 @@ TEST_F(ForwardFbbTest, OffersAreTakenRoutedMailComesBackAndNothingTwice) {
 TEST_F(ForwardFbbTest, OverASerialLineTheHangUpEndsTheExchange) {
   if (!PtyLink::Available()) GTEST_SKIP() << PtyLink::kMissing;
   PtyLink link(Server());
-  S().Device = link.Path();
+  AppSettings().Device = link.Path();
   Server().Post(kFbbUser.call, kFbbUser.password, "SB ALL @ WW", "Pty net", {"Over the line."});
   Own("B$", "ALL", "WW", "Pty client", "Sent over the line.\r\n");
 
@@ -149,7 +149,7 @@ TEST_F(ForwardFbbTest, OverASerialLineTheHangUpEndsTheExchange) {
   EXPECT_NE(env.Read(WithTitle("Pty net")[0].Number).find("Over the line.\r\n"), std::string::npos);
   // FBB closes the connection after the last ">": the terminal hangs up after our "F>".
   const std::string log = env.Read("LOG.TXT");
-  EXPECT_NE(log.find("SEND>F>\r\r\n" + Sj("回線切断")), std::string::npos) << log;
+  EXPECT_NE(log.find("SEND>F>\r\r\n" + ToSjis("回線切断")), std::string::npos) << log;
 }
 
 }  // namespace

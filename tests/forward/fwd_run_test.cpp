@@ -53,49 +53,49 @@ TEST_F(ForwardTest, OffersAreSentOrRefusedAndEveryOfferedMessageIsMarked) {
   EXPECT_EQ(Table()[3].Status, "B$H");
   EXPECT_EQ(Table()[5].Status, "P K");
   EXPECT_TRUE(Received(5).empty());
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
 
   // The title is logged; the text is neither logged nor shown.
   EXPECT_TRUE(Logged("SEND>Bulletin forwarded by the client\r"));
   EXPECT_FALSE(Logged("Forwarded text."));
   EXPECT_EQ(Monitor().Text().find("Forwarded text."), std::string::npos);
-  EXPECT_EQ(InfoTexts(f.env.ui), (std::vector<std::string>{Sj("ＦＷＤ転送 コネクト中"),
+  EXPECT_EQ(InfoTexts(f.env.ui), (std::vector<std::string>{ToSjis("ＦＷＤ転送 コネクト中"),
                                                            "",
-                                                           Sj("通信回線オープン"),
-                                                           Sj("[受信待ち] Callsign"),
-                                                           Sj("[送信中] JA1ABC"),
-                                                           Sj("[受信待ち] Password"),
-                                                           Sj("[送信中] ********"),
-                                                           Sj("コネクト成功"),
-                                                           Sj("ＦＷＤ転送 ＳＩＤ受信待ち"),
-                                                           Sj("ＦＷＤ転送 プロンプト待ち"),
-                                                           Sj("ＦＷＤ転送 ＳＩＤ送信"),
-                                                           Sj("ＦＷＤ転送 プロンプト待ち"),
-                                                           Sj("ＦＷＤ転送 送信コマンド送信"),
-                                                           Sj("ＦＷＤ転送 OK/NO待ち"),
-                                                           Sj("ＦＷＤ転送 メッセージ送信"),
-                                                           Sj("ＦＷＤ転送 プロンプト待ち"),
-                                                           Sj("ＦＷＤ転送 送信コマンド送信"),
-                                                           Sj("ＦＷＤ転送 OK/NO待ち"),
-                                                           Sj("ＦＷＤ転送 プロンプト待ち"),
-                                                           Sj("ＦＷＤ転送 受信中"),
-                                                           Sj("非通信中")}));
+                                                           ToSjis("通信回線オープン"),
+                                                           ToSjis("[受信待ち] Callsign"),
+                                                           ToSjis("[送信中] JA1ABC"),
+                                                           ToSjis("[受信待ち] Password"),
+                                                           ToSjis("[送信中] ********"),
+                                                           ToSjis("コネクト成功"),
+                                                           ToSjis("ＦＷＤ転送 ＳＩＤ受信待ち"),
+                                                           ToSjis("ＦＷＤ転送 プロンプト待ち"),
+                                                           ToSjis("ＦＷＤ転送 ＳＩＤ送信"),
+                                                           ToSjis("ＦＷＤ転送 プロンプト待ち"),
+                                                           ToSjis("ＦＷＤ転送 送信コマンド送信"),
+                                                           ToSjis("ＦＷＤ転送 OK/NO待ち"),
+                                                           ToSjis("ＦＷＤ転送 メッセージ送信"),
+                                                           ToSjis("ＦＷＤ転送 プロンプト待ち"),
+                                                           ToSjis("ＦＷＤ転送 送信コマンド送信"),
+                                                           ToSjis("ＦＷＤ転送 OK/NO待ち"),
+                                                           ToSjis("ＦＷＤ転送 プロンプト待ち"),
+                                                           ToSjis("ＦＷＤ転送 受信中"),
+                                                           ToSjis("非通信中")}));
   // The four message panels are empty again after the offers.
   for (Panel p : {Panel::ToField, Panel::Atbbs, Panel::Call, Panel::Title})
     EXPECT_EQ(f.env.ui.panels[p], "");
 }
 
 TEST_F(ForwardTest, MessagesOfTheBbsAreStoredOrRefusedByBid) {
-  S().RcvTimeOut = 1;
+  AppSettings().RcvTimeOut = 1;
   FileDataBaseAdd(UserFile(kBidFile), "101_JA1BBS");  // read earlier by an AutoPilot run
   PeerScript rest{Expect("F>"), Send("SP JA1ABC < JA1DEF"), Expect("OK")};
   // From FBB transcript 05: a personal message has no "@" and no "$MID" for our SID.
   Append(rest, FbbSends("Second personal", {"R:261220/0450Z @:JA1BBS.JA.ASIA #:105 [Tokyo]", "",
-                                              "Addressed SP JA1ABC @ JA1BBS."}));
-  Append(rest, {Expect("F>"), Send("SB ALL @ WW < JA1DEF $101_JA1BBS"), Expect("NO"),
-                  Expect("F>"), Send("Sb all @ ww < ja1def $NET2_JA1DEF"), Expect("OK")});
-  Append(rest, FbbSends("Bulletin with own BID",
-                          {"The S line carried $NET2_JA1DEF.", "last words\x1a"}));
+                                            "Addressed SP JA1ABC @ JA1BBS."}));
+  Append(rest, {Expect("F>"), Send("SB ALL @ WW < JA1DEF $101_JA1BBS"), Expect("NO"), Expect("F>"),
+                Send("Sb all @ ww < ja1def $NET2_JA1DEF"), Expect("OK")});
+  Append(rest,
+         FbbSends("Bulletin with own BID", {"The S line carried $NET2_JA1DEF.", "last words\x1a"}));
   // The same bulletin again (another route): now known.
   Append(rest, {Expect("F>"), Send("SB ALL @ WW < JA1XYZ $NET2_JA1DEF"), Expect("NO")});
   Append(rest, {Expect("F>"), Send("SB QST  @JPN   < JA1DEF"), Expect("OK")});
@@ -169,7 +169,7 @@ TEST_F(ForwardTest, TextLineWithoutEndGoesToTheFileInPartsAndIsStoredWhole) {
       const uintmax_t size = std::filesystem::file_size(w->path, ec);
       if (!ec && size >= 32768 && size < 40000) w->partWritten = true;
     }
-  } watch{&peer, PathJoin(G().ProgramDir, kRcvFileName)};
+  } watch{&peer, PathJoin(AppState().ProgramDir, kRcvFileName)};
   f.env.pump.SetHook(&Watch::Hook, &watch);
   EXPECT_EQ(Run(), FwdEnd::Normal);
   EXPECT_TRUE(watch.partWritten);
@@ -210,7 +210,7 @@ TEST_P(FailurePointTest, DropsTheLinkWithinTheReceiveTimeOut) {
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "Title") != lines.end(), c.titleSent);
   EXPECT_TRUE(f.env.ui.boxes.empty());
   EXPECT_FALSE(Logged("FWD>Error"));
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
   EXPECT_FALSE(f.env.ui.stopEnabled);
   EXPECT_LE(f.Elapsed(), 2 * 3 * kMinuteMs + 5000) << "bounded by the receive time-out";
 }
@@ -242,7 +242,7 @@ TEST_F(ForwardTest, ControlCharactersInTheCommandAreRefused) {
   EXPECT_EQ(Run(), FwdEnd::Normal);
   EXPECT_TRUE(f.peer->Done() && f.peer->Failures().empty()) << f.peer->Report();
   EXPECT_TRUE(Received(0).empty());
-  EXPECT_TRUE(Logged(Sj("FWD>制御文字を含む送信コマンドを拒否しました")));
+  EXPECT_TRUE(Logged(ToSjis("FWD>制御文字を含む送信コマンドを拒否しました")));
 }
 
 TEST_F(ForwardTest, MoreThanTwentyOneWordsIsAnErrorOfTheExchange) {
@@ -252,12 +252,12 @@ TEST_F(ForwardTest, MoreThanTwentyOneWordsIsAnErrorOfTheExchange) {
   EXPECT_EQ(Run(), FwdEnd::Error);
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
   EXPECT_EQ(f.env.ui.boxes[0].text,
-            Sj("FWD転送中にエラーが発生しました。\r\n通信を強制終了します"));
+            ToSjis("FWD転送中にエラーが発生しました。\r\n通信を強制終了します"));
   EXPECT_EQ(f.env.ui.boxes[0].icon, BoxIcon::Exclamation);
   EXPECT_EQ(f.env.ui.boxes[0].title, "VXQ-NEWS");
   EXPECT_TRUE(Logged("FWD>Error 9:100\r\n"));
   EXPECT_TRUE(Received(0).empty());
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
   EXPECT_NE(f.peer->Raw().find("F>\r"), std::string::npos);
   EXPECT_EQ(f.peer->Raw().find("OK\r"), std::string::npos);
 }
@@ -304,14 +304,14 @@ TEST_F(ForwardTest, AbortButtonEndsTheExchangeAtItsNextWait) {
     static void Hook(void* self) {
       auto* a = static_cast<Abort*>(self);
       a->peer->Step();
-      if (a->peer->Done() && G().ComActive) ComClose();
+      if (a->peer->Done() && AppState().ComActive) ComClose();
     }
   } abort{&peer};
   f.env.pump.SetHook(&Abort::Hook, &abort);
   EXPECT_EQ(Run(), FwdEnd::ReceiveFailed);
   EXPECT_LT(f.Elapsed(), kMinuteMs);
   EXPECT_TRUE(Received(0).empty());
-  EXPECT_FALSE(G().ComOpen);
+  EXPECT_FALSE(AppState().ComOpen);
 }
 
 TEST_F(ForwardTest, FileErrorsEndTheExchangeWithTheErrorReport) {
@@ -328,7 +328,7 @@ TEST_F(ForwardTest, FileErrorsEndTheExchangeWithTheErrorReport) {
   // A message that cannot be stored (the message directory is gone).
   Table().Clear();
   f.env.ui.boxes.clear();
-  S().MsgDir = f.env.Path("missing");
+  AppSettings().MsgDir = f.env.Path("missing");
   std::vector<PeerStep> rest = {Expect("F>"), Send("SB ALL @ WW < JA1DEF $5_JA1DEF"), Expect("OK")};
   Append(rest, FbbSends("t", {"x"}));
   Append(rest, {Delay(1000)});
@@ -340,16 +340,16 @@ TEST_F(ForwardTest, FileErrorsEndTheExchangeWithTheErrorReport) {
 }
 
 TEST_F(ForwardTest, TerminalWindowHoldingTheLineStopsTheExchange) {
-  G().TermBusy = true;
+  AppState().TermBusy = true;
   EXPECT_EQ(FwdExchange(), FwdEnd::Busy);
-  EXPECT_FALSE(G().ComOpen);
+  EXPECT_FALSE(AppState().ComOpen);
   EXPECT_TRUE(f.env.ui.panelHistory.empty());
 }
 
 TEST_F(ForwardTest, ConnectFailureSwitchesTheIndicatorsOff) {
-  S().Device = "/dev/vxq-no-such-tty";
+  AppSettings().Device = "/dev/vxq-no-such-tty";
   EXPECT_EQ(FwdExchange(), FwdEnd::ConnectFailed);
-  EXPECT_EQ(f.env.ui.panels[Panel::Info], Sj("非通信中"));
+  EXPECT_EQ(f.env.ui.panels[Panel::Info], ToSjis("非通信中"));
   EXPECT_FALSE(f.env.ui.stopEnabled);
 }
 

@@ -16,19 +16,19 @@ TEST_F(ForwardTest, StartWithoutConnectScriptOpensTheConnectionSettings) {
   int dialogs = 0;
   EXPECT_EQ(FwdStart([&] {
               ++dialogs;
-              EXPECT_TRUE(G().InComm);
+              EXPECT_TRUE(AppState().InComm);
             }),
             FwdEnd::NoScript);
   EXPECT_EQ(dialogs, 1);
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
   EXPECT_EQ(f.env.ui.boxes[0].text,
-            Sj("ＲＢＢＳへのコネクト方法が指定されていません。接続設定で指定してください。"));
+            ToSjis("ＲＢＢＳへのコネクト方法が指定されていません。接続設定で指定してください。"));
   EXPECT_EQ(f.env.ui.boxes[0].icon, BoxIcon::Information);
-  EXPECT_FALSE(G().ComOpen);
-  EXPECT_TRUE(G().StoreChanged);
-  EXPECT_FALSE(G().InComm);
+  EXPECT_FALSE(AppState().ComOpen);
+  EXPECT_TRUE(AppState().StoreChanged);
+  EXPECT_FALSE(AppState().InComm);
 
-  G().LanguageEnglish = 1;
+  AppState().LanguageEnglish = 1;
   FwdStart({});
   EXPECT_EQ(f.env.ui.boxes.back().text, "The connection method to RBBS is not specified.");
 }
@@ -42,7 +42,7 @@ TEST_F(ForwardTest, StartRunsTheExchangeWithInCommSet) {
     bool inComm = true;
     static void Hook(void* self) {
       auto* w = static_cast<Watch*>(self);
-      w->inComm = w->inComm && G().InComm;
+      w->inComm = w->inComm && AppState().InComm;
       w->peer->Step();
     }
   } watch{&peer};
@@ -50,17 +50,17 @@ TEST_F(ForwardTest, StartRunsTheExchangeWithInCommSet) {
 
   EXPECT_EQ(FwdStart({}), FwdEnd::Normal);
   EXPECT_TRUE(watch.inComm) << "the scheduler must not start a run while this one waits";
-  EXPECT_FALSE(G().InComm);
-  EXPECT_TRUE(G().StoreChanged);
+  EXPECT_FALSE(AppState().InComm);
+  EXPECT_TRUE(AppState().StoreChanged);
   EXPECT_EQ(Table()[1].Status, "BF");
 }
 
 TEST_F(ForwardTest, StartDoesNothingWhileAnotherRunIsInProgress) {
-  G().InComm = true;
+  AppState().InComm = true;
   EXPECT_EQ(FwdStart({}), FwdEnd::Busy);
-  EXPECT_TRUE(G().InComm);
-  EXPECT_FALSE(G().StoreChanged);
-  EXPECT_FALSE(G().ComOpen);
+  EXPECT_TRUE(AppState().InComm);
+  EXPECT_FALSE(AppState().StoreChanged);
+  EXPECT_FALSE(AppState().ComOpen);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST(SerialLinkTableTest, SilentLineTimesOutAfterTheMinutesGiven) {
     EXPECT_EQ(RcvStr(c.minutes, true), TimeOutMark);
     EXPECT_EQ(g.Elapsed(), c.ms) << c.minutes;
     EXPECT_EQ(RcvLine(c.minutes, true), TimeOutMark);
-    EXPECT_TRUE(G().ComActive) << "a time-out leaves the line open";
+    EXPECT_TRUE(AppState().ComActive) << "a time-out leaves the line open";
   }
 }
 
@@ -125,10 +125,10 @@ TEST_F(SerialLinkTest, ForcedStopEndsTheWaitAndTheNextSendLogsIt) {
   f.env.pump.SetHook(&AbortButton, nullptr);
   EXPECT_EQ(RcvStr(3, true), TimeOutMark);
   EXPECT_LT(f.Elapsed(), kMinuteMs);
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
   EXPECT_EQ(SendStr("B", 0, true), TimeOutMark);
   EXPECT_EQ(RcvStr(3, true), TimeOutMark);
-  EXPECT_EQ(Log(), Sj("強制終了") + "\r\n" + Sj("強制終了") + "\r\n");
+  EXPECT_EQ(Log(), ToSjis("強制終了") + "\r\n" + ToSjis("強制終了") + "\r\n");
 }
 
 // A far end that never pauses (a TNC left in monitor mode on a busy channel): every look at
@@ -167,7 +167,7 @@ class AbortAfterAMinute final : public EventPump {
     return inner_.Wait(fd, timeout);
   }
   void RunPending() override {
-    if (clock_.Monotonic() >= Millis(kMinuteMs) && G().ComActive) ComClose();
+    if (clock_.Monotonic() >= Millis(kMinuteMs) && AppState().ComActive) ComClose();
   }
 
  private:
@@ -184,7 +184,7 @@ TEST_F(SerialLinkTest, FarEndThatNeverPausesStillLetsTheAbortButtonIn) {
   // of a run strikes the same way).
   int lines = 0;
   while (RcvLine(3, false) != TimeOutMark && lines < 20000) ++lines;
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
   EXPECT_NEAR(lines, 6000, 2) << "a minute of lines";
 }
 
@@ -219,7 +219,7 @@ TEST(SerialLinkTableTest, SendDelayPausesAfterEveryCharacter) {
     LineFixture g;
     g.PeerOnPty({});
     ASSERT_EQ(ComOpen(), 0);
-    S().SendDelay = c.counts;
+    AppSettings().SendDelay = c.counts;
     EXPECT_EQ(SendStr("AB", 0, false), "");
     EXPECT_EQ(g.Elapsed(), c.ms) << c.counts;
   }
@@ -231,10 +231,10 @@ TEST_F(SerialLinkTest, RefusedCharacterTimesOutAfterSendTimeOut) {
   FakeLineInstall install(line);
   ScriptedPeer& peer = f.Attach(install.TakePeerEnd(), {});
   ASSERT_EQ(ComOpen(), 0);
-  S().SendTimeOut = 2;
+  AppSettings().SendTimeOut = 2;
   EXPECT_EQ(SendStr("HELLO", 0, true), TimeOutMark);
   EXPECT_EQ(f.Elapsed(), 2 * kMinuteMs);
-  EXPECT_NE(Monitor().Text().find(Sj("送信タイムアウト(CTS-OFF)") + "\r\n"), std::string::npos);
+  EXPECT_NE(Monitor().Text().find(ToSjis("送信タイムアウト(CTS-OFF)") + "\r\n"), std::string::npos);
   EXPECT_EQ(Log(), "") << "a failed send is not logged as sent";
   peer.Step();
   EXPECT_EQ(peer.Raw(), "HE");
@@ -280,11 +280,11 @@ TEST_F(SerialLinkTest, HangUpOnThePtyEndsTheWaitAtOnceAndEveryLaterOne) {
   EXPECT_EQ(RcvStr(3, true), TimeOutMark);
   EXPECT_LT(f.Elapsed(), 2000) << "a hang-up does not sit out the time-out";
   EXPECT_TRUE(peer.Transport().IsHungUp());
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
   EXPECT_EQ(ComPort(), nullptr) << "the dead descriptor is closed";
-  EXPECT_NE(Log().find(Sj("回線切断")), std::string::npos);
+  EXPECT_NE(Log().find(ToSjis("回線切断")), std::string::npos);
   EXPECT_EQ(SendStr("B", 0, true), TimeOutMark);
-  EXPECT_NE(Log().find(Sj("強制終了")), std::string::npos);
+  EXPECT_NE(Log().find(ToSjis("強制終了")), std::string::npos);
 }
 
 TEST_F(SerialLinkTest, HangUpDuringAFragmentWaitEndsIt) {

@@ -39,13 +39,13 @@ TEST(SerialPortTest, EveryOfferedSpeedOpensAtThatSpeed) {
   for (const auto& c : kCases) {
     LineFixture f;
     PtyTransport pty;
-    S().Device = pty.SlavePath();
-    S().Baud = c.baud;
+    AppSettings().Device = pty.SlavePath();
+    AppSettings().Baud = c.baud;
     ASSERT_EQ(ComOpen(), 0) << c.baud;
     termios t = LineSettings();
     EXPECT_EQ(cfgetospeed(&t), c.speed) << c.baud;
     EXPECT_EQ(cfgetispeed(&t), c.speed) << c.baud;
-    EXPECT_TRUE(G().ComActive);
+    EXPECT_TRUE(AppState().ComActive);
     EXPECT_TRUE(f.env.ui.boxes.empty());
   }
 }
@@ -54,8 +54,8 @@ TEST(SerialPortTest, LineIsRawEightNoneOneWithTheChosenHandshake) {
   for (int xflow : {0, 1}) {
     LineFixture f;
     PtyTransport pty;
-    S().Device = pty.SlavePath();
-    S().XFlow = xflow;
+    AppSettings().Device = pty.SlavePath();
+    AppSettings().XFlow = xflow;
     ASSERT_EQ(ComOpen(), 0);
     termios t = LineSettings();
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -75,7 +75,7 @@ TEST(SerialPortTest, LineIsRawEightNoneOneWithTheChosenHandshake) {
     // A pseudo-terminal refuses the modem lines; that is no failure.
     DtrOn();
     DtrOff();
-    EXPECT_TRUE(G().ComActive);
+    EXPECT_TRUE(AppState().ComActive);
   }
 }
 
@@ -95,8 +95,8 @@ TEST(SerialPortTest, SecondOpenOfTheSameDeviceIsRefused) {
 TEST(SerialPortTest, DeviceHeldByAnotherProcessShowsAlreadyOpen) {
   LineFixture f;
   PtyTransport pty;
-  S().Device = pty.SlavePath();
-  S().Port = 2;
+  AppSettings().Device = pty.SlavePath();
+  AppSettings().Port = 2;
   int ready[2], release[2];
   ASSERT_EQ(pipe(ready), 0);
   ASSERT_EQ(pipe(release), 0);
@@ -118,7 +118,7 @@ TEST(SerialPortTest, DeviceHeldByAnotherProcessShowsAlreadyOpen) {
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
   EXPECT_EQ(f.env.ui.boxes[0].text, "Port all ready open. COM:2");
   EXPECT_EQ(f.env.ui.boxes[0].title, "VXQ-NEWS");
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
 
   (void)!write(release[1], "x", 1);
   int status = 0;
@@ -144,19 +144,19 @@ TEST(SerialPortTest, OpenFailuresShowTheirMessageAndLeaveTheLineClosed) {
   for (const auto& c : kCases) {
     LineFixture f;
     PtyTransport pty;
-    S().Device = c.device;
-    if (c.device.empty()) S().Device = pty.SlavePath();
-    if (c.device == "-") S().Device.clear();
+    AppSettings().Device = c.device;
+    if (c.device.empty()) AppSettings().Device = pty.SlavePath();
+    if (c.device == "-") AppSettings().Device.clear();
     if (!c.device.empty() && c.device[0] == '@') {
       f.env.Write(c.device.substr(1), "x");
-      S().Device = f.env.Path(c.device.substr(1));
+      AppSettings().Device = f.env.Path(c.device.substr(1));
     }
-    S().Baud = c.baud;
-    S().Port = c.port;
+    AppSettings().Baud = c.baud;
+    AppSettings().Port = c.port;
     EXPECT_EQ(ComOpen(), -1) << c.why;
     ASSERT_EQ(f.env.ui.boxes.size(), 1u) << c.why;
     EXPECT_EQ(f.env.ui.boxes[0].text, c.message) << c.why;
-    EXPECT_FALSE(G().ComActive) << c.why;
+    EXPECT_FALSE(AppState().ComActive) << c.why;
     EXPECT_EQ(ComPort(), nullptr) << c.why;
   }
 }
@@ -188,18 +188,18 @@ struct FullListener {
   }
 };
 
-void PressAbort(void*) { G().ComActive = false; }
+void PressAbort(void*) { AppState().ComActive = false; }
 
 TEST(SerialPortTest, AbortDuringASlowTcpConnectEndsTheOpen) {
   LineFixture f;
   FullListener listener;
-  S().Device = "tcp:127.0.0.1:" + std::to_string(listener.port);
+  AppSettings().Device = "tcp:127.0.0.1:" + std::to_string(listener.port);
   f.env.pump.SetHook(&PressAbort, nullptr);
   EXPECT_EQ(ComOpen(), -1);
   EXPECT_TRUE(f.env.ui.boxes.empty()) << "an abort is no open failure";
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
   EXPECT_EQ(ComPort(), nullptr);
-  EXPECT_EQ(f.env.Read("LOG.TXT"), Sj("強制終了") + "\r\n");
+  EXPECT_EQ(f.env.Read("LOG.TXT"), ToSjis("強制終了") + "\r\n");
   EXPECT_LT(f.Elapsed(), 1000) << "ended at the abort, not at the connect time-out";
 }
 
@@ -226,10 +226,10 @@ TEST(SerialPortTest, HostErrorWithoutACodeShowsTheUndefinedForm) {
 
 TEST(SerialPortTest, PortNumberNamesTheSerialDeviceWhenNoDeviceIsSet) {
   test::TestEnv env;
-  S().Device.clear();
-  S().Port = 2;
+  AppSettings().Device.clear();
+  AppSettings().Port = 2;
   EXPECT_EQ(LinkDevice(), "/dev/ttyS1");
-  S().Device = "/dev/ttyUSB0";
+  AppSettings().Device = "/dev/ttyUSB0";
   EXPECT_EQ(LinkDevice(), "/dev/ttyUSB0");
 }
 
@@ -237,7 +237,7 @@ TEST(SerialPortTest, CloseIsHarmlessWhenNothingIsOpen) {
   LineFixture f;
   EXPECT_EQ(ComClose(), 0);
   EXPECT_EQ(ComClose(), 0);
-  EXPECT_FALSE(G().ComActive);
+  EXPECT_FALSE(AppState().ComActive);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(AgeDeleteTest, MarksByAgeAndPatterns) {
   };
   for (const Case& c : cases) {
     Table().Entries() = {c.entry};
-    G().IndexLoaded = true;
+    AppState().IndexLoaded = true;
     DeleteByAge(c.to, c.at, c.from, c.days);
     EXPECT_EQ(Table()[0].Status, c.status) << c.why;
   }
@@ -54,7 +54,7 @@ TEST_F(AgeDeleteTest, MarksByAgeAndPatterns) {
 TEST_F(AgeDeleteTest, LoadsTheIndexFirstAndCountsWhatItMarked) {
   WriteStore({Entry(1, "BF", "ALL", "JPN", "A", "260101"), Entry(2, "BF")});
   EXPECT_EQ(DeleteByAge("*", "*", "*", 30), 1);
-  EXPECT_TRUE(G().IndexLoaded);
+  EXPECT_TRUE(AppState().IndexLoaded);
   EXPECT_EQ(Table()[0].Status, "BFK");
 }
 

@@ -109,7 +109,7 @@ class CompactionFaultTest : public StoreTest {
 };
 
 void LimitFileSizeToHalfTheIndex() {
-  const rlim_t half = std::filesystem::file_size(S().MsgDir + "/FILE.IDX") / 2;
+  const rlim_t half = std::filesystem::file_size(AppSettings().MsgDir + "/FILE.IDX") / 2;
   rlimit lim{};
   getrlimit(RLIMIT_FSIZE, &lim);
   lim.rlim_cur = half;

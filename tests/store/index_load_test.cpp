@@ -18,7 +18,7 @@ TEST_F(IndexLoadTest, MissingIndexIsCreatedEmptyAndTableHoldsOneBlank) {
   EXPECT_TRUE(env.Exists("FILE.IDX"));
   EXPECT_EQ(env.Read("FILE.IDX"), "");
   EXPECT_EQ(Numbers(), std::vector<std::string>{""});
-  EXPECT_TRUE(G().IndexLoaded);
+  EXPECT_TRUE(AppState().IndexLoaded);
 }
 
 TEST_F(IndexLoadTest, RoundTripThroughMarksAndCompaction) {
@@ -87,12 +87,12 @@ TEST_F(IndexLoadTest, WarningAt2000AndStopAt2520) {
 
 TEST_F(IndexLoadTest, LimitTextsInBothLanguages) {
   EXPECT_EQ(IndexWarnText(),
-            Sj("メッセージ数が規定値を超えました\r\n古いメッセージを削除してください"));
-  G().LanguageEnglish = 1;
+            ToSjis("メッセージ数が規定値を超えました\r\n古いメッセージを削除してください"));
+  AppState().LanguageEnglish = 1;
   EXPECT_EQ(IndexWarnText(),
             "The number of messages exceeded a predetermined value.\r\nPlease delete old massege.");
   EXPECT_EQ(IndexFullText(),
-            Sj("これ以上メッセージを記録することができません\r\n") +
+            ToSjis("これ以上メッセージを記録することができません\r\n") +
                 "The message can't be recorded any further.Please reactive after deleting an "
                 "old message.");
 }
@@ -110,40 +110,41 @@ TEST_F(IndexLoadTest, RemainingLinesStayUntilTheCompactionRewritesTheIndex) {
 
 TEST_F(IndexLoadTest, MissingDirectoryThreeLevelsDeepIsCreatedOnYes) {
   std::filesystem::create_directory(env.Path("one"));
-  S().MsgDir = env.Path("one/two/three");
+  AppSettings().MsgDir = env.Path("one/two/three");
   env.ui.answers = {true};
   Load();
   ASSERT_EQ(env.ui.boxes.size(), 1u);
   EXPECT_TRUE(env.ui.boxes[0].question);
-  EXPECT_EQ(env.ui.boxes[0].text, Sj("メッセージを格納するディレクトリ ") + '"' + S().MsgDir + '"' +
-                                      Sj(" がありません\r\nディレクトリを作成しますか？"));
+  EXPECT_EQ(env.ui.boxes[0].text, ToSjis("メッセージを格納するディレクトリ ") + '"' +
+                                      AppSettings().MsgDir + '"' +
+                                      ToSjis(" がありません\r\nディレクトリを作成しますか？"));
   EXPECT_TRUE(env.Exists("one/two/three/FILE.IDX"));
   EXPECT_EQ(Numbers(), std::vector<std::string>{""});
 }
 
 TEST_F(IndexLoadTest, MissingDirectoryDeclinedEndsTheProgram) {
-  S().MsgDir = env.Path("absent");
-  G().LanguageEnglish = 1;
+  AppSettings().MsgDir = env.Path("absent");
+  AppState().LanguageEnglish = 1;
   EXPECT_THROW(Load(), ProgramEnded);
   ASSERT_EQ(env.ui.boxes.size(), 1u);
-  EXPECT_EQ(env.ui.boxes[0].text, "There are no Directory of store message.\"" + S().MsgDir +
-                                      "\"\r\nAre you make directory?");
-  EXPECT_FALSE(std::filesystem::exists(S().MsgDir));
+  EXPECT_EQ(env.ui.boxes[0].text, "There are no Directory of store message.\"" +
+                                      AppSettings().MsgDir + "\"\r\nAre you make directory?");
+  EXPECT_FALSE(std::filesystem::exists(AppSettings().MsgDir));
 }
 
 TEST_F(IndexLoadTest, DirectoryThatCannotBeMadeIsReportedAndEndsTheProgram) {
   env.Write("plainfile", "x");
-  S().MsgDir = env.Path("plainfile/sub");
+  AppSettings().MsgDir = env.Path("plainfile/sub");
   env.ui.answers = {true};
   EXPECT_THROW(Load(), ProgramEnded);
   ASSERT_EQ(env.ui.boxes.size(), 2u);
-  EXPECT_EQ(env.ui.boxes[1].text,
-            Sj("ディレクトリ ") + '"' + S().MsgDir + "/\"" + Sj(" が作成できません"));
+  EXPECT_EQ(env.ui.boxes[1].text, ToSjis("ディレクトリ ") + '"' + AppSettings().MsgDir + "/\"" +
+                                      ToSjis(" が作成できません"));
 }
 
 TEST_F(IndexLoadTest, ProgressReportsFractionsUpToTheWholeBar) {
   WriteStore({Entry(1, "BF"), Entry(2, "BF")});
-  G().IndexLoaded = false;
+  AppState().IndexLoaded = false;
   IndexLoad(true);
   ASSERT_EQ(env.ui.progress.size(), 4u);
   EXPECT_EQ(env.ui.progress.front(), -1.0);  // quarter marks

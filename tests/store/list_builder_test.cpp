@@ -32,9 +32,10 @@ TEST_F(ListBuilderTest, CutNeverSplitsADoubleByteCharacter) {
 }
 
 TEST_F(ListBuilderTest, HeaderInBothLanguages) {
-  EXPECT_EQ(ListHeader(), Sj("Msg#  ") + "Stat" + " Size " + Sj("宛先  ") + "@BBS    " +
-                              Sj("送信者 ") + Sj("日付     ") + Sj("時刻  ") + Sj("題名"));
-  G().LanguageEnglish = 1;
+  EXPECT_EQ(ListHeader(), ToSjis("Msg#  ") + "Stat" + " Size " + ToSjis("宛先  ") + "@BBS    " +
+                              ToSjis("送信者 ") + ToSjis("日付     ") + ToSjis("時刻  ") +
+                              ToSjis("題名"));
+  AppState().LanguageEnglish = 1;
   EXPECT_EQ(ListHeader(), std::string("Msg#  ") + "Stat" + " Size " + "To    " + "@BBS    " +
                               "From   " + "Day      " + "Time  " + "Title");
 }

@@ -27,7 +27,7 @@ TEST_F(MessageTextTest, SubjectMarkerConvertsJisTextAndTheIndexTitleStandsIn) {
   const auto m = ReadForView(5);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->subject, "news (JIS)");
-  EXPECT_EQ(m->text, Sj("こん") + "a\r\nb\r\n");
+  EXPECT_EQ(m->text, ToSjis("こん") + "a\r\nb\r\n");
   EXPECT_TRUE(m->hasHtml);
   EXPECT_EQ(m->headerLines, -1);
 }

@@ -40,8 +40,8 @@ inline MessageEntry Entry(long number, const std::string& status, const std::str
 class StoreTest : public ::testing::Test {
  protected:
   StoreTest() {
-    S().MyCall = "JA1XYZ";
-    S().HomeRBBS = "JA1BBS.TKY.JPN.AS";
+    AppSettings().MyCall = "JA1XYZ";
+    AppSettings().HomeRBBS = "JA1BBS.TKY.JPN.AS";
     Table().Clear();
   }
 
@@ -56,7 +56,7 @@ class StoreTest : public ::testing::Test {
   }
 
   void Load() {
-    G().IndexLoaded = false;
+    AppState().IndexLoaded = false;
     IndexLoad(false);
   }
 

@@ -14,7 +14,7 @@ TEST_F(StoreHooksTest, ProgramEndCompactsAndRebuildsWhenTheStoreChanged) {
   WriteStore({Entry(1, "BFK", "OLD"), Entry(2, "BF", "NEW")});
   Load();
   InstallStoreHooks();
-  G().StoreChanged = true;
+  AppState().StoreChanged = true;
   env.ui.answers = {true};  // the rebuild question
   ProgramEnd(DefaultProgramEndHooks());
   EXPECT_EQ(env.Read("FILE.IDX"), IndexLine(Entry(2, "BF", "NEW")) + "\r\n");

@@ -32,7 +32,8 @@ TEST_F(StoreVerbsTest, MissingDirectoryIsCreatedOnlyWithCreateDir) {
 TEST_F(StoreVerbsTest, PostReceiveListShowDelete) {
   std::filesystem::create_directories(env.Path("msg/store"));
   env.Write("body.txt", "Hello\r\n");
-  env.Write("rx.txt", "R:261220\r\n\r\n<html><body>" + Sj("表示") + "<br>&gt;</body></html>\r\n");
+  env.Write("rx.txt",
+            "R:261220\r\n\r\n<html><body>" + ToSjis("表示") + "<br>&gt;</body></html>\r\n");
   VxqRun run = Vxq(env, "post --bulletin --to all --at jpn --title 'First' --no-signature < '" +
                             env.Path("body.txt") + "'");
   ASSERT_EQ(run.status, 0) << run.out;
@@ -72,14 +73,14 @@ TEST_F(StoreVerbsTest, TextFromTheTerminalIsStoredAsShiftJis) {
       Vxq(env, "post --bulletin --to ALL --title T --no-signature < '" + env.Path("utf8.txt") + "'")
           .status,
       0);
-  env.Write("sjis.txt", Sj("７３") + "\r\n");
+  env.Write("sjis.txt", ToSjis("７３") + "\r\n");
   ASSERT_EQ(
       Vxq(env, "post --bulletin --to ALL --title T --no-signature < '" + env.Path("sjis.txt") + "'")
           .status,
       0);
-  EXPECT_NE(env.Read("msg/store/1").find(Sj("こんにちは") + "\r\n"), std::string::npos)
+  EXPECT_NE(env.Read("msg/store/1").find(ToSjis("こんにちは") + "\r\n"), std::string::npos)
       << env.Read("msg/store/1");
-  EXPECT_NE(env.Read("msg/store/2").find(Sj("７３") + "\r\n"), std::string::npos);
+  EXPECT_NE(env.Read("msg/store/2").find(ToSjis("７３") + "\r\n"), std::string::npos);
 }
 
 TEST_F(StoreVerbsTest, EveryVerbHasHelpAndRejectsBadArguments) {

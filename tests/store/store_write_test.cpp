@@ -24,7 +24,7 @@ std::string Fixture(const std::string& name) {
 class StoreWriteTest : public StoreTest {
  protected:
   StoreWriteTest() {
-    S().TimeZone = "+0900";
+    AppSettings().TimeZone = "+0900";
     Load();
   }
   ~StoreWriteTest() override {
@@ -33,10 +33,10 @@ class StoreWriteTest : public StoreTest {
   }
 
   std::string Counter() {
-    return ProfileString("Mail", "NextNumber", "(absent)", 20, G().SettingsPath);
+    return ProfileString("Mail", "NextNumber", "(absent)", 20, AppState().SettingsPath);
   }
   void SetCounter(const std::string& value) {
-    WritePrivateProfileString("Mail", "NextNumber", value, G().SettingsPath);
+    WritePrivateProfileString("Mail", "NextNumber", value, AppState().SettingsPath);
   }
   int Receive(const std::string& text, const std::string& code = "BF",
               const std::string& to = "ALL", const std::string& at = "JPN",
@@ -48,7 +48,7 @@ class StoreWriteTest : public StoreTest {
 };
 
 TEST_F(StoreWriteTest, OwnBulletinByteForByte) {
-  S().MyName = "Taro";
+  AppSettings().MyName = "Taro";
   env.Write("SEND.TXT", "Hello\r\nSecond line\r\n");
   env.Write("SIGNATUR.TXT", "-- \r\nJA1XYZ\r\n");
   ASSERT_EQ(FileWrite(env.Path("SEND.TXT"), "B$", "all", "jpn", "Test title", "*", true), 0);
@@ -136,7 +136,7 @@ TEST_F(StoreWriteTest, CounterEdgeCases) {
       {"9", {}, {9}, 10, "11"},           // a file left on disk is never overwritten
   };
   for (const Case& c : cases) {
-    std::filesystem::remove(G().SettingsPath);
+    std::filesystem::remove(AppState().SettingsPath);
     if (c.counter) SetCounter(c.counter);
     Table().Clear();
     for (long n : c.inTable) Table().Append(Entry(n, "BF"));
@@ -223,7 +223,7 @@ TEST_F(StoreWriteTest, ArchiveOutputGetsTheSpecifiedArguments) {
 }
 
 TEST_F(StoreWriteTest, MailboxModeHandsOwnMessagesToTheExchange) {
-  S().Mode = "DJLMB";
+  AppSettings().Mode = "DJLMB";
   std::vector<DjlUpload> uploads;
   DjlHooks().upload = [&](const DjlUpload& u) {
     uploads.push_back(u);

@@ -26,13 +26,13 @@ struct LineFixture {
   // A peer on a new pseudo-terminal, which becomes the `Device`.
   ScriptedPeer& PeerOnPty(PeerScript script, PeerOptions options = {}) {
     auto pty = std::make_unique<PtyTransport>();
-    S().Device = pty->SlavePath();
+    AppSettings().Device = pty->SlavePath();
     return Attach(std::move(pty), std::move(script), std::move(options));
   }
   // A peer behind a TCP listener on 127.0.0.1 ("tcp:127.0.0.1:PORT" becomes the `Device`).
   ScriptedPeer& PeerOnTcp(PeerScript script, PeerOptions options = {}) {
     auto tcp = std::make_unique<TcpTransport>();
-    S().Device = tcp->Device();
+    AppSettings().Device = tcp->Device();
     return Attach(std::move(tcp), std::move(script), std::move(options));
   }
   ScriptedPeer& Attach(std::unique_ptr<PeerTransport> transport, PeerScript script,

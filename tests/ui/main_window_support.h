@@ -52,7 +52,7 @@ inline std::vector<MessageEntry> Entries(const QString& list) {
 inline void LoadTable(const std::vector<MessageEntry>& entries) {
   Table().Clear();
   for (const MessageEntry& e : entries) Table().Append(e);
-  G().IndexLoaded = true;
+  AppState().IndexLoaded = true;
 }
 
 // Writes "FILE.IDX" and a file for each entry.
@@ -67,11 +67,11 @@ inline void WriteStore(const TestEnv& env, const std::vector<MessageEntry>& entr
 
 // A station: the call sign, the mode, the settings file in the test folder.
 inline void Station(const TestEnv& env, const std::string& mode = "AUTO", int language = 0) {
-  S().MyCall = kOwnCall;
-  S().Mode = mode;
-  S().MonitorOn = false;
-  G().LanguageEnglish = language;
-  S().Language = language;
+  AppSettings().MyCall = kOwnCall;
+  AppSettings().Mode = mode;
+  AppSettings().MonitorOn = false;
+  AppState().LanguageEnglish = language;
+  AppSettings().Language = language;
   (void)env;
 }
 

@@ -40,7 +40,7 @@ void Choose(QComboBox* box, const QString& text) {
 }
 
 std::string Stored(const char* section, const char* key) {
-  return ProfileString(section, key, "<none>", 64, G().SettingsPath);
+  return ProfileString(section, key, "<none>", 64, AppState().SettingsPath);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ class MainWindowTest : public QObject {
     QFETCH(int, count);
     TestEnv env;
     Station(env);
-    env.Write("LISTMENU.TXT", Sj("DX情報,DX,WW,*\r\n関東,KANTO,*,*\r\n"));
+    env.Write("LISTMENU.TXT", ToSjis("DX情報,DX,WW,*\r\n関東,KANTO,*,*\r\n"));
     LoadTable(Entries(table));
     ui::frmMain w;
     w.Load();
@@ -102,9 +102,9 @@ class MainWindowTest : public QObject {
     if (selector.isEmpty()) {
       w.cboList->setCurrentIndex(1);
       w.cboToField->lineEdit()->setFocus();
-      G().TraceOn = true;  // counts the builds
+      AppState().TraceOn = true;  // counts the builds
       QTest::keyClick(w.cboToField->lineEdit(), Qt::Key_Return);
-      G().TraceOn = false;
+      AppState().TraceOn = false;
       // Typing a pattern and Enter switch the selector to the user-defined entry, and build
       // the list once (the box would pass the key on and report it twice).
       QCOMPARE(w.cboList->currentIndex(), 0);
@@ -130,7 +130,7 @@ class MainWindowTest : public QObject {
     Station(env);
     std::vector<MessageEntry> e = Entries("7:B$:JA1ABCDEF:JA1BBS.TKY:JR3CCC");
     e[0].Size = "123456";
-    e[0].Title = Sj("関東 〜 移動運用 ①");
+    e[0].Title = ToSjis("関東 〜 移動運用 ①");
     LoadTable(e);
     ui::frmMain w;
     w.Load();
@@ -270,12 +270,12 @@ class MainWindowTest : public QObject {
     bool offDuringRun = false;
     w.SetAutoPilotStart([&] {
       ++runs;
-      G().InComm = true;  // as the engine's starter holds it
+      AppState().InComm = true;  // as the engine's starter holds it
       offDuringRun = !w.cmdAuto->isEnabled() && !w.Action("mnuAutoPilot")->isEnabled();
       w.EnableStartCommand();  // the abort button
       QVERIFY(w.cmdAuto->isEnabled());
       w.cmdAuto->click();  // refused: a run is in progress
-      G().InComm = false;
+      AppState().InComm = false;
     });
     w.Load();
     w.cmdAuto->click();
@@ -301,7 +301,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(Numbers(w), (QStringList{"00004", "00002"}));
     QCOMPARE(Table()[3].Status, std::string("BFK"));
     QCOMPARE(Table()[1].Status, std::string("B$K"));
-    QVERIFY(G().StoreChanged);
+    QVERIFY(AppState().StoreChanged);
 
     // Revival in the trash view rewrites the line in place.
     Choose(w.cboList, U("ごみ箱"));
@@ -319,7 +319,7 @@ class MainWindowTest : public QObject {
     QVERIFY(env.Exists("1"));
     QVERIFY(env.Read("FILE.IDX").find("3\tTXT") == std::string::npos);
     QCOMPARE(Numbers(w), (QStringList{"00004", "00002", "00001"}));
-    QVERIFY(!G().StoreChanged);
+    QVERIFY(!AppState().StoreChanged);
   }
 
   void patternListsFromTheHistoryFiles() {
@@ -405,13 +405,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.lstMenu->width(), w.centralWidget()->width());
 
     w.setWindowState(Qt::WindowMinimized);
-    QCOMPARE(G().MainWindowState, 1);
+    QCOMPARE(AppState().MainWindowState, 1);
     QVERIFY(w.Monitor()->windowState() & Qt::WindowMinimized);
     QVERIFY(!w.Monitor()->isVisible());  // a closed companion stays closed
     w.setWindowState(Qt::WindowMaximized);
-    QCOMPARE(G().MainWindowState, 1);  // maximised leaves it
+    QCOMPARE(AppState().MainWindowState, 1);  // maximised leaves it
     w.setWindowState(Qt::WindowNoState);
-    QCOMPARE(G().MainWindowState, 0);
+    QCOMPARE(AppState().MainWindowState, 0);
     QVERIFY(!(w.Monitor()->windowState() & Qt::WindowMinimized));
   }
 };

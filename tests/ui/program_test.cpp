@@ -72,17 +72,17 @@ class ProgramTest : public QObject {
   void startWithEmptyCommandLine() {
     Started s;
     TestEnv& env = s.env;
-    QCOMPARE(G().SettingsPath, env.Dir() + "/VXQNEWS.INI");
-    QVERIFY(G().IndexLoaded);
+    QCOMPARE(AppState().SettingsPath, env.Dir() + "/VXQNEWS.INI");
+    QVERIFY(AppState().IndexLoaded);
     QVERIFY(s.W().isVisible());
     QVERIFY(s.program->Panel()->isVisible());
     QCOMPARE(s.W().windowTitle(), QString::fromUtf8("VXQ-NEWS for Windows [ JA1XYZ ］"));
     QCOMPARE(s.W().lstMenu->count(), 4);
-    QCOMPARE(env.ui.panels[Panel::StatusBar1], Sj("非通信中"));
+    QCOMPARE(env.ui.panels[Panel::StatusBar1], ToSjis("非通信中"));
     QCOMPARE(s.W().pnl3DTime->text(), QString("26/12/20 12:34"));
     QVERIFY(s.program->Timers()->tmrScadule->isActive());
     QCOMPARE(s.program->Timers()->tmrScadule->interval(), 60000);
-    QVERIFY(!G().InComm);
+    QVERIFY(!AppState().InComm);
     // The clock follows the scheduler's minute.
     env.clock.Advance(Millis(61000));
     emit s.program->Timers()->minuteTick();
@@ -99,7 +99,7 @@ class ProgramTest : public QObject {
     ui::Program p(qt);
     // A path with a blank comes as two words; the whole command line is the path.
     QVERIFY(p.Start({env.Path("other/station"), "two.ini"}, env.Dir(), 1));
-    QCOMPARE(G().SettingsPath, other);
+    QCOMPARE(AppState().SettingsPath, other);
     QCOMPARE(p.Main()->windowTitle(), QString::fromUtf8("VXQ-NEWS for Windows [ JA2QQQ ］"));
     p.Main()->close();
     QVERIFY(Key(other, "Window", "Main_Width") != "<none>");
@@ -113,7 +113,7 @@ class ProgramTest : public QObject {
     ui::Program p(qt);
     QVERIFY(!p.Start({}, env.Dir(), 1));
     QCOMPARE(env.ui.boxes.size(), size_t(1));
-    QVERIFY(env.ui.boxes[0].text.find(Sj("vxq set")) != std::string::npos);
+    QVERIFY(env.ui.boxes[0].text.find(ToSjis("vxq set")) != std::string::npos);
     QVERIFY(!p.Main());
   }
 
@@ -132,7 +132,7 @@ class ProgramTest : public QObject {
     s.W().Action("mnuExit")->trigger();
     QCOMPARE(Questions(s.env.ui), questions);
     if (questions)
-      QCOMPARE(s.env.ui.boxes[0].text, Sj("ログ情報が大きくなりすぎました。削除しますか？"));
+      QCOMPARE(s.env.ui.boxes[0].text, ToSjis("ログ情報が大きくなりすぎました。削除しますか？"));
     QCOMPARE(s.env.Exists("LOG.TXT"), questions == 0);
   }
 
@@ -145,7 +145,7 @@ class ProgramTest : public QObject {
     QCOMPARE(Questions(s.env.ui), 0);
     QCOMPARE(s.env.Read("FILE.IDX"), index);
     QVERIFY(!s.env.Exists("FILE.BAK"));
-    QVERIFY(Key(G().SettingsPath, "Window", "Main_left") != "<none>");
+    QVERIFY(Key(AppState().SettingsPath, "Window", "Main_left") != "<none>");
   }
 
   void endAfterEmptyingTheTrash() {
@@ -169,19 +169,19 @@ class ProgramTest : public QObject {
     s.env.ui.answers = {rebuild};
     s.W().close();
     QCOMPARE(Questions(s.env.ui), 1);
-    QCOMPARE(s.env.ui.boxes[0].text, Sj("データベースの更新を行いますか？"));
+    QCOMPARE(s.env.ui.boxes[0].text, ToSjis("データベースの更新を行いますか？"));
     QCOMPARE(s.env.ui.boxes[0].title, std::string(kAppTitle));
     // Compacted either way.
     QVERIFY(s.env.Read("FILE.IDX").find("4\tTXT") == std::string::npos);
     QVERIFY(!s.env.Exists("4"));
     QCOMPARE(s.env.ui.notices.size(), size_t(rebuild ? 1 : 0));
-    if (rebuild) QCOMPARE(s.env.ui.notices[0], Sj("データベース更新中"));
+    if (rebuild) QCOMPARE(s.env.ui.notices[0], ToSjis("データベース更新中"));
   }
 
   // Minimised at the end: the stored geometry stays, the state is written as 1.
   void endMinimised() {
     Started s;
-    const std::string ini = G().SettingsPath;
+    const std::string ini = AppState().SettingsPath;
     WritePrivateProfileString("Window", "Main_left", "777", ini);
     s.W().setWindowState(Qt::WindowMinimized);
     s.W().close();
@@ -238,14 +238,14 @@ class ProgramTest : public QObject {
     ::pclose(peer);
     QVERIFY(pressed);
     QVERIFY2(took.elapsed() < 10000, "the run ended with the abort, not its time-out");
-    QVERIFY(env.Read("LOG.TXT").find(Sj("AutoPilot>リスト受信待機中に回線断")) !=
+    QVERIFY(env.Read("LOG.TXT").find(ToSjis("AutoPilot>リスト受信待機中に回線断")) !=
             std::string::npos);
     QCOMPARE(env.Read("LISTNEXT.TXT").substr(0, 2), std::string("1,"));
     QVERIFY(!stop->isEnabled());
     QCOMPARE(qt.PanelText(Panel::Info), QString::fromUtf8("非通信中"));
     QVERIFY(p.Main()->cmdAuto->isEnabled());
-    QVERIFY(!G().InComm);
-    QVERIFY(!G().ComOpen);
+    QVERIFY(!AppState().InComm);
+    QVERIFY(!AppState().ComOpen);
     InstallServices(&env.ui, &env.clock, &env.pump);
   }
 };

@@ -15,12 +15,12 @@ namespace vxq::ui {
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   setObjectName("frmAbout");
   setModal(true);
-  setWindowTitle(Q(Tr("ＶＸＱ－ＮＥＷＳについて", "About VXQ-NEWS")));
+  setWindowTitle(ToQt(Bilingual("ＶＸＱ－ＮＥＷＳについて", "About VXQ-NEWS")));
 
   auto* logo = new ProductLogo(this);
   logo->setObjectName("picAbout");
   logo->setFixedSize(300, 100);
-  lblVersion = new QLabel(Q(std::string(kAboutVersion) + "\r\n" + G().BuildText), this);
+  lblVersion = new QLabel(ToQt(std::string(kAboutVersion) + "\r\n" + AppState().BuildText), this);
   lblVersion->setObjectName("lblVersion");
   lblVersion->setAlignment(Qt::AlignCenter);
   cmdAbout = new QPushButton("OK", this);

@@ -12,7 +12,7 @@ namespace vxq::ui {
 
 frmCount::frmCount(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint) {
   setObjectName("frmCount");
-  setWindowTitle(Q(Tr("VXQ-NEWS メッセージデータ書き込み中", "Writing Message data")));
+  setWindowTitle(ToQt(Bilingual("VXQ-NEWS メッセージデータ書き込み中", "Writing Message data")));
   picCount = new ProgressBar(this);
   picCount->setObjectName("picCount");
   picCount->setFixedHeight(22);

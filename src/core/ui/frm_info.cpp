@@ -11,7 +11,7 @@ namespace vxq::ui {
 
 frmInfo::frmInfo(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint) {
   setObjectName("frmInfo");
-  setWindowTitle(Q(kBoxTitle));
+  setWindowTitle(ToQt(kBoxTitle));
   lblInfo = new QLabel(this);
   lblInfo->setObjectName("lblInfo");
   lblInfo->setAlignment(Qt::AlignCenter);

@@ -16,7 +16,7 @@ namespace vxq::ui {
 
 frmOpen::frmOpen(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName("frmOpen");
-  setWindowTitle(Q(kBoxTitle));
+  setWindowTitle(ToQt(kBoxTitle));
 
   auto* border = new QFrame(this);
   border->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -62,7 +62,7 @@ void frmOpen::ShowShare(double fraction) {
   // The load reports every line; the words change only with the whole percent.
   if (percent == shownPercent_) return;
   shownPercent_ = percent;
-  lblProgress->setText(Q(Tr("メッセージ読み込み中 ", "Loading messages ")) +
+  lblProgress->setText(ToQt(Bilingual("メッセージ読み込み中 ", "Loading messages ")) +
                        QString::number(percent) + "%");
 }
 

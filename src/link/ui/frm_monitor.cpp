@@ -21,7 +21,7 @@ constexpr const char* kPosName = "Monitor";
 
 // The engine's CR LF line ends as the text box's line breaks.
 QString Display(const std::string& cp932) {
-  QString t = Q(cp932);
+  QString t = ToQt(cp932);
   t.remove(QLatin1Char('\r'));
   return t;
 }

@@ -56,14 +56,14 @@ int WindowMode(const QWidget* w) {
 
 frmPanel::frmPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("frmPanel");
-  const bool english = G().LanguageEnglish == 1;
+  const bool english = AppState().LanguageEnglish == 1;
   auto caption = [english](const char* ja, const char* en) {
     return english ? QString::fromUtf8(en) : QString::fromUtf8(ja);
   };
   setWindowTitle(caption("VXQ-NEWS動作パネル", "VXQ-NEWS Operation Panel"));
 
   Panel3D1 = MakePanel(this, "Panel3D1", caption("動作状態", "Status"), true);
-  pnlInfo = MakePanel(this, "pnlInfo", Q(Tr("非通信中", "")), false);
+  pnlInfo = MakePanel(this, "pnlInfo", ToQt(Bilingual("非通信中", "")), false);
   Panel3D2 = MakePanel(this, "Panel3D2", "To Field", true);
   pnlToField = MakePanel(this, "pnlToField", "", false);
   Panel3D3 = MakePanel(this, "Panel3D3", "@BBS", true);
@@ -114,7 +114,7 @@ QSize frmPanel::PanelSize() const {
 
 void frmPanel::Open() {
   Trace("frmPanel_Load");
-  const int mode = GetPrivateProfileInt("Window", kModeKey, 0, G().SettingsPath);
+  const int mode = GetPrivateProfileInt("Window", kModeKey, 0, AppState().SettingsPath);
   if (mode == 1) {
     showMinimized();
   } else if (mode == 2) {
@@ -143,12 +143,13 @@ void frmPanel::Abort() {
   if (link_.ComClose) link_.ComClose();
   // The forced stop, even when no port was open: every wait in progress ends at its next
   // check.
-  G().ComActive = false;
+  AppState().ComActive = false;
 }
 
 void frmPanel::closeEvent(QCloseEvent* event) {
   Trace("frmPanel_Unload");
-  WritePrivateProfileString("Window", kModeKey, std::to_string(WindowMode(this)), G().SettingsPath);
+  WritePrivateProfileString("Window", kModeKey, std::to_string(WindowMode(this)),
+                            AppState().SettingsPath);
   SaveWinPos(this, kPosName);
   event->accept();
 }

@@ -17,7 +17,7 @@ QFont FixedSysFont(int pointSize) {
 }
 
 QFont StoredFont(const std::string& face, int pointSize) {
-  const QString name = Q(face).trimmed();
+  const QString name = ToQt(face).trimmed();
   QStringList families;
   if (!name.isEmpty()) families << name;
   // IPAMincho and IPAGothic (not their P variants) are fixed-pitch in both halves.

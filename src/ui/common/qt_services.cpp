@@ -46,7 +46,7 @@ void QtPump::RunPending() {
 
 namespace {
 
-QMessageBox::Icon ToQt(BoxIcon icon) {
+QMessageBox::Icon QtIcon(BoxIcon icon) {
   switch (icon) {
     case BoxIcon::Exclamation:
       return QMessageBox::Warning;
@@ -64,12 +64,13 @@ QtUi::QtUi() = default;
 QtUi::~QtUi() = default;
 
 void QtUi::MessageBox(const std::string& text, BoxIcon icon, const std::string& title) {
-  QMessageBox box(ToQt(icon), Q(title), Q(text), QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox box(QtIcon(icon), ToQt(title), ToQt(text), QMessageBox::Ok,
+                  QApplication::activeWindow());
   box.exec();
 }
 
 bool QtUi::Ask(const std::string& text, BoxIcon icon, const std::string& title) {
-  QMessageBox box(ToQt(icon), Q(title), Q(text), QMessageBox::Yes | QMessageBox::No,
+  QMessageBox box(QtIcon(icon), ToQt(title), ToQt(text), QMessageBox::Yes | QMessageBox::No,
                   QApplication::activeWindow());
   return box.exec() == QMessageBox::Yes;
 }
@@ -82,7 +83,7 @@ void QtUi::SetBusyPointer(bool busy) {
 }
 
 void QtUi::SetPanelText(Panel panel, const std::string& text) {
-  const QString t = Q(text);
+  const QString t = ToQt(text);
   texts_[panel] = t;
   if (auto it = labels_.find(panel); it != labels_.end() && it->second) it->second->setText(t);
 }
@@ -113,7 +114,7 @@ void QtUi::SetComposeEnabled(bool enabled) {
 
 void QtUi::ShowNotice(const std::string& text) {
   if (!notice_) notice_ = std::make_unique<frmInfo>();
-  notice_->SetText(Q(text));
+  notice_->SetText(ToQt(text));
   notice_->show();
   notice_->raise();
   // The caller goes on working without running events; paint the notice now.

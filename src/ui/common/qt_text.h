@@ -9,7 +9,7 @@
 
 namespace vxq::ui {
 
-inline QString Q(const std::string& cp932) { return QString::fromStdString(ToUtf8(cp932)); }
-inline std::string E(const QString& text) { return Sj(text.toStdString()); }
+inline QString ToQt(const std::string& cp932) { return QString::fromStdString(ToUtf8(cp932)); }
+inline std::string FromQt(const QString& text) { return ToSjis(text.toStdString()); }
 
 }  // namespace vxq::ui

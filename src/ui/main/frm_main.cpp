@@ -26,7 +26,7 @@ namespace vxq::ui {
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName("frmMain");
-  setWindowTitle(Q(kAppTitle));
+  setWindowTitle(ToQt(kAppTitle));
   BuildMenus();
   BuildToolBar();
   picSelect2 = BuildFilterBar();
@@ -72,7 +72,7 @@ void frmMain::SetPanel(frmPanel* panel) {
 
 void frmMain::Load() {
   Trace("frmMain_Load");
-  const int state = GetPrivateProfileInt("Window", "WIndowState", 0, G().SettingsPath);
+  const int state = GetPrivateProfileInt("Window", "WIndowState", 0, AppState().SettingsPath);
   if (state == 1)
     setWindowState(Qt::WindowMinimized);
   else if (state == 2)
@@ -82,15 +82,15 @@ void frmMain::Load() {
   SetModeCommands();
   FillListSelector();
   FillPatternLists();
-  ApplyListFont(StoredFont(S().ListMenuFontName, S().ListMenuFontSize));
-  const bool monitorOn = S().MonitorOn;
+  ApplyListFont(StoredFont(AppSettings().ListMenuFontName, AppSettings().ListMenuFontSize));
+  const bool monitorOn = AppSettings().MonitorOn;
   Action("mnuMonitor")->setChecked(monitorOn);
   if (monitorOn) monitor_->Open();
 }
 
 void frmMain::ShowStartTexts() {
-  setWindowTitle(Q(Sj("VXQ-NEWS for Windows [ ") + S().MyCall + Sj(" ］")));
-  Ui().SetPanelText(Panel::StatusBar1, Tr("非通信中", ""));
+  setWindowTitle(ToQt(ToSjis("VXQ-NEWS for Windows [ ") + AppSettings().MyCall + ToSjis(" ］")));
+  Ui().SetPanelText(Panel::StatusBar1, Bilingual("非通信中", ""));
   ShowClock();
 }
 
@@ -114,16 +114,16 @@ void frmMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange) return;
   if (isMinimized()) {
-    G().MainWindowState = 1;
+    AppState().MainWindowState = 1;
     ShowCompanions(true);
   } else if (!isMaximized()) {
-    G().MainWindowState = 0;
+    AppState().MainWindowState = 0;
     ShowCompanions(false);
   }
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-  if (G().InComm) {
+  if (AppState().InComm) {
     // The program end must not compact the store under a run: abort the run, and close
     // when it has come back.
     event->ignore();
@@ -134,8 +134,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
   Trace("frmMain_Unload");
   if (panel_) panel_->close();
   monitor_->close();
-  WritePrivateProfileString("Window", "WindowState", std::to_string(G().MainWindowState),
-                            G().SettingsPath);
+  WritePrivateProfileString("Window", "WindowState", std::to_string(AppState().MainWindowState),
+                            AppState().SettingsPath);
   ProgramEndHooks hooks = DefaultProgramEndHooks();
   // The compaction shows its progress window.
   if (hooks.compact) hooks.compact = [compact = hooks.compact] { WithCountWindow(compact); };

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   // The trace log is for diagnosis only: VXQNEWS_TRACE=1 turns it on.
   const std::string dir = vxq::EnterProgramDir();
   const char* trace = std::getenv("VXQNEWS_TRACE");
-  vxq::G().TraceOn = trace && *trace && std::strcmp(trace, "0") != 0;
+  vxq::AppState().TraceOn = trace && *trace && std::strcmp(trace, "0") != 0;
   vxq::Trace("Main");
   vxq::ui::Program program(qtUi);
   if (!program.Start(commandLine, dir)) return 0;

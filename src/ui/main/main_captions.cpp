@@ -71,7 +71,7 @@ std::span<const MenuText> MenuTexts() { return kMenus; }
 std::span<const ButtonText> ToolBarButtons() { return kButtons; }
 
 QString Caption(const MenuText& t) {
-  return QString::fromUtf8(G().LanguageEnglish == 1 && t.english ? t.english : t.japanese);
+  return QString::fromUtf8(AppState().LanguageEnglish == 1 && t.english ? t.english : t.japanese);
 }
 
 QString PendingTip(Owner owner) {
@@ -90,10 +90,10 @@ QString PendingTip(Owner owner) {
       {Owner::Help, "ヘルプ", "the help pages"},
   };
   if (owner == Owner::None)
-    return Q(Tr("この項目には機能がありません", "This entry has no action"));
+    return ToQt(Bilingual("この項目には機能がありません", "This entry has no action"));
   for (const Part& p : kParts) {
     if (p.owner != owner) continue;
-    return G().LanguageEnglish == 1
+    return AppState().LanguageEnglish == 1
                ? QString("Not available in this version yet: it comes with %1.").arg(p.english)
                : QString::fromUtf8("この版ではまだ使えません（%1 と共に使えるようになります）")
                      .arg(QString::fromUtf8(p.japanese));

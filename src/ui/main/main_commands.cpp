@@ -104,7 +104,7 @@ void frmMain::Run(const std::string& name) {
 }
 
 void frmMain::SetModeCommands() {
-  const std::string& mode = S().Mode;
+  const std::string& mode = AppSettings().Mode;
   const bool fwd = mode == "FWD";
   const bool autoPilot = mode == "AUTO";
   if (!fwd && !autoPilot && mode != "DJLMB") return;  // other modes keep every entry
@@ -128,14 +128,16 @@ void frmMain::SetForwardStart(std::function<void()> start) {
 void frmMain::RunStart(const std::string& name, const std::function<void()>& start) {
   // The abort button enables the command again while the aborted run is still winding down:
   // a second press then must not start a run inside the first.
-  if (G().InComm) return;
+  if (AppState().InComm) return;
   Allow(name, false);
   start();
   Allow(name, true);
   if (closeAfterRun_) close();
 }
 
-void frmMain::EnableStartCommand() { Allow(S().Mode == "FWD" ? "mnuComSR" : "mnuAutoPilot", true); }
+void frmMain::EnableStartCommand() {
+  Allow(AppSettings().Mode == "FWD" ? "mnuComSR" : "mnuAutoPilot", true);
+}
 
 void frmMain::MarkSelected(bool deleted) {
   Trace(deleted ? "DeleteMark" : "ReviveMark");
@@ -150,9 +152,9 @@ void frmMain::MarkSelected(bool deleted) {
       MarkDeleted(entry);
     else
       Revive(entry);
-    item->setText(Q(ListLine(entry)));
+    item->setText(ToQt(ListLine(entry)));
   }
-  G().StoreChanged = true;
+  AppState().StoreChanged = true;
   MouseNormal();
 }
 
@@ -163,39 +165,41 @@ void frmMain::EmptyTrash() {
   ListBuild("!K");
   // A compaction that failed leaves the marked messages in the index; the program end must
   // still offer it again.
-  if (result == 0) G().StoreChanged = false;
+  if (result == 0) AppState().StoreChanged = false;
 }
 
 void frmMain::FontCommand(bool list) {
   Trace(list ? "mnuFontList_Click" : "mnuFontText_Click");
   const QFont current =
-      list ? lstMenu->font() : StoredFont(S().TextViewFontName, S().TextViewFontSize);
-  const std::optional<QFont> chosen = chooseFont(current, Q(Tr("フォント", "Font")));
+      list ? lstMenu->font()
+           : StoredFont(AppSettings().TextViewFontName, AppSettings().TextViewFontSize);
+  const std::optional<QFont> chosen = chooseFont(current, ToQt(Bilingual("フォント", "Font")));
   if (!chosen) return;
-  const std::string face = Trim(E(chosen->family()));
+  const std::string face = Trim(FromQt(chosen->family()));
   const int size = chosen->pointSize() > 0 ? chosen->pointSize() : current.pointSize();
   if (list) {
     ApplyListFont(*chosen);
-    S().ListMenuFontName = face;
-    S().ListMenuFontSize = size;
-    S().ListMenuFontSizeText = std::to_string(size);
+    AppSettings().ListMenuFontName = face;
+    AppSettings().ListMenuFontSize = size;
+    AppSettings().ListMenuFontSizeText = std::to_string(size);
   } else {
-    S().TextViewFontName = face;
-    S().TextViewFontSize = size;
-    S().TextViewFontSizeText = std::to_string(size);
+    AppSettings().TextViewFontName = face;
+    AppSettings().TextViewFontSize = size;
+    AppSettings().TextViewFontSizeText = std::to_string(size);
   }
   const char* nameKey = list ? "ListMenuFontName" : "TextViewFontName";
   const char* sizeKey = list ? "ListMenuFontSize" : "TextViewFontSize";
-  WritePrivateProfileString("Font", nameKey, face, G().SettingsPath);
-  WritePrivateProfileString("Font", sizeKey, std::to_string(size), G().SettingsPath);
+  WritePrivateProfileString("Font", nameKey, face, AppState().SettingsPath);
+  WritePrivateProfileString("Font", sizeKey, std::to_string(size), AppState().SettingsPath);
 }
 
 void frmMain::MonitorSwitch() {
   // The entry has already changed its tick when this runs.
   const bool on = Action("mnuMonitor")->isChecked();
-  S().MonitorText = on ? "ON" : "OFF";
-  S().MonitorOn = on;
-  WritePrivateProfileString("Config", "Monitor", S().MonitorText, G().SettingsPath);
+  AppSettings().MonitorText = on ? "ON" : "OFF";
+  AppSettings().MonitorOn = on;
+  WritePrivateProfileString("Config", "Monitor", AppSettings().MonitorText,
+                            AppState().SettingsPath);
   if (on)
     monitor_->Open();
   else
@@ -204,12 +208,12 @@ void frmMain::MonitorSwitch() {
 
 void frmMain::EditSignature() {
   Trace("mnuSignaturSet_Click");
-  QStringList words = QProcess::splitCommand(Q(S().Editor));
+  QStringList words = QProcess::splitCommand(ToQt(AppSettings().Editor));
   const QString program = words.isEmpty() ? QString() : words.takeFirst();
-  words << Q(UserFile("SIGNATUR.TXT"));
+  words << ToQt(UserFile("SIGNATUR.TXT"));
   if (program.isEmpty() || !QProcess::startDetached(program, words)) {
-    Ui().MessageBox(Tr("エディタ [ ", "Can't start the editor [ ") + S().Editor +
-                        Tr(" ] が起動できません。", " ]."),
+    Ui().MessageBox(Bilingual("エディタ [ ", "Can't start the editor [ ") + AppSettings().Editor +
+                        Bilingual(" ] が起動できません。", " ]."),
                     BoxIcon::Exclamation, kBoxTitle);
   }
 }

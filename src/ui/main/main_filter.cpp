@@ -50,7 +50,7 @@ QWidget* frmMain::BuildFilterBar() {
   auto* bar = new QFrame(this);
   bar->setObjectName("picSelect2");
   bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  const bool english = G().LanguageEnglish == 1;
+  const bool english = AppState().LanguageEnglish == 1;
   Label1 =
       BarLabel(bar, english ? "Content of List" : QString::fromUtf8("リスト表示内容"), "Label1");
   cboList = new QComboBox(bar);
@@ -104,11 +104,11 @@ void frmMain::FillListSelector() {
   cboList->clear();
   cboList->addItem(QString::fromUtf8("ユーザー指定"));
   cboList->addItem(QString::fromUtf8("全て表示"));
-  cboList->addItem(Q(S().MyCall + Sj("宛メール")));
+  cboList->addItem(ToQt(AppSettings().MyCall + ToSjis("宛メール")));
   listMenuLabels_ = 0;
   if (LoadListMenu(UserFile(kListMenuFile))) {
     for (const ListMenuEntry& e : ListMenu()) {
-      cboList->addItem(Q(e.label));
+      cboList->addItem(ToQt(e.label));
       ++listMenuLabels_;
     }
   }
@@ -120,10 +120,10 @@ void frmMain::FillPatternLists() {
   const std::pair<QComboBox*, std::vector<std::string>> lists[] = {
       {cboToField, HistoryChoices(kToFieldFile)},
       {cboAtbbs, HistoryChoices(kAtBbsFile)},
-      {cboCall, HistoryChoices(kCallFile, S().MyCall)}};
+      {cboCall, HistoryChoices(kCallFile, AppSettings().MyCall)}};
   for (const auto& [box, choices] : lists) {
     box->clear();
-    for (const std::string& c : choices) box->addItem(Q(c));
+    for (const std::string& c : choices) box->addItem(ToQt(c));
     box->setCurrentIndex(0);
   }
   cboList->setCurrentIndex(kShowAll);
@@ -138,7 +138,7 @@ void frmMain::SetPatterns(const QString& to, const QString& at, const QString& c
 void frmMain::ListSelectorChosen(int index) {
   Trace("cboList_Click");
   const int held = kFixedEntries + listMenuLabels_;
-  const QString call = Q(S().MyCall);
+  const QString call = ToQt(AppSettings().MyCall);
   if (index == kUserDefined) {
     ListBuild("!K");
   } else if (index == kShowAll) {
@@ -154,8 +154,8 @@ void frmMain::ListSelectorChosen(int index) {
     SetPatterns("*", "*", "*");
     ListBuild("K");
   } else if (index >= kFixedEntries && index < held) {
-    if (const ListMenuEntry* e = FindListMenu(E(cboList->itemText(index)))) {
-      SetPatterns(Q(e->to), Q(e->atBbs), Q(e->call));
+    if (const ListMenuEntry* e = FindListMenu(FromQt(cboList->itemText(index)))) {
+      SetPatterns(ToQt(e->to), ToQt(e->atBbs), ToQt(e->call));
       ListBuild("!K");
     }
   }
@@ -188,7 +188,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMain::Scan() {
   Trace("cmdScan_Click");
-  if (S().Mode == "DJLMB" && DjlHooks().loadMailbox) DjlHooks().loadMailbox(false);
+  if (AppSettings().Mode == "DJLMB" && DjlHooks().loadMailbox) DjlHooks().loadMailbox(false);
   ListBuild("!K");
 }
 

@@ -78,16 +78,17 @@ void frmMain::ApplyListFont(const QFont& font) {
 
 void frmMain::ListBuild(const std::string& key) {
   Trace("ListBuild");
-  if (!G().IndexLoaded) RunLoadSequence(splashPauseMs);
-  const std::vector<ListRow> rows = BuildList(
-      key, E(cboToField->currentText()), E(cboAtbbs->currentText()), E(cboCall->currentText()));
-  Label3->setText(Q(ListHeader()));
+  if (!AppState().IndexLoaded) RunLoadSequence(splashPauseMs);
+  const std::vector<ListRow> rows =
+      BuildList(key, FromQt(cboToField->currentText()), FromQt(cboAtbbs->currentText()),
+                FromQt(cboCall->currentText()));
+  Label3->setText(ToQt(ListHeader()));
   lstMenu->setUpdatesEnabled(false);
   const QSignalBlocker quiet(lstMenu);
   lstMenu->clear();
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(rows.size()));
-  for (const ListRow& r : rows) lines.append(Q(r.line));
+  for (const ListRow& r : rows) lines.append(ToQt(r.line));
   lstMenu->addItems(lines);
   if (lstMenu->count() > 0) {
     lstMenu->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);

@@ -23,8 +23,9 @@ Program::~Program() { RemoveEngineCommands(); }
 bool Program::Start(const std::vector<std::string>& commandLine, const std::string& programDir,
                     int splashPauseMs) {
   if (VXQNEWSInit(commandLine, programDir)) {
-    Ui().MessageBox(FirstStartGreeting() + Sj("\r\n\r\n設定ファイル ") + G().SettingsPath +
-                        Sj(" を編集するか、vxq set で設定してから起動してください。"),
+    Ui().MessageBox(FirstStartGreeting() + ToSjis("\r\n\r\n設定ファイル ") +
+                        AppState().SettingsPath +
+                        ToSjis(" を編集するか、vxq set で設定してから起動してください。"),
                     BoxIcon::Information, kBoxTitle);
     return false;
   }
@@ -51,7 +52,7 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   main_->setWindowState(state);
   main_->show();
   main_->ShowStartTexts();
-  G().InComm = false;
+  AppState().InComm = false;
   timers_->EnableScheduler();
   return true;
 }

@@ -44,7 +44,7 @@ class CoreWindowsTest : public QObject {
     QFETCH(QString, about);
     QFETCH(QString, count);
     vxq::test::TestEnv env;
-    vxq::G().LanguageEnglish = language;
+    vxq::AppState().LanguageEnglish = language;
     vxq::ui::frmAbout a;
     QCOMPARE(a.windowTitle(), about);
     QVERIFY(a.isModal());
@@ -139,7 +139,7 @@ class CoreWindowsTest : public QObject {
     vxq::test::TestEnv env;
     vxq::ui::QtUi ui;
     vxq::InstallServices(&ui, nullptr, nullptr);
-    vxq::Ui().ShowNotice(vxq::Sj("データベース更新中"));
+    vxq::Ui().ShowNotice(vxq::ToSjis("データベース更新中"));
     QVERIFY(ui.Notice());
     QVERIFY(ui.Notice()->isVisible());
     QCOMPARE(ui.Notice()->findChild<QLabel*>("lblInfo")->text(), U("データベース更新中"));

@@ -25,7 +25,7 @@ namespace {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 int Stored(const char* key) {
-  return vxq::GetPrivateProfileInt("Window", key, -99999, vxq::G().SettingsPath);
+  return vxq::GetPrivateProfileInt("Window", key, -99999, vxq::AppState().SettingsPath);
 }
 
 // The engine's services with the Qt seam in place of the test double.
@@ -66,7 +66,7 @@ class LinkWindowsTest : public QObject {
     QFETCH(int, language);
     QFETCH(QStringList, captions);
     vxq::test::TestEnv env;
-    vxq::G().LanguageEnglish = language;
+    vxq::AppState().LanguageEnglish = language;
     vxq::ui::frmPanel p;
     QCOMPARE(p.windowTitle(), captions[0]);
     for (int i = 1; i <= 6; ++i) {
@@ -113,7 +113,7 @@ class LinkWindowsTest : public QObject {
 
   void panelMaximisedKeepsStoredPlace() {
     vxq::test::TestEnv env;
-    vxq::WritePrivateProfileString("Window", "Panel_Mode", "2", vxq::G().SettingsPath);
+    vxq::WritePrivateProfileString("Window", "Panel_Mode", "2", vxq::AppState().SettingsPath);
     vxq::WrtWinPos("Panel", {1500, 1500, 3000, 2000});
     vxq::ui::frmPanel p;
     p.Open();
@@ -172,37 +172,37 @@ class LinkWindowsTest : public QObject {
     connect(&p, &vxq::ui::frmPanel::enableStartCommand, [&] { calls.push_back("start"); });
     p.SetLinkHooks({[&] { calls.push_back("Disconnect"); }, [&] { calls.push_back("ComClose"); }});
     p.Open();
-    vxq::G().ComActive = true;
+    vxq::AppState().ComActive = true;
     vxq::ComStatusOn();
-    vxq::Ui().SetPanelText(vxq::Panel::Title, vxq::Sj("テスト"));
+    vxq::Ui().SetPanelText(vxq::Panel::Title, vxq::ToSjis("テスト"));
     auto* stop = p.findChild<QPushButton*>("cmdComStop");
     QVERIFY(stop->isEnabled());
     QCOMPARE(p.findChild<QLabel*>("pnlTitle")->text(), U("テスト"));
 
     QTest::mouseClick(stop, Qt::LeftButton);
     QCOMPARE(calls, (std::vector<std::string>{"start", "Disconnect", "ComClose"}));
-    QVERIFY(!vxq::G().ComActive);
+    QVERIFY(!vxq::AppState().ComActive);
     QVERIFY(!stop->isEnabled());
     QCOMPARE(p.findChild<QLabel*>("pnlInfo")->text(), U("非通信中"));
     QCOMPARE(p.findChild<QLabel*>("pnlTitle")->text(), QString());
     // Without the link routines set (no run ever started) the button still stops.
     vxq::ui::frmPanel bare;
-    vxq::G().ComActive = true;
+    vxq::AppState().ComActive = true;
     bare.Abort();
-    QVERIFY(!vxq::G().ComActive);
+    QVERIFY(!vxq::AppState().ComActive);
   }
 
   // Texts the engine sets before the panel exists show when it registers; the status bar
   // panel goes to whoever registers it.
   void seamRegistration() {
     QtWorld w;
-    vxq::Ui().SetPanelText(vxq::Panel::Info, vxq::Sj("オートパイロット コネクト中"));
+    vxq::Ui().SetPanelText(vxq::Panel::Info, vxq::ToSjis("オートパイロット コネクト中"));
     vxq::ui::frmPanel p;
     p.AttachTo(w.ui);
     QCOMPARE(p.pnlInfo->text(), U("オートパイロット コネクト中"));
     QLabel status;
     w.ui.RegisterPanel(vxq::Panel::StatusBar1, &status);
-    vxq::Ui().SetPanelText(vxq::Panel::StatusBar1, vxq::Sj("通信中"));
+    vxq::Ui().SetPanelText(vxq::Panel::StatusBar1, vxq::ToSjis("通信中"));
     QCOMPARE(status.text(), U("通信中"));
     QCOMPARE(p.pnlInfo->text(), U("オートパイロット コネクト中"));
     bool compose = true;
@@ -215,7 +215,7 @@ class LinkWindowsTest : public QObject {
   // monitor is closed is there when it opens.
   void monitorShowsPrtInfo() {
     QtWorld w;
-    vxq::PrtInfo(vxq::Sj("*** 接続 JA1BBS\r"));
+    vxq::PrtInfo(vxq::ToSjis("*** 接続 JA1BBS\r"));
     vxq::ui::frmMonitor m;
     m.AttachTo(w.ui);
     QSignalSpy opened(&m, &vxq::ui::frmMonitor::opened);
@@ -224,15 +224,15 @@ class LinkWindowsTest : public QObject {
     auto* txt = m.findChild<QPlainTextEdit*>("txtMonitor");
     QVERIFY(txt);
     QCOMPARE(txt->toPlainText(), U("*** 接続 JA1BBS\n"));
-    vxq::PrtInfo(vxq::Sj("(1) JA1BBS BBS>\r"));
-    vxq::PrtInfo(vxq::Sj("R 123 ① テスト\r"));
+    vxq::PrtInfo(vxq::ToSjis("(1) JA1BBS BBS>\r"));
+    vxq::PrtInfo(vxq::ToSjis("R 123 ① テスト\r"));
     QCOMPARE(txt->toPlainText(), U("*** 接続 JA1BBS\n(1) JA1BBS BBS>\nR 123 ① テスト\n"));
     QVERIFY(txt->font().fixedPitch());
 
     QSignalSpy closed(&m, &vxq::ui::frmMonitor::closed);
     m.close();
     QCOMPARE(closed.count(), 1);
-    vxq::PrtInfo(vxq::Sj("切断\r"));
+    vxq::PrtInfo(vxq::ToSjis("切断\r"));
     m.Open();
     QCOMPARE(txt->toPlainText(), U("*** 接続 JA1BBS\n(1) JA1BBS BBS>\nR 123 ① テスト\n切断\n"));
   }
@@ -246,7 +246,7 @@ class LinkWindowsTest : public QObject {
     const std::string line(99, 'x');
     for (int i = 0; i < 400; ++i) vxq::PrtInfo(line + "\r");
     auto* txt = m.findChild<QPlainTextEdit*>("txtMonitor");
-    QCOMPARE(txt->toPlainText(), vxq::ui::Q(vxq::Monitor().Text()).remove('\r'));
+    QCOMPARE(txt->toPlainText(), vxq::ui::ToQt(vxq::Monitor().Text()).remove('\r'));
     QVERIFY(vxq::Monitor().Text().size() < 30000);
   }
 

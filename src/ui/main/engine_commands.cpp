@@ -4,6 +4,7 @@
 
 #include "autopilot/auto_start.h"
 #include "autopilot/auto_timer.h"
+#include "autopilot/scheduler.h"
 #include "compose/indicators.h"
 #include "core/ui/frm_timer.h"
 #include "exchange/spool.h"
@@ -30,10 +31,14 @@ void InstallEngineCommands(frmMain& window, frmTimer& timers) {
     SpoolOutAll();
     MouseNormal();
   });
-  QObject::connect(&timers, &frmTimer::minuteTick, &window, [] { SpoolTick(); });
+  // A scheduled start goes through the window's start command, which is disabled for the run.
+  SetSchedulerHooks({[&window] { window.ShowClock(); }, [&window] { window.StartModeRun(); },
+                     [&window] { window.StartModeRun(); }});
+  QObject::connect(&timers, &frmTimer::minuteTick, &window, [] { SchedulerTick(); });
 }
 
 void RemoveEngineCommands() {
+  SetSchedulerHooks({});
   SetStartCommandsEnabler({});
   SetAutoTimerSwitch({});
 }

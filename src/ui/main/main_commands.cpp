@@ -135,8 +135,15 @@ void frmMain::RunStart(const std::string& name, const std::function<void()>& sta
   if (closeAfterRun_) close();
 }
 
-void frmMain::EnableStartCommand() {
-  Allow(AppSettings().Mode == "FWD" ? "mnuComSR" : "mnuAutoPilot", true);
+namespace {
+const char* ModeStartCommand() { return AppSettings().Mode == "FWD" ? "mnuComSR" : "mnuAutoPilot"; }
+}  // namespace
+
+void frmMain::EnableStartCommand() { Allow(ModeStartCommand(), true); }
+
+void frmMain::StartModeRun() {
+  const std::function<void()> run = commands_[ModeStartCommand()].run;
+  if (run) run();
 }
 
 void frmMain::MarkSelected(bool deleted) {

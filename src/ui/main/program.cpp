@@ -14,6 +14,7 @@
 #include "ui/common/window_place.h"
 #include "ui/main/engine_commands.h"
 #include "ui/main/frm_main.h"
+#include "ui/main/setup_commands.h"
 
 namespace vxq::ui {
 
@@ -40,9 +41,8 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   main_->splashPauseMs = splashPauseMs;
   main_->AttachTo(ui_);
   main_->SetPanel(panel_.get());
-  // Each minute the clock first, then the engine's jobs.
-  QObject::connect(timers_.get(), &frmTimer::minuteTick, main_.get(), &frmMain::ShowClock);
   InstallEngineCommands(*main_, *timers_);
+  InstallSetupCommands(*main_);
   // The first use of the main window loads it; its first list loads the index.
   main_->Load();
   main_->ListBuild("!K");

@@ -83,8 +83,6 @@ int Start(const Options& o, const char* usage, const char* about) {
   return -1;
 }
 
-// The engine as the desktop program starts it, with the index loaded; a verb that writes
-// holds the store's writer lock.
 void Open(Invocation& inv, const Options& o, Access access) {
   StartEngine(inv);
   verbUi = std::make_unique<StoreVerbUi>(Ui(), o.Has("--create-dir"));

@@ -25,8 +25,6 @@ struct ProgramState {
   bool ComOpen = false;  // the serial-port-open flag
   bool ComActive = false;
   bool TermBusy = false;
-  // The learned BBS prompt of an AutoPilot run.
-  std::string PromptPattern;
 };
 
 ProgramState& AppState();

@@ -59,8 +59,8 @@ void TimeLimitTick() {
   count = 0;
   if (startCommands) startCommands();
   ComStatusOff();
-  Disconnect();
-  ComClose();
+  DisconnectLineInUse();
+  if (Line* link = LineInUse()) link->ComClose();
 }
 
 void RunDueTimers() {

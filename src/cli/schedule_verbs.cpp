@@ -15,7 +15,6 @@
 #include "forward/fwd_start.h"
 #include "link/serial_link.h"
 #include "store/compaction.h"
-#include "store/index_load.h"
 
 namespace vxq::cli {
 
@@ -26,8 +25,8 @@ const char* const kUsage = "schedule [--run]";
 // As the abort button: the indicators off, the link dropped, every wait ended.
 void AbortRun() {
   ComStatusOff();
-  Disconnect();
-  ComClose();
+  DisconnectLineInUse();
+  if (Line* link = LineInUse()) link->ComClose();
   AppState().ComActive = false;
 }
 
@@ -89,7 +88,9 @@ int RunSchedule(Invocation& inv) {
   else
     InstallServices(nullptr, nullptr, &pump);
   CatchStopSignals();
-  EnsureIndexLoaded();
+  // The writer of the store for as long as it runs: the desktop program and other verbs that
+  // would write it are refused meanwhile.
+  OpenStoreForWriting();
   SetSchedulerHooks({{}, AutoPilotRun, ForwardRun});
   SchedulerEnable(true);
   PrintSchedule();

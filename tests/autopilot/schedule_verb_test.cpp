@@ -64,6 +64,8 @@ TEST_F(ScheduleVerb, StartsARunEveryIntervalAndStopsOnSigterm) {
   // No connect script: each start says so, as a start from the window would.
   auto child = Start();
   ASSERT_TRUE(WaitForOutput("scheduled AutoPilot run", 3)) << env.Read("out.txt");
+  // It is the store's writer for as long as it runs.
+  EXPECT_EQ(Vxq(env, "compact").status, 75);
   ::kill(child->Pid(), SIGTERM);
   EXPECT_EQ(child->WaitExit(10s), 0);
   const std::string out = env.Read("out.txt");

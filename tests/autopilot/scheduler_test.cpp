@@ -252,7 +252,7 @@ TEST_F(ScheduledRunTest, TimeLimitEndsAScheduledRun) {
   EXPECT_GE(f.Elapsed(), 21 * kMinute.count());
   EXPECT_LT(f.Elapsed(), 22 * kMinute.count());
   EXPECT_FALSE(AppState().InComm);
-  EXPECT_FALSE(ComPort()) << "the line is closed";
+  EXPECT_FALSE(LineInUse()) << "the line is closed";
   SetStartCommandsEnabler({});
 }
 

@@ -5,6 +5,7 @@
 #include "autopilot/auto_start.h"
 #include "autopilot/auto_timer.h"
 #include "autopilot/scheduler.h"
+#include "autopilot/ui/frm_auto_config.h"
 #include "compose/indicators.h"
 #include "core/ui/frm_timer.h"
 #include "exchange/spool.h"
@@ -19,6 +20,10 @@ void InstallEngineCommands(frmMain& window, frmTimer& timers) {
   // only says that the connect script is missing.
   window.SetForwardStart([] { FwdStart({}); });
   SetStartCommandsEnabler([&window] { window.EnableStartCommand(); });
+  SetAutoConfigOpener([&window] {
+    frmAutoConfig dialog(&window);
+    dialog.exec();
+  });
   SetAutoTimerSwitch([&timers](bool on) {
     if (on)
       timers.tmrAuto->start();
@@ -39,6 +44,7 @@ void InstallEngineCommands(frmMain& window, frmTimer& timers) {
 
 void RemoveEngineCommands() {
   SetSchedulerHooks({});
+  SetAutoConfigOpener({});
   SetStartCommandsEnabler({});
   SetAutoTimerSwitch({});
 }

@@ -1,6 +1,7 @@
 // The main window on a loaded table: the list builder and its filters, the line format, the
 // selection rule, the mode-dependent commands, marks, the trash, fonts, monitor and layout.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,8 +49,8 @@ std::string Stored(const char* section, const char* key) {
 class MainWindowTest : public QObject {
   Q_OBJECT
  private slots:
-  // Each row: the table, the patterns typed first, the selector entry chosen (empty: Enter in
-  // the To box), and the lines expected (first numbers, and how many).
+  // Each row: the table, the patterns typed first, the selector entry chosen, and the lines
+  // expected (first numbers, and how many).
   void listBuilder_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("patterns");  // To, @BBS, Call; empty keeps "*"
@@ -77,9 +78,6 @@ class MainWindowTest : public QObject {
     // Mail to me sets the To pattern to the own call; deleted mail stays out.
     QTest::newRow("mail to me") << "1:PF:JA1XYZ;2:B$:ALL;3:PFK:JA1XYZ;4:P :JA1XYZ" << QStringList{}
                                 << U("JA1XYZ宛メール") << QStringList{"00004", "00001"} << 2;
-    // Enter in a pattern box builds with the typed pattern.
-    QTest::newRow("enter") << "1:B$:DX;2:B$:ALL;3:B$:DX" << QStringList{"DX", "", ""} << ""
-                           << QStringList{"00003", "00001"} << 2;
     // A list menu label takes its three patterns.
     QTest::newRow("list menu") << "1:B$:DX:WW;2:B$:DX:JPN;3:B$:ALL:WW" << QStringList{}
                                << U("DX情報") << QStringList{"00001"} << 1;
@@ -99,30 +97,64 @@ class MainWindowTest : public QObject {
     QComboBox* boxes[] = {w.cboToField, w.cboAtbbs, w.cboCall};
     for (int i = 0; i < patterns.size(); ++i)
       if (!patterns[i].isEmpty()) boxes[i]->setCurrentText(patterns[i]);
-    if (selector.isEmpty()) {
-      w.cboList->setCurrentIndex(1);
-      w.cboToField->lineEdit()->setFocus();
-      AppState().TraceOn = true;  // counts the builds
-      QTest::keyClick(w.cboToField->lineEdit(), Qt::Key_Return);
-      AppState().TraceOn = false;
-      // Typing a pattern and Enter switch the selector to the user-defined entry, and build
-      // the list once (the box would pass the key on and report it twice).
-      QCOMPARE(w.cboList->currentIndex(), 0);
-      const std::string trace = env.Read("TRACE.TXT");
-      int builds = 0;
-      for (size_t at = trace.find("ListBuild"); at != std::string::npos;
-           at = trace.find("ListBuild", at + 1))
-        ++builds;
-      QCOMPARE(builds, 1);
-    } else {
-      Choose(w.cboList, selector);
-    }
+    Choose(w.cboList, selector);
     const QStringList got = Numbers(w);
     QCOMPARE(got.size(), count);
     QCOMPARE(got.mid(0, first.size()), first);
     // The first line is current and selected.
     QCOMPARE(w.lstMenu->currentRow(), 0);
     QVERIFY(w.lstMenu->item(0)->isSelected());
+  }
+
+  // Enter in a pattern box builds the list with the typed text, which need not be an entry
+  // of the box's list. The key goes where the keyboard sends it: to the focus widget.
+  void enterInAPatternBox_data() {
+    QTest::addColumn<int>("box");  // 0 To, 1 @BBS, 2 Call
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("To prefix") << 0 << "KAN*" << int(Qt::Key_Return)
+                               << QStringList{"00003", "00001"};
+    QTest::newRow("Call with ?") << 2 << "J?3ABC" << int(Qt::Key_Return)
+                                 << QStringList{"00004", "00002"};
+    QTest::newRow("lower case") << 0 << "kan*" << int(Qt::Key_Return)
+                                << QStringList{"00003", "00001"};
+    QTest::newRow("keypad Enter") << 1 << "WW" << int(Qt::Key_Enter)
+                                  << QStringList{"00004", "00003"};
+  }
+  void enterInAPatternBox() {
+    QFETCH(int, box);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QStringList, listed);
+    TestEnv env;
+    Station(env);
+    LoadTable(
+        Entries("1:B$:KANTO:JPN:JA1AAA;2:B$:ALL:JPN:JE3ABC;3:B$:KANSAI:WW:JA1AAA;"
+                "4:B$:ALL:WW:JR3ABC"));
+    ui::frmMain w;
+    w.Load();
+    w.ListBuild("!K");
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QComboBox* boxes[] = {w.cboToField, w.cboAtbbs, w.cboCall};
+    boxes[box]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);  // over "*"
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(boxes[box]->currentText(), typed);
+    AppState().TraceOn = true;  // counts the builds
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    AppState().TraceOn = false;
+    QCOMPARE(Numbers(w), listed);
+    // The selector says the list is the user's own; the box passes no second Enter on.
+    QCOMPARE(w.cboList->currentIndex(), 0);
+    const std::string trace = env.Read("TRACE.TXT");
+    int builds = 0;
+    for (size_t at = trace.find("ListBuild"); at != std::string::npos;
+         at = trace.find("ListBuild", at + 1))
+      ++builds;
+    QCOMPARE(builds, 1);
   }
 
   void lineFormatAndJapanese() {

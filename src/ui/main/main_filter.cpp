@@ -85,8 +85,10 @@ QWidget* frmMain::BuildFilterBar() {
   connect(cboList, &QComboBox::activated, this, &frmMain::ListSelectorChosen);
   for (QComboBox* box : {cboToField, cboAtbbs, cboCall}) {
     connect(box, &QComboBox::activated, this, &frmMain::PatternChosen);
-    // Enter is taken before the box sees it: the box would report it as `activated` for a
-    // text in its list, and pass it back to the line edit, which reports it a second time.
+    // Enter is taken before the box sees it: the box would report it as `activated` only
+    // for a text in its list. The keyboard delivers it to the box (the focus widget), which
+    // hands it to its line edit directly; a line edit that has the focus itself gets it too.
+    box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
   }
   Command& scan = commands_["cmdScan"];
@@ -177,7 +179,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     for (QComboBox* box : {cboToField, cboAtbbs, cboCall}) {
-      if (enter && watched == box->lineEdit()) {
+      if (enter && (watched == box || watched == box->lineEdit())) {
         PatternChosen();
         return true;
       }

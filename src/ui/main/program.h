@@ -2,6 +2,7 @@
 // behind the splash), the operation panel, the status texts, then the scheduler's minute.
 #pragma once
 
+#include <QTranslator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class Program {
 
  private:
   QtUi& ui_;
+  std::unique_ptr<QTranslator> qtTexts_;
   std::unique_ptr<frmTimer> timers_;
   std::unique_ptr<frmPanel> panel_;
   std::unique_ptr<frmMain> main_;

@@ -196,9 +196,10 @@ class ProgramTest : public QObject {
   void endAfterEmptyingTheTrash() {
     Started s;
     s.W().cmdDelete->click();  // message 4
+    s.env.ui.answers = {true};
     s.W().Action("mnuReduce")->trigger();
     s.W().close();
-    QCOMPARE(Questions(s.env.ui), 0);
+    QCOMPARE(Questions(s.env.ui), 1);  // the trash's own; the end has nothing left to ask
     QVERIFY(!s.env.Exists("4"));
   }
 

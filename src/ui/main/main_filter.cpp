@@ -163,6 +163,14 @@ void frmMain::ListSelectorChosen(int index) {
   }
 }
 
+void frmMain::SelectorFollowsList() {
+  const int held = kFixedEntries + listMenuLabels_;
+  if (cboList->currentIndex() != held && cboList->currentIndex() != held + 1) return;
+  bool any = true;
+  for (QComboBox* box : {cboToField, cboAtbbs, cboCall}) any = any && box->currentText() == "*";
+  cboList->setCurrentIndex(any ? kShowAll : kUserDefined);
+}
+
 void frmMain::PatternChosen() {
   // A combo's own signal comes before its text is the chosen one's; read them afterwards.
   for (QComboBox* box : {cboToField, cboAtbbs, cboCall}) {

@@ -83,11 +83,7 @@ int Start(const Options& o, const char* usage, const char* about) {
   return -1;
 }
 
-enum class Access { Read, Write };
-
-// The engine as the desktop program starts it, with the index loaded; a verb that writes
-// holds the store's writer lock.
-void Open(Invocation& inv, const Options& o, Access access = Access::Read) {
+void Open(Invocation& inv, const Options& o, Access access) {
   StartEngine(inv);
   verbUi = std::make_unique<StoreVerbUi>(Ui(), o.Has("--create-dir"));
   InstallServices(verbUi.get(), nullptr, nullptr);

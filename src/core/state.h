@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/run_failure.h"
+
 namespace vxq {
 
 inline constexpr const char* kProductVersion = "VXQ-NEWS for Windows Version 4.5 ";
@@ -27,6 +29,9 @@ struct ProgramState {
   bool TermBusy = false;
   // The learned BBS prompt of an AutoPilot run.
   std::string PromptPattern;
+  // Why the last communication run failed (core/run_failure.h).
+  RunFailure LastFailure;
+  std::string LastBbsLine;  // the last line received from the BBS in this run
 };
 
 ProgramState& AppState();

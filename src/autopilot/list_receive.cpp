@@ -49,7 +49,7 @@ void WriteListNum(const std::string& first) {
 
 }  // namespace
 
-bool SendListCommand(const std::string& from, const std::string& to, int form) {
+bool SendListCommand(Line& link, const std::string& from, const std::string& to, int form) {
   Trace("ListCommand");
   RunInfo("オートパイロット リストコマンド送信");
   RunLog("リストコマンド送信");
@@ -59,22 +59,22 @@ bool SendListCommand(const std::string& from, const std::string& to, int form) {
   sentRangeSize = LeadingNumber(to) >= LeadingNumber(from)
                       ? LeadingNumber(to) - LeadingNumber(from) + 1
                       : kOpenRangeLines;
-  if (HasTimeOutMark(SendStr(command, 0, true))) {
+  if (HasTimeOutMark(link.SendStr(command, 0, true))) {
     RunLog("リストコマンド送信失敗");
-    DropRun();
+    DropRun(link);
     return false;
   }
   return true;
 }
 
-bool ReceiveList(const std::string& from, bool updateListNum) {
+bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
   Trace("ListReceive");
   RunInfo("オートパイロット リスト受信待ち");
   RunLog("リスト受信待ち");
-  std::string r = RcvLine(AppSettings().RcvTimeOut, true);
+  std::string r = link.RcvLine(AppSettings().RcvTimeOut, true);
   if (r == TimeOutMark) {
     RunLog("リスト受信待機中に回線断1", Quoted(r));
-    DropRun();
+    DropRun(link);
     return false;
   }
   // FBB answers a range with nothing in it ("L 105-101") with the prompt alone.
@@ -86,17 +86,17 @@ bool ReceiveList(const std::string& from, bool updateListNum) {
       RecordRunFailure(Bilingual("リスト受信", "receiving the list"),
                        Bilingual("ＢＢＳがリストコマンド ", "the BBS refused the list command ") +
                            sentCommand + Bilingual(" を拒否しました", ""));
-      DropRun();
+      DropRun(link);
       return false;
     }
-    if (IsPrompt(r)) {
+    if (IsPrompt(link, r)) {
       Ui().SetPanelText(Panel::Rcv, "");
       return true;
     }
-    r = RcvLine(AppSettings().RcvTimeOut, true);
+    r = link.RcvLine(AppSettings().RcvTimeOut, true);
     if (r == TimeOutMark) {
       RunLog("リスト受信待機中に回線断2", Quoted(r));
-      DropRun();
+      DropRun(link);
       return false;
     }
   }
@@ -106,13 +106,13 @@ bool ReceiveList(const std::string& from, bool updateListNum) {
   std::string last = r;
   // The range not yet received goes to "LISTNEXT.TXT" for the next run.
   auto brokenOff = [&] {
-    DropRun();
+    DropRun(link);
     AppendOrFail(kListNextFile, from + "," + std::to_string(LeadingNumber(last) - 1), 30);
     if (updateListNum) WriteListNum(first);
     return false;
   };
   long lines = 0;
-  while (!IsPrompt(r)) {
+  while (!IsPrompt(link, r)) {
     if (HasTimeOutMark(r)) {
       RunLog("リスト受信待機中に回線断3", Quoted(r));
       RecordRunFailure(Bilingual("リスト受信", "receiving the list"),
@@ -138,7 +138,7 @@ bool ReceiveList(const std::string& from, bool updateListNum) {
       }
       if (LeadingNumber(r) != 0) AppendOrFail(kListFile, std::string(LineBody(r)), 20);
     }
-    r = RcvLine(AppSettings().RcvTimeOut, true);
+    r = link.RcvLine(AppSettings().RcvTimeOut, true);
     Pump().RunPending();
   }
   Ui().SetPanelText(Panel::Rcv, "");

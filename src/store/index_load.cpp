@@ -87,15 +87,21 @@ void EnsureIndexFile() {
   if (fs::exists(path, ec) || CreateEmptyFile(path)) return;
   const int err = errno;
   if (fs::is_directory(AppSettings().MsgDir, ec)) LoadFailed(20, err);
+  EnsureMessageDirectory();
+  if (!CreateEmptyFile(path)) LoadFailed(30, errno);
+}
+
+}  // namespace
+
+void EnsureMessageDirectory() {
+  std::error_code ec;
+  if (fs::is_directory(AppSettings().MsgDir, ec)) return;
   if (!Ui().Ask(MissingDirectoryText(AppSettings().MsgDir), BoxIcon::Exclamation, kBoxTitle) ||
       !MakeDirectory(AppSettings().MsgDir)) {
     Ui().SetBusyPointer(false);
     Ui().EndProgram(1);
   }
-  if (!CreateEmptyFile(path)) LoadFailed(30, errno);
 }
-
-}  // namespace
 
 void FileCSVLoad(bool showProgress) {
   Trace("FileCSVLoad");

@@ -22,9 +22,9 @@ class ListTest : public AutoTest {
   // An open line to a peer that plays `script`, with FBB's prompt learnt.
   void Open(PeerScript script) {
     SetSerchPos();
-    AppState().PromptPattern = PromptPatternOf(std::string(kPrompt) + "\r\n");
+    f.line->PromptPattern = PromptPatternOf(std::string(kPrompt) + "\r\n");
     f.PeerOnPty(std::move(script));
-    ASSERT_EQ(ComOpen(), 0);
+    ASSERT_EQ(f.line->ComOpen(), 0);
   }
   static std::vector<std::string> Lines(long high, long low) {
     std::vector<std::string> out;
@@ -36,18 +36,18 @@ class ListTest : public AutoTest {
 
 TEST_F(ListTest, CommandFormsAndFailure) {
   Open({Expect("L 101 121"), Expect("L 101-121")});
-  EXPECT_TRUE(SendListCommand("101", "121", 0));
-  EXPECT_TRUE(SendListCommand("101", "121", 1));
+  EXPECT_TRUE(SendListCommand(*f.line, "101", "121", 0));
+  EXPECT_TRUE(SendListCommand(*f.line, "101", "121", 1));
   ExpectPeerDone();
-  ComClose();
-  EXPECT_FALSE(SendListCommand("101", "121", 1));
+  f.line->ComClose();
+  EXPECT_FALSE(SendListCommand(*f.line, "101", "121", 1));
   EXPECT_EQ(RunLog().back(), ToSjis("リストコマンド送信失敗"));
 }
 
 TEST_F(ListTest, RegularListWritesItsFilesAndListNum) {
   Open(List("L 101-121", Lines(120, 101)));
-  ASSERT_TRUE(SendListCommand("101", "121", 1));
-  EXPECT_TRUE(ReceiveList("101", true));
+  ASSERT_TRUE(SendListCommand(*f.line, "101", "121", 1));
+  EXPECT_TRUE(ReceiveList(*f.line, "101", true));
   EXPECT_EQ(SplitLines(f.env.Read("LIST.TXT")).size(), 20u);
   EXPECT_EQ(KeyValue("ListNum"), "120");
   // No rule file: every numbered line is read; each keeps its own CR LF.
@@ -69,8 +69,8 @@ TEST_F(ListTest, BrokenListLeavesItsResumeRange) {
     s.push_back(Delay(1000));
     s.push_back(Drop());
     Open(s);
-    ASSERT_TRUE(SendListCommand("101", "121", 1));
-    EXPECT_FALSE(ReceiveList("101", update));
+    ASSERT_TRUE(SendListCommand(*f.line, "101", "121", 1));
+    EXPECT_FALSE(ReceiveList(*f.line, "101", update));
     EXPECT_EQ(f.env.Read("LISTNEXT.TXT"), "101,109\r\n");
     EXPECT_EQ(KeyValue("ListNum"), update ? "120" : "77");
     EXPECT_EQ(RunLog().back(), ToSjis("リスト受信待機中に回線断3") + "\"\"");
@@ -86,8 +86,8 @@ TEST_F(ListTest, EmptyListsEndAtThePrompt) {
         PeerScript{Expect("L 1-21"), Send(kPrompt)}}) {
     Key("ListNum", "5");
     Open(s);
-    ASSERT_TRUE(SendListCommand("1", "21", 1));
-    EXPECT_TRUE(ReceiveList("1", true));
+    ASSERT_TRUE(SendListCommand(*f.line, "1", "21", 1));
+    EXPECT_TRUE(ReceiveList(*f.line, "1", true));
     EXPECT_EQ(KeyValue("ListNum"), "5");
     EXPECT_FALSE(f.env.Exists("LIST.TXT"));
     EXPECT_FALSE(f.env.Exists("READNEXT.TXT"));
@@ -99,8 +99,8 @@ TEST_F(ListTest, ARefusedListCommandIsNotAnEmptyList) {
   Key("ListNum", "5");
   ClearRunFailure();
   Open({Expect("L 1 21"), Send("*** Error : [L] is not a valid command."), Send(kPrompt)});
-  ASSERT_TRUE(SendListCommand("1", "21", 0));
-  EXPECT_FALSE(ReceiveList("1", true));
+  ASSERT_TRUE(SendListCommand(*f.line, "1", "21", 0));
+  EXPECT_FALSE(ReceiveList(*f.line, "1", true));
   EXPECT_EQ(RunLog().back(),
             ToSjis("リストコマンド拒否 L 1 21 ") + "\"*** Error : [L] is not a valid command.\"");
   const std::vector<std::string> info = InfoTexts();
@@ -121,8 +121,8 @@ TEST_F(ListTest, GarbledNumbersAndEndlessListsAreBounded) {
   lines.insert(lines.begin(), garbled);
   lines.insert(lines.begin() + 5, garbled);
   Open(List("L 101-121", lines));
-  ASSERT_TRUE(SendListCommand("101", "121", 1));
-  EXPECT_TRUE(ReceiveList("101", true));
+  ASSERT_TRUE(SendListCommand(*f.line, "101", "121", 1));
+  EXPECT_TRUE(ReceiveList(*f.line, "101", true));
   EXPECT_EQ(KeyValue("ListNum"), "120");
   EXPECT_EQ(SplitLines(f.env.Read("LIST.TXT")).size(), 20u);
   EXPECT_EQ(f.env.Read("READNEXT.TXT").find("9999999999"), std::string::npos);
@@ -135,8 +135,8 @@ TEST_F(ListTest, GarbledNumbersAndEndlessListsAreBounded) {
   for (long n = 400; n > 300; --n) endless.push_back(Send(FbbLine(n, "B$", "ALL", "WW", "t")));
   ClearRunFailure();
   Open(endless);
-  ASSERT_TRUE(SendListCommand("101", "121", 1));
-  EXPECT_FALSE(ReceiveList("101", true));
+  ASSERT_TRUE(SendListCommand(*f.line, "101", "121", 1));
+  EXPECT_FALSE(ReceiveList(*f.line, "101", true));
   EXPECT_EQ(RunLog().back(), ToSjis("リスト行数超過 ") + "L 101-121 52");
   EXPECT_EQ(f.env.Read("LISTNEXT.TXT"), "101,348\r\n");
   EXPECT_EQ(SplitLines(f.env.Read("LIST.TXT")).size(), 52u);
@@ -152,8 +152,8 @@ TEST_F(ListTest, SilenceBeforeAndInsideTheHeader) {
                {{Expect("L 1-21"), Send("Msg#")}, "リスト受信待機中に回線断2"}};
   for (auto& c : cases) {
     Open(c.script);
-    ASSERT_TRUE(SendListCommand("1", "21", 1));
-    EXPECT_FALSE(ReceiveList("1", true));
+    ASSERT_TRUE(SendListCommand(*f.line, "1", "21", 1));
+    EXPECT_FALSE(ReceiveList(*f.line, "1", true));
     EXPECT_EQ(RunLog().back(), ToSjis(c.log) + "\"\"");
     EXPECT_FALSE(f.env.Exists("LISTNEXT.TXT"));
   }

@@ -24,6 +24,9 @@
 #include "link/serial_link.h"
 #include "link/ui/frm_panel.h"
 #include "store/store_hooks.h"
+#include "store/store_lock.h"
+#include "support/held_store.h"
+#include "support/vxq_run.h"
 #include "ui/common/qt_services.h"
 #include "ui/main/message_list.h"
 #include "ui/main_window_support.h"
@@ -115,6 +118,32 @@ class ProgramTest : public QObject {
     QCOMPARE(env.ui.boxes.size(), size_t(1));
     QVERIFY(env.ui.boxes[0].text.find(ToSjis("vxq set")) != std::string::npos);
     QVERIFY(!p.Main());
+  }
+
+  // The desktop program and vxq on one program directory: the first writer keeps the store
+  // for its whole run and the other is refused, naming it.
+  void oneWriterWithVxq() {
+    const std::string self = "vxqnews (pid " + std::to_string(::getpid()) + ")";
+    {
+      Started s;
+      s.env.Write("body.txt", "text\r\n");
+      const VxqRun run = Vxq(s.env, "post --mail --to JA2ABC --title t --no-signature body.txt");
+      QCOMPARE(run.status, kStoreBusyStatus);
+      QVERIFY2(run.out.find(self + " が使用中です") != std::string::npos, run.out.c_str());
+      QCOMPARE(Vxq(s.env, "list").status, 0);
+    }
+    TestEnv env;
+    env.Write("VXQNEWS.INI", Ini(env, "JA1XYZ"));
+    HeldStore held(env, "FILE.LCK");
+    ui::QtUi qt;
+    ui::Program p(qt);
+    QVERIFY(!p.Start({}, env.Dir(), 1));
+    QCOMPARE(p.ExitStatus(), kStoreBusyStatus);
+    QCOMPARE(env.ui.boxes.size(), size_t(1));
+    QVERIFY(env.ui.boxes[0].text.find(ToSjis("vxq (pid ") + std::to_string(held.Pid())) !=
+            std::string::npos);
+    QVERIFY(!p.Main());
+    QCOMPARE(held.Release(), std::optional<int>(0));
   }
 
   void logSizeAtTheEnd_data() {

@@ -29,10 +29,20 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
                     BoxIcon::Information, kBoxTitle);
     return false;
   }
+  // Before the index is read: a table loaded while another program still writes the store
+  // would lose that program's messages at the next compaction.
+  storeLock_ = TakeStoreLock("vxqnews");
+  if (storeLock_.Refused()) {
+    Ui().MessageBox(storeLock_.Refusal(), BoxIcon::Exclamation, kBoxTitle);
+    exitStatus_ = storeLock_.Busy() ? kStoreBusyStatus : 1;
+    return false;
+  }
   timers_ = std::make_unique<frmTimer>();
   panel_ = std::make_unique<frmPanel>();
   panel_->AttachTo(ui_);
-  panel_->SetLinkHooks({[] { Disconnect(); }, [] { ComClose(); }});
+  panel_->SetLinkHooks({DisconnectLineInUse, [] {
+                          if (Line* link = LineInUse()) link->ComClose();
+                        }});
   // The program ends with the main window, not with its companions.
   panel_->setAttribute(Qt::WA_QuitOnClose, false);
 

@@ -1,6 +1,7 @@
 #include "autopilot/list_receive.h"
 
 #include "autopilot/auto_common.h"
+#include "autopilot/download_rules.h"
 #include "autopilot/list_columns.h"
 #include "config/profile.h"
 #include "config/settings.h"
@@ -8,7 +9,6 @@
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "exchange/download_rules.h"
 #include "link/serial_link.h"
 
 namespace vxq {

@@ -4,7 +4,7 @@
 
 #include "autopilot/auto_start.h"
 #include "autopilot/auto_timer.h"
-#include "compose/indicators.h"
+#include "core/indicators.h"
 #include "core/ui/frm_timer.h"
 #include "exchange/spool.h"
 #include "forward/fwd_start.h"

@@ -98,6 +98,19 @@ int CompactIndex() {
 
 }  // namespace
 
+int TrashCount() {
+  const bool djl = AppSettings().Mode == "DJLMB";
+  const MessageTable& table = Table();
+  int count = 0;
+  std::error_code ec;
+  for (int i = 0; i < table.Count(); ++i) {
+    const MessageEntry& e = table[i];
+    if (e.Blank() || StatusMark(e.Status) != 'K') continue;
+    if (djl || fs::exists(MessageFilePath(e.Number), ec)) ++count;
+  }
+  return count;
+}
+
 int CompactStore() {
   Trace("CompactStore");
   UserInterface& ui = Ui();

@@ -22,39 +22,39 @@ void WriteListNum(const std::string& first) {
 
 }  // namespace
 
-bool SendListCommand(const std::string& from, const std::string& to, int form) {
+bool SendListCommand(Line& link, const std::string& from, const std::string& to, int form) {
   Trace("ListCommand");
   RunInfo("オートパイロット リストコマンド送信");
   RunLog("リストコマンド送信");
   const std::string command = "L " + from + (form == 0 ? " " : "-") + to;
-  if (HasTimeOutMark(SendStr(command, 0, true))) {
+  if (HasTimeOutMark(link.SendStr(command, 0, true))) {
     RunLog("リストコマンド送信失敗");
-    DropRun();
+    DropRun(link);
     return false;
   }
   return true;
 }
 
-bool ReceiveList(const std::string& from, bool updateListNum) {
+bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
   Trace("ListReceive");
   RunInfo("オートパイロット リスト受信待ち");
   RunLog("リスト受信待ち");
-  std::string r = RcvLine(AppSettings().RcvTimeOut, true);
+  std::string r = link.RcvLine(AppSettings().RcvTimeOut, true);
   if (r == TimeOutMark) {
     RunLog("リスト受信待機中に回線断1", Quoted(r));
-    DropRun();
+    DropRun(link);
     return false;
   }
   // FBB answers a range with nothing in it ("L 105-101") with the prompt alone.
   while (LeadingNumber(r) == 0) {
-    if (IsPrompt(r)) {
+    if (IsPrompt(link, r)) {
       Ui().SetPanelText(Panel::Rcv, "");
       return true;
     }
-    r = RcvLine(AppSettings().RcvTimeOut, true);
+    r = link.RcvLine(AppSettings().RcvTimeOut, true);
     if (r == TimeOutMark) {
       RunLog("リスト受信待機中に回線断2", Quoted(r));
-      DropRun();
+      DropRun(link);
       return false;
     }
   }
@@ -62,10 +62,10 @@ bool ReceiveList(const std::string& from, bool updateListNum) {
   RunLog("リスト受信中");
   const std::string first = r;
   std::string last = r;
-  while (!IsPrompt(r)) {
+  while (!IsPrompt(link, r)) {
     if (HasTimeOutMark(r)) {
       RunLog("リスト受信待機中に回線断3", Quoted(r));
-      DropRun();
+      DropRun(link);
       AppendOrFail(kListNextFile, from + "," + std::to_string(LeadingNumber(last) - 1), 30);
       if (updateListNum) WriteListNum(first);
       return false;
@@ -78,7 +78,7 @@ bool ReceiveList(const std::string& from, bool updateListNum) {
       Ui().SetPanelText(Panel::Rcv, ToSjis("しない"));
     }
     if (LeadingNumber(r) != 0) AppendOrFail(kListFile, std::string(LineBody(r)), 20);
-    r = RcvLine(AppSettings().RcvTimeOut, true);
+    r = link.RcvLine(AppSettings().RcvTimeOut, true);
     Pump().RunPending();
   }
   Ui().SetPanelText(Panel::Rcv, "");

@@ -25,8 +25,6 @@ struct ProgramState {
   bool ComOpen = false;  // the serial-port-open flag
   bool ComActive = false;
   bool TermBusy = false;
-  // The learned BBS prompt of an AutoPilot run.
-  std::string PromptPattern;
   // Composing: the type the editor stores ("B" bulletin, "P" mail), whether it holds a
   // re-edited message (and which one), and the mark put in front of quoted lines.
   std::string ComposeType = "B";

@@ -15,9 +15,9 @@ class ListTest : public AutoTest {
   // An open line to a peer that plays `script`, with FBB's prompt learnt.
   void Open(PeerScript script) {
     SetSerchPos();
-    AppState().PromptPattern = PromptPatternOf(std::string(kPrompt) + "\r\n");
+    f.line->PromptPattern = PromptPatternOf(std::string(kPrompt) + "\r\n");
     f.PeerOnPty(std::move(script));
-    ASSERT_EQ(ComOpen(), 0);
+    ASSERT_EQ(f.line->ComOpen(), 0);
   }
   static std::vector<std::string> Lines(long high, long low) {
     std::vector<std::string> out;
@@ -29,18 +29,18 @@ class ListTest : public AutoTest {
 
 TEST_F(ListTest, CommandFormsAndFailure) {
   Open({Expect("L 101 121"), Expect("L 101-121")});
-  EXPECT_TRUE(SendListCommand("101", "121", 0));
-  EXPECT_TRUE(SendListCommand("101", "121", 1));
+  EXPECT_TRUE(SendListCommand(*f.line, "101", "121", 0));
+  EXPECT_TRUE(SendListCommand(*f.line, "101", "121", 1));
   ExpectPeerDone();
-  ComClose();
-  EXPECT_FALSE(SendListCommand("101", "121", 1));
+  f.line->ComClose();
+  EXPECT_FALSE(SendListCommand(*f.line, "101", "121", 1));
   EXPECT_EQ(RunLog().back(), ToSjis("リストコマンド送信失敗"));
 }
 
 TEST_F(ListTest, RegularListWritesItsFilesAndListNum) {
   Open(List("L 101-121", Lines(120, 101)));
-  ASSERT_TRUE(SendListCommand("101", "121", 1));
-  EXPECT_TRUE(ReceiveList("101", true));
+  ASSERT_TRUE(SendListCommand(*f.line, "101", "121", 1));
+  EXPECT_TRUE(ReceiveList(*f.line, "101", true));
   EXPECT_EQ(SplitLines(f.env.Read("LIST.TXT")).size(), 20u);
   EXPECT_EQ(KeyValue("ListNum"), "120");
   // No rule file: every numbered line is read; each keeps its own CR LF.
@@ -62,8 +62,8 @@ TEST_F(ListTest, BrokenListLeavesItsResumeRange) {
     s.push_back(Delay(1000));
     s.push_back(Drop());
     Open(s);
-    ASSERT_TRUE(SendListCommand("101", "121", 1));
-    EXPECT_FALSE(ReceiveList("101", update));
+    ASSERT_TRUE(SendListCommand(*f.line, "101", "121", 1));
+    EXPECT_FALSE(ReceiveList(*f.line, "101", update));
     EXPECT_EQ(f.env.Read("LISTNEXT.TXT"), "101,109\r\n");
     EXPECT_EQ(KeyValue("ListNum"), update ? "120" : "77");
     EXPECT_EQ(RunLog().back(), ToSjis("リスト受信待機中に回線断3") + "\"\"");
@@ -79,8 +79,8 @@ TEST_F(ListTest, EmptyListsEndAtThePrompt) {
         PeerScript{Expect("L 1-21"), Send(kPrompt)}}) {
     Key("ListNum", "5");
     Open(s);
-    ASSERT_TRUE(SendListCommand("1", "21", 1));
-    EXPECT_TRUE(ReceiveList("1", true));
+    ASSERT_TRUE(SendListCommand(*f.line, "1", "21", 1));
+    EXPECT_TRUE(ReceiveList(*f.line, "1", true));
     EXPECT_EQ(KeyValue("ListNum"), "5");
     EXPECT_FALSE(f.env.Exists("LIST.TXT"));
     EXPECT_FALSE(f.env.Exists("READNEXT.TXT"));
@@ -95,8 +95,8 @@ TEST_F(ListTest, SilenceBeforeAndInsideTheHeader) {
                {{Expect("L 1-21"), Send("Msg#")}, "リスト受信待機中に回線断2"}};
   for (auto& c : cases) {
     Open(c.script);
-    ASSERT_TRUE(SendListCommand("1", "21", 1));
-    EXPECT_FALSE(ReceiveList("1", true));
+    ASSERT_TRUE(SendListCommand(*f.line, "1", "21", 1));
+    EXPECT_FALSE(ReceiveList(*f.line, "1", true));
     EXPECT_EQ(RunLog().back(), ToSjis(c.log) + "\"\"");
     EXPECT_FALSE(f.env.Exists("LISTNEXT.TXT"));
   }

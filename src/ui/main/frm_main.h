@@ -131,6 +131,7 @@ class frmMain : public QMainWindow {
 
   // main_commands.cpp
   void InstallCommands();
+  void InstallDialogs();  // main_dialogs.cpp
   void Allow(const std::string& name, bool allowed);
   void ApplyCommand(Command& c);
   void Run(const std::string& name);

@@ -66,6 +66,7 @@ void frmMain::InstallCommands() {
     about.exec();
   });
   SetCommand("cmdScan", [this] { Scan(); });
+  InstallDialogs();
   // The rest wait for their parts; show them so.
   for (auto& [name, c] : commands_) ApplyCommand(c);
 }

@@ -40,7 +40,9 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   timers_ = std::make_unique<frmTimer>();
   panel_ = std::make_unique<frmPanel>();
   panel_->AttachTo(ui_);
-  panel_->SetLinkHooks({[] { Disconnect(); }, [] { ComClose(); }});
+  panel_->SetLinkHooks({DisconnectLineInUse, [] {
+                          if (Line* link = LineInUse()) link->ComClose();
+                        }});
   // The program ends with the main window, not with its companions.
   panel_->setAttribute(Qt::WA_QuitOnClose, false);
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/run_failure.h"
+
 namespace vxq {
 
 inline constexpr const char* kProductVersion = "VXQ-NEWS for Windows Version 4.5 ";
@@ -31,6 +33,9 @@ struct ProgramState {
   bool ReEdit = false;
   long ReEditNumber = 0;
   std::string QuoteMark = ">";
+  // Why the last communication run failed (core/run_failure.h).
+  RunFailure LastFailure;
+  std::string LastBbsLine;  // the last line received from the BBS in this run
 };
 
 ProgramState& AppState();

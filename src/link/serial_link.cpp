@@ -7,6 +7,7 @@
 #include "compose/monitor.h"
 #include "config/settings.h"
 #include "core/log.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
@@ -259,7 +260,9 @@ void Line::FlushReceive() {
 std::string Line::RcvStr(int timeoutMinutes, bool log) {
   Trace("RcvStr");
   try {
-    return RcvStrBody(timeoutMinutes, log);
+    std::string received = RcvStrBody(timeoutMinutes, log);
+    if (!HasTimeOutMark(received)) NoteReceivedLine(received);
+    return received;
   } catch (const std::system_error& e) {
     ErrorProc("RcvStr", e.code().value(), 10, e.what());
     LogErrorLine("RcvStr", e.code().value(), 10);

@@ -289,8 +289,12 @@ TEST(ConnectScriptTest, PasswordPromptsAreRecognisedInAnyCase) {
   EXPECT_TRUE(AsksPassword({"R", "Password :"}));
   EXPECT_TRUE(AsksPassword({"R", "PASSWD"}));
   EXPECT_TRUE(AsksPassword({"R", "enter passWord"}));
+  EXPECT_TRUE(AsksPassword({"R", "Pass:"}));
+  EXPECT_TRUE(AsksPassword({"R", "assword"})) << "a prompt given without its first letter";
+  EXPECT_TRUE(AsksPassword({"R", ToSjis("パスワード：")}));
   EXPECT_FALSE(AsksPassword({"S", "password"})) << "only receive steps";
   EXPECT_FALSE(AsksPassword({"R", "Callsign :"}));
+  EXPECT_FALSE(AsksPassword({"R", ToSjis("コールサイン")}));
 }
 
 }  // namespace

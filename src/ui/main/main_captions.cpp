@@ -95,7 +95,7 @@ QString PendingTip(Owner owner) {
     if (p.owner != owner) continue;
     return AppState().LanguageEnglish == 1
                ? QString("Not available in this version yet: it comes with %1.").arg(p.english)
-               : QString::fromUtf8("この版ではまだ使えません（%1 と共に使えるようになります）")
+               : QString::fromUtf8("この版ではまだ使えません（%1と共に使えるようになります）")
                      .arg(QString::fromUtf8(p.japanese));
   }
   return {};

@@ -5,8 +5,8 @@
 
 #include "autopilot/connect.h"
 #include "autopilot/scheduler.h"
-#include "compose/indicators.h"
 #include "config/settings.h"
+#include "core/indicators.h"
 #include "core/log.h"
 #include "core/services.h"
 #include "link/serial_link.h"

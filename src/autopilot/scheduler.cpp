@@ -8,7 +8,6 @@
 #include "core/log.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "exchange/spool.h"
 
 namespace vxq {
 
@@ -68,7 +67,7 @@ void SchedulerTick() {
   Trace("tmrScadule_Timer");
   if (count < std::numeric_limits<short>::max()) ++count;
   if (hooks.showClock) hooks.showClock();
-  if (!AppState().InComm) SpoolTick();
+  if (!AppState().InComm && hooks.spoolTick) hooks.spoolTick();
   if (AppSettings().TimerEnable != "ON" || AppState().InComm || AppSettings().Mode == "DJLMB")
     return;
   const std::tm now = LocalTime(Clk());

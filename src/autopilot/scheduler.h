@@ -15,11 +15,12 @@ namespace vxq {
 
 inline constexpr Millis kSchedulerInterval{60000};
 
-// What a tick starts and shows. Each starter runs one whole run and holds `InComm` while it
-// does (the starters of the AutoPilot and forwarding commands); the scheduler starts nothing
-// without one.
+// What a tick starts and shows, wired by the program. Each starter runs one whole run and
+// holds `InComm` while it does (the starters of the AutoPilot and forwarding commands); the
+// scheduler starts nothing without one.
 struct SchedulerHooks {
   std::function<void()> showClock;       // the main window's clock panel
+  std::function<void()> spoolTick;       // one file of the spool directory (SpoolTick)
   std::function<void()> startAutoPilot;  // modes "AUTO" and "ATERM"
   std::function<void()> startForward;    // mode "FWD"
 };

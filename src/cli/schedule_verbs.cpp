@@ -8,10 +8,11 @@
 #include "cli/fast_clock.h"
 #include "cli/stop_signal.h"
 #include "cli/verbs.h"
-#include "compose/indicators.h"
 #include "config/settings.h"
+#include "core/indicators.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "exchange/spool.h"
 #include "forward/fwd_start.h"
 #include "link/serial_link.h"
 #include "store/compaction.h"
@@ -91,7 +92,8 @@ int RunSchedule(Invocation& inv) {
   // The writer of the store for as long as it runs: the desktop program and other verbs that
   // would write it are refused meanwhile.
   OpenStoreForWriting();
-  SetSchedulerHooks({{}, AutoPilotRun, ForwardRun});
+  SetSchedulerHooks(
+      {.spoolTick = SpoolTick, .startAutoPilot = AutoPilotRun, .startForward = ForwardRun});
   SchedulerEnable(true);
   PrintSchedule();
   while (!StopRequested()) pump.Wait(-1, kSchedulerInterval);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cli/verbs.h"
-#include "compose/monitor.h"
+#include "core/monitor.h"
 #include "core/services.h"
 #include "core/sjis.h"
 

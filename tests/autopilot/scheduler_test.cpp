@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "exchange/spool.h"
 #include "store/message_table.h"
 #include "support/test_env.h"
 
@@ -26,7 +27,10 @@ class SchedulerTest : public ::testing::Test {
     ResetScheduler();
     AppSettings().TimerEnable = "ON";
     AppSettings().Mode = "AUTO";
-    SetSchedulerHooks({[this] { ++clockShown; }, [this] { Run("auto"); }, [this] { Run("fwd"); }});
+    SetSchedulerHooks({.showClock = [this] { ++clockShown; },
+                       .spoolTick = SpoolTick,
+                       .startAutoPilot = [this] { Run("auto"); },
+                       .startForward = [this] { Run("fwd"); }});
   }
   ~SchedulerTest() override { ResetScheduler(); }
 
@@ -219,7 +223,7 @@ class ScheduledRunTest : public AutoTest {
     AppSettings().Mode = "AUTO";
     AppSettings().TimerMode = 1;
     AppSettings().IntervalMinutes = 1;
-    SetSchedulerHooks({{}, [] { StartAutoPilotRun(); }, {}});
+    SetSchedulerHooks({.startAutoPilot = [] { StartAutoPilotRun(); }});
   }
   ~ScheduledRunTest() override { ResetScheduler(); }
 };

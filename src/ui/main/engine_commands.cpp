@@ -6,7 +6,7 @@
 #include "autopilot/auto_timer.h"
 #include "autopilot/scheduler.h"
 #include "autopilot/ui/frm_auto_config.h"
-#include "compose/indicators.h"
+#include "core/indicators.h"
 #include "core/ui/frm_timer.h"
 #include "exchange/spool.h"
 #include "forward/fwd_start.h"
@@ -37,8 +37,10 @@ void InstallEngineCommands(frmMain& window, frmTimer& timers) {
     MouseNormal();
   });
   // A scheduled start goes through the window's start command, which is disabled for the run.
-  SetSchedulerHooks({[&window] { window.ShowClock(); }, [&window] { window.StartModeRun(); },
-                     [&window] { window.StartModeRun(); }});
+  SetSchedulerHooks({.showClock = [&window] { window.ShowClock(); },
+                     .spoolTick = SpoolTick,
+                     .startAutoPilot = [&window] { window.StartModeRun(); },
+                     .startForward = [&window] { window.StartModeRun(); }});
   QObject::connect(&timers, &frmTimer::minuteTick, &window, [] { SchedulerTick(); });
 }
 

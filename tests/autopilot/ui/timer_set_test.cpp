@@ -148,7 +148,7 @@ class TimerSetTest : public QObject {
     // The next tick at 01:35 starts a run.
     int started = 0;
     vxq::ResetScheduler();
-    vxq::SetSchedulerHooks({{}, [&] { ++started; }, {}});
+    vxq::SetSchedulerHooks({.startAutoPilot = [&] { ++started; }});
     vxq::AppSettings().Mode = "AUTO";
     env.clock.SetWall(1797730500);  // 2026-12-20 01:35:00 UTC
     vxq::SchedulerTick();

@@ -85,6 +85,8 @@ int CompactIndex() {
     }
     Step(i, table.LastIndex());
   }
+  data += table.KeptLines();
+  for (const long number : KeptNumbers(table)) kept.insert(number);
   RemoveStaleTemporaries(AppSettings().MsgDir);
   errno = 0;
   if (!WriteFileAtomic(index, data)) return Failed(20);

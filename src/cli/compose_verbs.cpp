@@ -141,7 +141,7 @@ int ReplyVerb(Invocation& inv) {
   if (o.rest.size() != 1 || o.Has("--board") == o.Has("--mail") ||
       (o.HasValue("--quote") && o.Has("--no-quote")) || (o.Has("--print") && o.Has("--hold")))
     return Usage(kReplyUsage);
-  Open(inv, o);
+  Open(inv, o, o.Has("--print") ? Access::Read : Access::Write);
   const long number = NumberValue(o.rest[0]);
   const int index = EntryLookup(number);
   if (index < 0) {
@@ -183,7 +183,7 @@ int EditVerb(Invocation& inv) {
       r >= 0)
     return r;
   if (o.rest.size() != 1) return Usage(kEditUsage);
-  Open(inv, o);
+  Open(inv, o, Access::Write);
   const long number = NumberValue(o.rest[0]);
   if (!IsOwnUnsent(number)) {
     PrintError("vxq edit: message " + o.rest[0] + " is not your own message waiting to be sent");

@@ -35,8 +35,10 @@ Options Parse(const std::vector<std::string>& args, const std::set<std::string>&
 
 // --help and option errors: -1 to go on, otherwise the exit status.
 int Start(const Options& o, const char* usage, const char* about);
-// The engine as the desktop program starts it, with the index loaded.
-void Open(Invocation& inv, const Options& o);
+enum class Access { Read, Write };
+// The engine as the desktop program starts it, with the index loaded; a verb that may change
+// the store (Access::Write) holds the store's writer lock for the rest of its run.
+void Open(Invocation& inv, const Options& o, Access access = Access::Read);
 // The usage line on standard error; exit status 2.
 int Usage(const char* usage);
 // The last store error on standard error; exit status 1.

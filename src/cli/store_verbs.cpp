@@ -83,12 +83,14 @@ int Start(const Options& o, const char* usage, const char* about) {
   return -1;
 }
 
-// The engine as the desktop program starts it, with the index loaded.
-void Open(Invocation& inv, const Options& o) {
+void Open(Invocation& inv, const Options& o, Access access) {
   StartEngine(inv);
   verbUi = std::make_unique<StoreVerbUi>(Ui(), o.Has("--create-dir"));
   InstallServices(verbUi.get(), nullptr, nullptr);
-  IndexLoad(false);
+  if (access == Access::Write)
+    OpenStoreForWriting();
+  else
+    IndexLoad(false);
 }
 
 int Usage(const char* usage) {
@@ -209,7 +211,7 @@ int PostVerb(Invocation& inv) {
   if (o.Has("--bulletin") == o.Has("--mail") || !o.HasValue("--to") || !o.HasValue("--title") ||
       o.rest.size() > 1)
     return Usage(kPostUsage);
-  Open(inv, o);
+  Open(inv, o, Access::Write);
   std::string code = o.Has("--bulletin") ? "B$" : "P ";
   if (o.Has("--hold")) code += 'H';
   const TextSource text(o.rest);
@@ -232,7 +234,7 @@ int ReceiveVerb(Invocation& inv) {
     return r;
   if (!o.HasValue("--to") || !o.HasValue("--from") || !o.HasValue("--title") || o.rest.size() > 1)
     return Usage(kReceiveUsage);
-  Open(inv, o);
+  Open(inv, o, Access::Write);
   const TextSource text(o.rest);
   if (FileWrite2(text.Path(), o.Value("--code", "BF"), o.Value("--to"), o.Value("--at"),
                  o.Value("--from"), o.Value("--title"), o.Value("--bid"), "***", false) != 0)
@@ -256,7 +258,7 @@ int DeleteVerb(Invocation& inv) {
       r >= 0)
     return r;
   if (o.rest.empty()) return Usage(kDeleteUsage);
-  Open(inv, o);
+  Open(inv, o, Access::Write);
   int status = 0;
   for (const std::string& arg : o.rest) {
     const int index = EntryLookup(NumberValue(arg));
@@ -281,7 +283,7 @@ int DeleteOldVerb(Invocation& inv) {
     return r;
   if (o.rest.size() != 1 || o.rest[0].find_first_not_of("0123456789") != std::string::npos)
     return Usage(kDeleteOldUsage);
-  Open(inv, o);
+  Open(inv, o, Access::Write);
   const int marked = DeleteByAge(o.Value("--to", "*"), o.Value("--at", "*"), o.Value("--from", "*"),
                                  std::atoi(o.rest[0].c_str()));
   Print(std::to_string(marked));
@@ -293,7 +295,7 @@ int WholeStoreVerb(Invocation& inv, const char* usage, const char* about, int (*
   const Options o = Parse(inv.args, {}, {});
   if (int r = Start(o, usage, about); r >= 0) return r;
   if (!o.rest.empty()) return Usage(usage);
-  Open(inv, o);
+  Open(inv, o, Access::Write);
   return operation() == 0 ? 0 : 1;
 }
 

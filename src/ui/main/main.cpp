@@ -34,6 +34,6 @@ int main(int argc, char** argv) {
   vxq::AppState().TraceOn = trace && *trace && std::strcmp(trace, "0") != 0;
   vxq::Trace("Main");
   vxq::ui::Program program(qtUi);
-  if (!program.Start(commandLine, dir)) return 0;
+  if (!program.Start(commandLine, dir)) return program.ExitStatus();
   return app.exec();
 }

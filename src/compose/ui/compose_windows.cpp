@@ -2,7 +2,7 @@
 
 #include <QListWidget>
 
-#include "compose/indicators.h"
+#include "core/indicators.h"
 #include "compose/ui/frm_edit.h"
 #include "compose/ui/frm_program_set.h"
 #include "compose/ui/frm_text_view.h"

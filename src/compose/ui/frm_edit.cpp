@@ -16,7 +16,7 @@
 
 #include "compose/compose_send.h"
 #include "compose/hand_off.h"
-#include "compose/indicators.h"
+#include "core/indicators.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/services.h"

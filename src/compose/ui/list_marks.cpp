@@ -2,7 +2,7 @@
 
 #include <QListWidget>
 
-#include "compose/indicators.h"
+#include "core/indicators.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "store/age_delete.h"

@@ -4,10 +4,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "compose/indicators.h"
 #include "compose/ui/list_marks.h"
 #include "config/profile.h"
 #include "config/settings.h"
+#include "core/indicators.h"
 #include "core/log.h"
 #include "core/services.h"
 #include "core/state.h"

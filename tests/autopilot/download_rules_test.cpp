@@ -1,5 +1,5 @@
 // The download rules: their order, the reject that ends the search, mail to us, no rule file.
-#include "exchange/download_rules.h"
+#include "autopilot/download_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -50,7 +50,7 @@ bool StartDue(const std::tm& now) {
 }
 
 void StartRun() {
-  if (AppSettings().Mode == "FWD") {
+  if (ForwardMode()) {
     if (!hooks.startForward) return;
     hooks.startForward();
     AppState().StoreChanged = true;
@@ -68,7 +68,7 @@ void SchedulerTick() {
   if (count < std::numeric_limits<short>::max()) ++count;
   if (hooks.showClock) hooks.showClock();
   if (!AppState().InComm && hooks.spoolTick) hooks.spoolTick();
-  if (AppSettings().TimerEnable != "ON" || AppState().InComm || AppSettings().Mode == "DJLMB")
+  if (AppSettings().TimerEnable != "ON" || AppState().InComm || DjlMode())
     return;
   const std::tm now = LocalTime(Clk());
   if (!StartDue(now) || AppState().TermBusy) return;
@@ -103,7 +103,7 @@ void ResetScheduler() {
 std::string ScheduleDescription() {
   const Settings& s = AppSettings();
   std::string text = s.TimerEnable == "ON" ? "schedule on\n" : "schedule off\n";
-  if (s.Mode == "DJLMB") text += "mode DJLMB: no run is started\n";
+  if (DjlMode()) text += "mode DJLMB: no run is started\n";
   if (s.TimerMode == 1)
     return text + "every " + std::to_string(s.IntervalMinutes) +
            (s.IntervalMinutes == 1 ? " minute\n" : " minutes\n");

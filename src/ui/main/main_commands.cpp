@@ -108,13 +108,13 @@ void frmMain::Run(const std::string& name) {
 
 void frmMain::SetModeCommands() {
   const std::string& mode = AppSettings().Mode;
-  const bool fwd = mode == "FWD";
-  const bool autoPilot = mode == "AUTO";
-  if (!fwd && !autoPilot && mode != "DJLMB") return;  // other modes keep every entry
+  const bool fwd = mode == kModeForward;
+  const bool autoPilot = mode == kModeAutoPilot;
+  if (!fwd && !autoPilot && mode != kModeDjl) return;  // other modes keep every entry
   Allow("mnuComSR", fwd);
   Allow("mnuAutoPilot", autoPilot);
   Allow("mnuAutoPilotConfig", autoPilot);
-  if (mode == "DJLMB") {
+  if (mode == kModeDjl) {
     Allow("mnuReWrite", false);
     Allow("mnuServerSet", false);
   }
@@ -139,7 +139,7 @@ void frmMain::RunStart(const std::string& name, const std::function<void()>& sta
 }
 
 namespace {
-const char* ModeStartCommand() { return AppSettings().Mode == "FWD" ? "mnuComSR" : "mnuAutoPilot"; }
+const char* ModeStartCommand() { return ForwardMode() ? "mnuComSR" : "mnuAutoPilot"; }
 }  // namespace
 
 void frmMain::EnableStartCommand() { Allow(ModeStartCommand(), true); }

@@ -124,7 +124,7 @@ int CompactIndex() {
   if (marked.empty()) return 0;
   const MessageFiles files(AppSettings().MsgDir);
   for (const MessageEntry* e : marked) {
-    if (kept.count(NumberValue(e->Number)) != 0) continue;
+    if (!ValidMessageNumber(e->Number) || kept.count(NumberValue(e->Number)) != 0) continue;
     if (const std::string path = files.Find(e->Number); !path.empty()) fs::remove(path, ec);
   }
   return 0;
@@ -141,7 +141,7 @@ int TrashCount() {
   for (int i = 0; i < table.Count(); ++i) {
     const MessageEntry& e = table[i];
     if (e.Blank() || StatusMark(e.Status) != 'K') continue;
-    if (djl || !files->Find(e.Number).empty()) ++count;
+    if (djl || (ValidMessageNumber(e.Number) && !files->Find(e.Number).empty())) ++count;
   }
   return count;
 }

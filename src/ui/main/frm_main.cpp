@@ -6,12 +6,14 @@
 #include <QVBoxLayout>
 #include <ctime>
 
+#include "compose/ui/compose_windows.h"
 #include "config/profile.h"
 #include "config/settings.h"
+#include "config/startup.h"
 #include "core/log.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "link/ui/frm_monitor.h"
 #include "link/ui/frm_panel.h"
@@ -94,6 +96,28 @@ void frmMain::ShowStartTexts() {
   ShowClock();
 }
 
+void frmMain::ShowRunResult(const StoreChanges& changes, bool failed) {
+  if (changes.Any()) ListRefresh();
+  if (!failed) {
+    pnl3DStatBar1->setToolTip(QString());
+    const std::string idle = Bilingual("非通信中", "");
+    Ui().SetPanelText(Panel::StatusBar1,
+                      idle.empty() ? ChangesText(changes) : idle + "  " + ChangesText(changes));
+    return;
+  }
+  const std::string why = RunFailureText(LastRunFailure());
+  const std::string text =
+      Bilingual("通信失敗", "The run failed") + (why.empty() ? "" : ": " + why);
+  Ui().SetPanelText(Panel::StatusBar1, text);
+  Ui().SetPanelText(Panel::Info, text);
+  pnl3DStatBar1->setToolTip(ToQt(text));
+}
+
+void frmMain::ShowStoreChanges(const StoreChanges& changes) {
+  ListRefresh();
+  Ui().SetPanelText(Panel::StatusBar1, ChangesText(changes));
+}
+
 void frmMain::ShowClock() {
   const std::tm tm = LocalTime(Clk());
   char text[20];
@@ -103,7 +127,9 @@ void frmMain::ShowClock() {
 
 void frmMain::ShowCompanions(bool minimised) {
   // Hidden companions change state without being shown.
-  for (QWidget* w : {static_cast<QWidget*>(monitor_.get()), static_cast<QWidget*>(panel_)}) {
+  QList<QWidget*> windows = {monitor_.get(), panel_};
+  if (compose_) windows << compose_->Windows();
+  for (QWidget* w : windows) {
     if (!w) continue;
     const Qt::WindowStates s = w->windowState();
     w->setWindowState(minimised ? (s | Qt::WindowMinimized) : (s & ~Qt::WindowMinimized));
@@ -132,6 +158,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     return;
   }
   Trace("frmMain_Unload");
+  if (compose_) compose_->CloseAll();
   if (panel_) panel_->close();
   monitor_->close();
   WritePrivateProfileString("Window", "WindowState", std::to_string(AppState().MainWindowState),

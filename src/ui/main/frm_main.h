@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "store/store_changes.h"
 #include "ui/main/column_header.h"
 #include "ui/main/main_captions.h"
 
@@ -22,6 +23,7 @@ class QPushButton;
 
 namespace vxq::ui {
 
+class ComposeWindows;
 class MessageList;
 class QtUi;
 class frmMonitor;
@@ -43,6 +45,9 @@ class frmMain : public QMainWindow {
   // The companions the window minimises, restores and unloads with itself.
   void SetPanel(frmPanel* panel);
   frmMonitor* Monitor() const { return monitor_.get(); }
+  // The viewer and the editor: their commands become the window's; they are minimised,
+  // restored and unloaded with it.
+  void SetComposeWindows(ComposeWindows* compose);
 
   // Rebuilds lstMenu with a filter key: "!K", "K" (trash) or "H" (held). Loads the index first
   // when this run has not (splash, pause, load). The first line is selected.
@@ -69,6 +74,12 @@ class frmMain : public QMainWindow {
   // Enables or disables the commands that depend on the operating mode (`Mode`): at load, and
   // again when the setup dialog changes the mode.
   void SetModeCommands();
+  // After a communication run: the list shows the store as the run left it, where the user
+  // was, and the status bar says what the run did; after a failed one the panel and the
+  // status bar say why it failed.
+  void ShowRunResult(const StoreChanges& changes, bool failed);
+  // After a spool take-over that changed the store: the list and the status bar.
+  void ShowStoreChanges(const StoreChanges& changes);
   // Enables the start command and menu entry of the operating mode (abort, time limit).
   void EnableStartCommand();
   // The font dialog; tests put a chooser of their own here. Empty result: cancelled.
@@ -164,6 +175,7 @@ class frmMain : public QMainWindow {
   std::map<std::string, QMenu*> menus_;
   std::unique_ptr<frmMonitor> monitor_;
   frmPanel* panel_ = nullptr;
+  ComposeWindows* compose_ = nullptr;
   int listMenuLabels_ = 0;      // list menu labels in cboList after its three fixed entries
   bool closeAfterRun_ = false;  // the window was closed during a run
   std::string listKey_ = "!K";  // the filter key of the last build

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "config/startup.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/services.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "exchange/exchange_hooks.h"
 #include "store/store_hooks.h"

@@ -1,12 +1,13 @@
 #include "ui/main/program.h"
 
 #include "autopilot/connect.h"
+#include "compose/ui/compose_windows.h"
 #include "config/settings.h"
+#include "config/startup.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/services.h"
 #include "core/sjis.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "core/ui/frm_timer.h"
 #include "link/serial_link.h"
@@ -16,6 +17,7 @@
 #include "ui/common/window_place.h"
 #include "ui/main/engine_commands.h"
 #include "ui/main/frm_main.h"
+#include "ui/main/message_list.h"
 
 namespace vxq::ui {
 
@@ -67,6 +69,8 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   // Each minute the clock first, then the engine's jobs.
   QObject::connect(timers_.get(), &frmTimer::minuteTick, main_.get(), &frmMain::ShowClock);
   InstallEngineCommands(*main_, *timers_);
+  // Owned by the main window.
+  main_->SetComposeWindows(new ComposeWindows(main_->lstMenu, main_.get()));
   // The first use of the main window loads it; its first list loads the index.
   main_->Load();
   main_->ListBuild("!K");

@@ -31,8 +31,7 @@ int EntryLookup(long number) {
 }
 
 std::string MessageFilePath(const std::string& number) {
-  if (AppSettings().Mode == "DJLMB" && DjlHooks().messagePath)
-    return DjlHooks().messagePath(number);
+  if (DjlMode() && DjlHooks().messagePath) return DjlHooks().messagePath(number);
   // Anything else ("../VXQNEWS.INI", "FILE.IDX") would name a file that is no message.
   if (!ValidMessageNumber(number)) return "";
   return FindNoCase(AppSettings().MsgDir, number);

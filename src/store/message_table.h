@@ -52,7 +52,4 @@ int EntryLookup(long number);
 // mode "DJLMB": the mailbox exchange's rule.
 std::string MessageFilePath(const std::string& number);
 
-// The third character of a status code ("" when the code is shorter).
-inline char StatusMark(const std::string& status) { return status.size() >= 3 ? status[2] : 0; }
-
 }  // namespace vxq

@@ -25,5 +25,7 @@ bool KnownStatusCode(std::string_view code);
 // Lines ending in CR LF, CR or LF; a last line without an ending counts, an ending at the very
 // end adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);
+// Appends the lines of a file to `out`, each ending in CR LF; false when it cannot be read.
+bool AppendLinesOf(const std::string& path, std::string& out);
 
 }  // namespace vxq

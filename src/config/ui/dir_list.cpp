@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <QStyle>
 
 namespace vxq::ui {
 
@@ -19,10 +21,14 @@ void DirList::SetPath(const QString& path, bool notify) {
   path_ = QDir::cleanPath(path);
   clear();
   // The folders from the root down, each one step further in.
-  QStringList parts = path_.split('/', Qt::SkipEmptyParts);
+  const QStringList parts = path_.split('/', Qt::SkipEmptyParts);
   QString walked = "/";
-  auto add = [this](const QString& shown, const QString& full, int depth) {
-    auto* item = new QListWidgetItem(QString(depth * 2, ' ') + shown, this);
+  const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+  const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+  const int openDepth = static_cast<int>(parts.size());
+  auto add = [&, this](const QString& shown, const QString& full, int depth) {
+    auto* item = new QListWidgetItem(depth <= openDepth ? open : closed,
+                                     QString(depth * 2, ' ') + shown, this);
     item->setData(kPathRole, full);
     return item;
   };

@@ -98,8 +98,7 @@ int Usage(const char* usage) {
   return 2;
 }
 
-int StoreFailed(const char* verb) {
-  const StoreError& e = LastStoreError();
+int StoreFailed(const char* verb, const StoreError& e) {
   PrintError(std::string("vxq ") + verb + ": " + (e.stored ? "stored, but " : "not stored: ") +
              e.text + " (" + std::to_string(e.statement) + ")");
   return 1;
@@ -215,10 +214,11 @@ int PostVerb(Invocation& inv) {
   std::string code = o.Has("--bulletin") ? kOwnBulletin : kOwnMail;
   if (o.Has("--hold")) code += 'H';
   const TextSource text(o.rest);
+  StoreResult stored;
   if (FileWrite(text.Path(), code, o.Value("--to"), o.Value("--at"), o.Value("--title"), "*",
-                !o.Has("--no-signature")) != 0)
-    return StoreFailed("post");
-  Print(std::to_string(LastStoredNumber()));
+                !o.Has("--no-signature"), &stored) != 0)
+    return StoreFailed("post", stored.error);
+  Print(std::to_string(stored.number));
   return 0;
 }
 
@@ -236,10 +236,12 @@ int ReceiveVerb(Invocation& inv) {
     return Usage(kReceiveUsage);
   Open(inv, o, Access::Write);
   const TextSource text(o.rest);
+  StoreResult stored;
   if (FileWrite2(text.Path(), o.Value("--code", "BF"), o.Value("--to"), o.Value("--at"),
-                 o.Value("--from"), o.Value("--title"), o.Value("--bid"), "***", false) != 0)
-    return StoreFailed("receive");
-  Print(std::to_string(LastStoredNumber()));
+                 o.Value("--from"), o.Value("--title"), o.Value("--bid"), "***", false,
+                 &stored) != 0)
+    return StoreFailed("receive", stored.error);
+  Print(std::to_string(stored.number));
   return 0;
 }
 

@@ -31,6 +31,12 @@ int Fail(StoreResult& result, int statement, int err, bool stored = false) {
   return -1;
 }
 
+// A code the store does not know ("B$K" from outside, "../x") is never stored.
+int UnknownCode(StoreResult& result, const std::string& code) {
+  result.error = {EINVAL, 9, "unknown type and status code '" + code + "'", false};
+  return -1;
+}
+
 // Outside text made fit for an index field; To, @BBS and sender also in upper case.
 struct Fields {
   std::string code, to, atBbs, from, title, bid;
@@ -100,6 +106,7 @@ int FileWrite(const std::string& textPath, const std::string& code, const std::s
   StoreResult& result = asked ? *asked : own;
   result = {};
   Fields f = Clean(code, to, atBbs, AppSettings().MyCall, title, "");
+  if (!KnownStatusCode(f.code)) return UnknownCode(result, f.code);
   const std::tm tm = LocalTime(Clk());
   const long number = NextMessageNumber();
   if (number < 0) return Fail(result, 10, ENOSPC);
@@ -144,6 +151,7 @@ int FileWrite2(const std::string& textPath, const std::string& code, const std::
   StoreResult& result = asked ? *asked : own;
   result = {};
   const Fields f = Clean(code, to, atBbs, from, title, bid);
+  if (!KnownStatusCode(f.code)) return UnknownCode(result, f.code);
   const std::tm tm = LocalTime(Clk());
   const long number = NextMessageNumber();
   if (number < 0) return Fail(result, 10, ENOSPC);

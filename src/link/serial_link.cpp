@@ -1,6 +1,8 @@
 #include "link/serial_link.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <system_error>
 
@@ -10,6 +12,7 @@
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "link/agw_port.h"
 #include "link/serial_port.h"
 #include "link/tcp_port.h"
 
@@ -33,6 +36,15 @@ PortFactory factory;
 bool droppedByHangUp = false;
 
 std::string PortNumber() { return std::to_string(AppSettings().Port); }
+
+// A network link names its address and the reason, never a COM port.
+std::string NetworkFailureText(const OpenResult& r) {
+  std::string why = r.reason;
+  if (why.empty() && r.code == kOpenBadName)
+    why = Bilingual("アドレスが正しくありません", "not a valid address");
+  if (why.empty()) why = std::strerror(r.hostError != 0 ? r.hostError : ECONNREFUSED);
+  return Bilingual("接続できません ", "Cannot connect to ") + LinkDevice() + " (" + why + ")";
+}
 
 std::string OpenFailureText(int code, int hostError) {
   switch (code) {
@@ -64,14 +76,20 @@ std::string OpenFailureText(int code, int hostError) {
   return "Undefined error COM:" + PortNumber() + "Error Code" + std::to_string(shown);
 }
 
-std::unique_ptr<LinkPort> OpenDevice(int& code, int& hostError) {
-  OpenResult r;
+std::unique_ptr<LinkPort> OpenDevice(OpenResult& r) {
   std::unique_ptr<LinkPort> p;
   std::string host, service;
+  AgwDevice agw;
   const std::string device = LinkDevice();
-  if (IsTcpLink()) {
+  const long connectMs = std::max(AppSettings().RcvTimeOut, 1) * kMinute.count();
+  if (IsAgwLink()) {
+    if (ParseAgwDevice(device, agw))
+      p = AgwPort::Open(agw, device, AppSettings().MyCall, AppSettings().PacLen, connectMs, r);
+    else
+      r.code = kOpenBadName;
+  } else if (IsTcpLink()) {
     if (ParseTcpDevice(device, host, service))
-      p = TcpPort::Open(host, service, std::max(AppSettings().RcvTimeOut, 1) * kMinute.count(), r);
+      p = TcpPort::Open(host, service, connectMs, r);
     else
       r.code = kOpenBadName;
   } else if (device.empty()) {
@@ -79,8 +97,6 @@ std::unique_ptr<LinkPort> OpenDevice(int& code, int& hostError) {
   } else {
     p = SerialPort::Open(device, AppSettings().Baud, AppSettings().XFlow, r);
   }
-  code = r.code;
-  hostError = r.hostError;
   return p;
 }
 
@@ -170,6 +186,19 @@ std::string RcvStrBody(int timeoutMinutes, bool log) {
   }
 }
 
+// Waits while the line still holds bytes it took, at most SendTimeOut; false after the time-out.
+bool AwaitSent() {
+  const Millis deadline = MinutesFromNow(AppSettings().SendTimeOut);
+  while (Active() && port->OutQueue() > 0) {
+    if (Clk().Monotonic() >= deadline) {
+      PrtInfo(ToSjis("送信タイムアウト"));
+      return false;
+    }
+    Pump().Wait(-1, kRetry);
+  }
+  return true;
+}
+
 Millis SendDelayTime() {
   int counts = AppSettings().SendDelay;
   if (counts <= 0) return Millis(0);
@@ -186,6 +215,8 @@ std::string LinkDevice() {
 
 bool IsTcpLink() { return AppSettings().Device.rfind("tcp:", 0) == 0; }
 
+bool IsAgwLink() { return AppSettings().Device.rfind("agw:", 0) == 0; }
+
 LinkPort* ComPort() { return port.get(); }
 
 void SetPortFactory(PortFactory f) { factory = std::move(f); }
@@ -193,10 +224,17 @@ void SetPortFactory(PortFactory f) { factory = std::move(f); }
 int ComOpen() {
   Trace("ComOpen");
   if (port) ComClose();
+  OpenResult r;
   int code = 0, hostError = 0;
   // Active while opening, so that the abort button can end a slow TCP connect.
   AppState().ComActive = true;
-  port = factory ? factory(code, hostError) : OpenDevice(code, hostError);
+  if (factory) {
+    port = factory(code, hostError);
+  } else {
+    port = OpenDevice(r);
+    code = r.code;
+    hostError = r.hostError;
+  }
   if (port && !AppState().ComActive) {
     port->Close();
     port.reset();
@@ -208,7 +246,10 @@ int ComOpen() {
   }
   if (!port) {
     if (code == 0) code = kOpenCantOpen;
-    Ui().MessageBox(OpenFailureText(code, hostError), BoxIcon::Exclamation, kBoxTitle);
+    r.code = static_cast<OpenCode>(code);
+    r.hostError = hostError;
+    Ui().MessageBox(IsAgwLink() ? NetworkFailureText(r) : OpenFailureText(code, hostError),
+                    BoxIcon::Exclamation, kBoxTitle);
     ComClose();
     return -1;
   }
@@ -285,19 +326,12 @@ std::string SendStrShown(const std::string& text, int escape, bool log, const st
 
   const std::string prefix = escape != 0 ? "\x03\x03\x03" : "";
   std::string line = prefix + text;
-  Millis deadline = MinutesFromNow(AppSettings().SendTimeOut);
-  while (Active() && port->OutQueue() > 0) {
-    if (Clk().Monotonic() >= deadline) {
-      PrtInfo(ToSjis("送信タイムアウト"));
-      return TimeOutMark;
-    }
-    Pump().Wait(-1, kRetry);
-  }
+  if (!AwaitSent()) return TimeOutMark;
 
   line += '\r';
   const Millis pause = SendDelayTime();
   for (char c : line) {
-    deadline = MinutesFromNow(AppSettings().SendTimeOut);
+    Millis deadline = MinutesFromNow(AppSettings().SendTimeOut);
     for (;;) {
       if (!Active() || Clk().Monotonic() >= deadline) {
         // After a hang-up the log and the monitor already say why.
@@ -317,6 +351,11 @@ std::string SendStrShown(const std::string& text, int escape, bool log, const st
     LogLine("SEND>" + logged);
   }
   return result;
+}
+
+bool SendDrain() {
+  Trace("SendDrain");
+  return AwaitSent();
 }
 
 bool InputWithin(Millis wait) {

@@ -46,6 +46,10 @@ std::string RcvLine(int timeoutMinutes, bool log);
 std::string SendStr(const std::string& text, int escape, bool log);
 // As SendStr, but the monitor and "LOG.TXT" show `shown` in place of `text` (a password).
 std::string SendStrShown(const std::string& text, int escape, bool log, const std::string& shown);
+// Waits until the line has passed on everything it took (a soundcard modem: until the far
+// station has acknowledged every frame), at most `SendTimeOut`; false after the time-out
+// ("送信タイムアウト" on the monitor) or when the line is gone.
+bool SendDrain();
 // Whether input is waiting, or arrives within `wait`; false when none comes or the line is gone.
 bool InputWithin(Millis wait);
 // The silence after which received text without a line end comes back as a fragment.
@@ -66,5 +70,8 @@ void SetPortFactory(PortFactory factory);
 std::string LinkDevice();
 // True when the line is a TCP connection ("tcp:HOST:PORT").
 bool IsTcpLink();
+// True when the line is a soundcard modem's AGW server ("agw:HOST:PORT[/N]"), a TNC to the
+// rest of the program.
+bool IsAgwLink();
 
 }  // namespace vxq

@@ -21,7 +21,8 @@ enum OpenCode {
 
 struct OpenResult {
   OpenCode code = kOpenOk;
-  int hostError = 0;  // errno of an open failure that maps to no code of the table
+  int hostError = 0;   // errno of an open failure that maps to no code of the table
+  std::string reason;  // what a network peer answered, when it refused (no errno then)
 };
 
 // The line speed for a `Baud` text ("38400" ... "1200"); 0 when it is not one of them.

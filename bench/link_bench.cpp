@@ -30,15 +30,16 @@ class PtyLine {
     std::filesystem::create_directories(dir_);
     vxq::AppSettings().UserDirPrefix = dir_.string();
     vxq::AppSettings().Device = ptsname(master_);
-    ok_ = vxq::ComOpen() == 0;
+    ok_ = link_.ComOpen() == 0;
   }
   ~PtyLine() {
-    vxq::ComClose();
+    link_.ComClose();
     close(master_);
     std::filesystem::remove_all(dir_);
   }
   bool ok() const { return ok_; }
   int master() const { return master_; }
+  vxq::Line& link() { return link_; }
   void Drain() {
     char buf[4096];
     while (read(master_, buf, sizeof buf) == static_cast<ssize_t>(sizeof buf)) {
@@ -49,6 +50,7 @@ class PtyLine {
   int master_;
   std::filesystem::path dir_;
   bool ok_ = false;
+  vxq::Line link_;
 };
 
 void BM_RcvStrLines(benchmark::State& state) {
@@ -60,7 +62,7 @@ void BM_RcvStrLines(benchmark::State& state) {
   for (auto _ : state) {
     if (write(line.master(), block.data(), block.size()) != static_cast<ssize_t>(block.size()))
       return state.SkipWithError("short write");
-    for (int i = 0; i < batch; ++i) benchmark::DoNotOptimize(vxq::RcvStr(1, false));
+    for (int i = 0; i < batch; ++i) benchmark::DoNotOptimize(line.link().RcvStr(1, false));
   }
   state.SetItemsProcessed(state.iterations() * batch);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(block.size()));
@@ -72,7 +74,7 @@ void BM_SendStrLines(benchmark::State& state) {
   if (!line.ok()) return state.SkipWithError("no line");
   fcntl(line.master(), F_SETFL, O_NONBLOCK);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(vxq::SendStr(kLine, 0, false));
+    benchmark::DoNotOptimize(line.link().SendStr(kLine, 0, false));
     line.Drain();
   }
   state.SetItemsProcessed(state.iterations());
@@ -100,7 +102,7 @@ void BM_RcvStrSilentWaitCpu(benchmark::State& state) {
     });
     const double cpu0 = CpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(vxq::RcvStr(1, false));
+    benchmark::DoNotOptimize(line.link().RcvStr(1, false));
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     share = (CpuSeconds() - cpu0) / wall;

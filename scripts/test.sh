@@ -3,7 +3,7 @@
 # BUILD_DIR and CMAKE_ARGS choose another build (the sanitizer run of CI uses them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh fbb socat  # the real BBS of the end-to-end tests and its serial line
+scripts/deps.sh fbb socat lintian desktop-file-utils appstream dpkg-dev man-db  # the real BBS of the end-to-end tests, its serial line, and the package checks
 build=${BUILD_DIR:-build-test}
 jobs=${JOBS:-$(nproc)}
 # shellcheck disable=SC2086

@@ -28,8 +28,8 @@ std::string Quoted(const std::string& received) {
   return text + "\"";
 }
 
-void DropRun() {
-  Disconnect();
+void DropRun(Line& link) {
+  Disconnect(link);
   ComStatusOff();
 }
 
@@ -48,7 +48,9 @@ void AppendOrFail(const std::string& name, const std::string& text, int statemen
   }
 }
 
-bool IsPrompt(const std::string& line) { return WildMatch(line, AppState().PromptPattern); }
+bool IsPrompt(const Line& link, const std::string& line) {
+  return WildMatch(line, link.PromptPattern);
+}
 
 std::string AutoKey(const char* key, const char* def, int size) {
   return ProfileString("AutoPilot", key, def, size, AppState().SettingsPath);

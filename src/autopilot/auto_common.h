@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "link/serial_link.h"
 #include "store/message_entry.h"
 
 namespace vxq {
@@ -25,13 +26,13 @@ void RunLog(const char* utf8, const std::string& after = "");
 // the NULs of the time-out mark stay out, so the log keeps one line per event.
 std::string Quoted(const std::string& received);
 // Disconnect, then the indicators off: the end of every failure path.
-void DropRun();
+void DropRun(Line& link);
 // To, @BBS, From and Title of a message in the panel.
 void ShowFields(const MessageEntry& entry);
 // A line append that must succeed (a list file): raises a RunError otherwise.
 void AppendOrFail(const std::string& name, const std::string& text, int statement);
-// Whether a received line is the BBS's prompt.
-bool IsPrompt(const std::string& line);
+// Whether a received line is the BBS's prompt, as `link` has learnt it.
+bool IsPrompt(const Line& link, const std::string& line);
 // An AutoPilot key of the settings file as text, cut to `size` - 1 characters.
 std::string AutoKey(const char* key, const char* def, int size);
 

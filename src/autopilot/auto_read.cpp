@@ -30,19 +30,20 @@ bool MailKillOn() { return AutoKey("MailKill", "Y", 5).substr(0, 1) == "Y"; }
 
 // Reads lines up to the prompt; false when 10 lines in a row are not the prompt, or the line
 // fails (waiting out nine more receive time-outs would only keep a dead line busy).
-bool PromptWithin10() {
+bool PromptWithin10(Line& link) {
   for (int i = 0; i < 10; ++i) {
-    std::string r = RcvLine(AppSettings().RcvTimeOut, true);
+    std::string r = link.RcvLine(AppSettings().RcvTimeOut, true);
     if (r == TimeOutMark) return false;
-    if (IsPrompt(r)) return true;
+    if (IsPrompt(link, r)) return true;
   }
   return false;
 }
 
-void ReportError(const char* routine, int number, int statement, const std::string& what) {
+void ReportError(Line& link, const char* routine, int number, int statement,
+                 const std::string& what) {
   ErrorProc(routine, number, statement, what);
   LogErrorLine(routine, number, statement);
-  DropRun();
+  DropRun(link);
 }
 
 // The error number of an exception: its system error code when it has one.
@@ -53,19 +54,19 @@ int ErrorNumber(const std::exception& e) {
 }
 
 // Reads the message into "READ.TXT"; false when the line failed (the link is then dropped).
-bool ReadInto(long number) {
-  SendStr(AppSettings().ReadCommand + " " + std::to_string(number), 0, true);
+bool ReadInto(Line& link, long number) {
+  link.SendStr(AppSettings().ReadCommand + " " + std::to_string(number), 0, true);
   std::ofstream out(UserFile(kReadFile), std::ios::binary | std::ios::trunc);
   if (!out)
     throw RunError(errno != 0 ? errno : EIO, 20, std::string(kReadFile) + ": cannot create");
   for (;;) {
-    std::string r = RcvLine(AppSettings().RcvTimeOut, true);
+    std::string r = link.RcvLine(AppSettings().RcvTimeOut, true);
     if (HasTimeOutMark(r)) {
       out.close();
-      Disconnect();
+      Disconnect(link);
       return false;
     }
-    if (IsPrompt(r)) break;
+    if (IsPrompt(link, r)) break;
     out << r;
   }
   out.close();
@@ -80,31 +81,31 @@ std::string StoreFailureText() {
 
 }  // namespace
 
-int AutoReadMail(const std::string& line, const std::function<bool()>& keep) {
+int AutoReadMail(Line& link, const std::string& line, const std::function<bool()>& keep) {
   Trace("AutoReadMail");
   int statement = 10;
   try {
     const long n = LeadingNumber(line);
-    if (!ReadInto(std::labs(n))) return -1;
+    if (!ReadInto(link, std::labs(n))) return -1;
     statement = 40;
     if (keep && !keep()) return -2;
     statement = 50;
     if (n < 0 && MailKillOn()) {
-      SendStr("K " + std::to_string(std::labs(n)), 0, true);
-      if (!PromptWithin10()) {
+      link.SendStr("K " + std::to_string(std::labs(n)), 0, true);
+      if (!PromptWithin10(link)) {
         RunLog("自分宛メール受信中回線断");
-        DropRun();
+        DropRun(link);
         return -3;
       }
     }
     return 0;
   } catch (const std::exception& e) {
-    ReportError("AutoReadMail", ErrorNumber(e), statement, e.what());
+    ReportError(link, "AutoReadMail", ErrorNumber(e), statement, e.what());
     return -1;
   }
 }
 
-bool AutoReadNextMail() {
+bool AutoReadNextMail(Line& link) {
   Trace("AutoReadNextMail");
   const std::string path = UserFile(kReadNextFile);
   int statement = 10;
@@ -132,7 +133,7 @@ bool AutoReadNextMail() {
       // would read as message 0.
       if (e.To == AppSettings().MyCall && line[0] != '-') line.insert(0, "-");
       if (e.AtBbs.empty()) e.AtBbs = AppSettings().HomeRBBS;
-      const int r = AutoReadMail(line, [&] {
+      const int r = AutoReadMail(link, line, [&] {
         if (FileWrite2(UserFile(kReadFile), e.Status, e.To, e.AtBbs, e.From, e.Title, e.Bid, "***",
                        false) == 0)
           return true;
@@ -161,7 +162,7 @@ bool AutoReadNextMail() {
     if (storeFailed) throw RunError(LastStoreError().number, 40, StoreFailureText());
     return false;
   } catch (const std::exception& e) {
-    ReportError("AutoReadNextMail", ErrorNumber(e), statement, e.what());
+    ReportError(link, "AutoReadNextMail", ErrorNumber(e), statement, e.what());
     return false;
   }
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "link/serial_link.h"
+
 namespace vxq {
 
 inline constexpr const char* kReadFile = "READ.TXT";
@@ -15,11 +17,11 @@ inline constexpr const char* kReadFile = "READ.TXT";
 // BBS before it is safe here). 0 when read (and killed when required); -1 when the link failed
 // before the message was read (dropped); -2 when `keep` returned false (nothing killed); -3
 // when the kill found no prompt (the message was read and kept; the link is dropped).
-int AutoReadMail(const std::string& line, const std::function<bool()>& keep = {});
+int AutoReadMail(Line& link, const std::string& line, const std::function<bool()>& keep = {});
 
 // Reads and stores every reserved message of "READNEXT.TXT", last line first. True when all
 // were read and stored; otherwise the lines not yet done, the failed one included, are left in
 // "READNEXT.TXT" for the next run. A line that cannot be cut into fields is logged and dropped.
-bool AutoReadNextMail();
+bool AutoReadNextMail(Line& link);
 
 }  // namespace vxq

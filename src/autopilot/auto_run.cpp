@@ -30,11 +30,9 @@ namespace vxq {
 
 namespace {
 
-// The last line received in the upload phase, quoted in its failure lines.
-std::string lastUploadLine;
-
-std::string Received(std::string line) {
-  if (!HasTimeOutMark(line)) lastUploadLine = line;
+// Keeps the last line received in the upload phase, quoted in its failure lines.
+std::string Received(Line& link, std::string line) {
+  if (!HasTimeOutMark(line)) link.lastUploadLine = line;
   return line;
 }
 
@@ -44,64 +42,64 @@ void MarkSent(MessageEntry& e) {
 }
 
 // 0 uploaded (or refused and marked); -1 the upload failed (the link has been dropped).
-int UploadOne(int index) {
+int UploadOne(Line& link, int index) {
   ShowFields(Table()[index]);
-  if (FWDSendCmd(index, false) != 0) {
-    RunLog("送信コマンド送信中に回線断", Quoted(lastUploadLine));
-    DropRun();
+  if (FWDSendCmd(link, index, false) != 0) {
+    RunLog("送信コマンド送信中に回線断", Quoted(link.lastUploadLine));
+    DropRun(link);
     return -1;
   }
-  const int r = AutoSendFile(index);
+  const int r = AutoSendFile(link, index);
   if (r == -1) {
-    RunLog("ファイル送信中に回線断", Quoted(lastUploadLine));
-    DropRun();
+    RunLog("ファイル送信中に回線断", Quoted(link.lastUploadLine));
+    DropRun(link);
     return -1;
   }
   if (r == -2) MarkSent(Table()[index]);
   // A command refused with the prompt itself leaves no other prompt to wait for.
-  bool prompt = r == -2 && IsPrompt(lastUploadLine);
+  bool prompt = r == -2 && IsPrompt(link, link.lastUploadLine);
   for (int i = 0; i < 10 && !prompt; ++i) {
     // A failed line ends the wait at once instead of after nine more time-outs.
-    const std::string line = Received(RcvLine(AppSettings().RcvTimeOut, true));
+    const std::string line = Received(link, link.RcvLine(AppSettings().RcvTimeOut, true));
     if (line == TimeOutMark) break;
-    prompt = IsPrompt(line);
+    prompt = IsPrompt(link, line);
   }
   if (!prompt) {
     RunLog("ファイル送信終了後プロンプト待ちで回線断");
-    DropRun();
+    DropRun(link);
     return -1;
   }
   MarkSent(Table()[index]);
   return 0;
 }
 
-bool UploadAll() {
+bool UploadAll(Line& link) {
   RunInfo("オートパイロット メッセージ送信中");
   RunLog("メッセージ送信");
-  lastUploadLine.clear();
+  link.lastUploadLine.clear();
   for (int i = 0; i < Table().Count(); ++i)
-    if (IsOutgoing(Table()[i]) && UploadOne(i) != 0) return false;
+    if (IsOutgoing(Table()[i]) && UploadOne(link, i) != 0) return false;
   return true;
 }
 
 // Ends the run after a failed step.
-bool Fail(const char* line) {
+bool Fail(Line& link, const char* line) {
   RunLog(line);
-  DropRun();
+  DropRun(link);
   return false;
 }
 
 // The same for a failed reading phase, whose link is already down: the log line comes after
 // the disconnection.
-bool ReadFailed(const char* line) {
-  Disconnect();
+bool ReadFailed(Line& link, const char* line) {
+  Disconnect(link);
   RunLog(line);
   ComStatusOff();
   return false;
 }
 
 // The continuation of a list that broke off in an earlier run; false when the link failed.
-bool ContinueList(int form) {
+bool ContinueList(Line& link, int form) {
   const std::string path = UserFile(kListNextFile);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return true;
@@ -117,16 +115,16 @@ bool ContinueList(int form) {
       comma == std::string::npos
           ? ""
           : Trim(range.substr(comma + 1, range.find(',', comma + 1) - comma - 1));
-  return SendListCommand(from, to, form) && ReceiveList(from, false);
+  return SendListCommand(link, from, to, form) && ReceiveList(link, from, false);
 }
 
-bool RegularList(int form) {
+bool RegularList(Line& link, int form) {
   const auto [from, to] =
       ListRange(NulTrim(AutoKey("ListNum", "0", 10)), NulTrim(AutoKey("ListCount", "20", 10)));
-  return SendListCommand(from, to, form) && ReceiveList(from, true);
+  return SendListCommand(link, from, to, form) && ReceiveList(link, from, true);
 }
 
-bool RunSteps() {
+bool RunSteps(Line& link) {
   int statement = 10;
   try {
     SetSerchPos();
@@ -134,52 +132,53 @@ bool RunSteps() {
     RunLog("コネクト開始");
     ComStatusOn();
     statement = 20;
-    if (Connect() != 0) return Fail("コネクト失敗");
+    if (Connect(link) != 0) return Fail(link, "コネクト失敗");
 
     RunInfo("オートパイロット ＳＩＤ受信待ち");
     RunLog("ＳＩＤ受信待ち");
-    if (WaitStr("[", AppSettings().RcvTimeOut) == TimeOutMark) return Fail("SID受信失敗");
+    if (link.WaitStr("[", AppSettings().RcvTimeOut) == TimeOutMark)
+      return Fail(link, "SID受信失敗");
 
     RunInfo("オートパイロット プロンプト待ち");
     RunLog("プロンプト待ち");
-    std::string prompt = GetPrompt();
-    if (prompt == TimeOutMark) return Fail("プロンプト取得失敗");
-    AppState().PromptPattern = prompt;
+    std::string prompt = GetPrompt(link);
+    if (prompt == TimeOutMark) return Fail(link, "プロンプト取得失敗");
+    link.PromptPattern = prompt;
     AutoTimerEnable(true);
 
     statement = 30;
     if (AutoKey("SysopMode", "N", 3).substr(0, 1) == "Y") {
-      SendStr("@", 0, true);
-      prompt = GetPrompt();
-      if (prompt == TimeOutMark) return Fail("ＳＹＳＯＰモード移行失敗");
-      AppState().PromptPattern = prompt;
+      link.SendStr("@", 0, true);
+      prompt = GetPrompt(link);
+      if (prompt == TimeOutMark) return Fail(link, "ＳＹＳＯＰモード移行失敗");
+      link.PromptPattern = prompt;
     }
 
     statement = 40;
-    if (!UploadAll()) return false;
+    if (!UploadAll(link)) return false;
 
     statement = 50;
     const int form = GetPrivateProfileInt("AutoPilot", "ListCommand", 0, AppState().SettingsPath);
-    if (!ContinueList(form)) return false;
+    if (!ContinueList(link, form)) return false;
 
     statement = 60;
     RunInfo("オートパイロット 予約済メッセージ読み取り中");
     RunLog("予約済メッセージ読み取り");
-    if (!AutoReadNextMail()) return ReadFailed("予約済メッセージ読み取り失敗");
+    if (!AutoReadNextMail(link)) return ReadFailed(link, "予約済メッセージ読み取り失敗");
 
     statement = 70;
-    if (!RegularList(form)) return false;
+    if (!RegularList(link, form)) return false;
 
     statement = 80;
     RunInfo("オートパイロット メッセージ受信中");
     RunLog("メッセージ受信");
-    if (!AutoReadNextMail()) return ReadFailed("メッセージ読み取り失敗");
+    if (!AutoReadNextMail(link)) return ReadFailed(link, "メッセージ読み取り失敗");
 
     statement = 90;
     RunInfo("オートパイロット 回線断");
     RunLog("オートパイロット正常終了");
-    SendStr("B", 0, true);
-    DropRun();
+    link.SendStr("B", 0, true);
+    DropRun(link);
     return true;
   } catch (const std::exception& e) {
     int number = 0;
@@ -194,7 +193,7 @@ bool RunSteps() {
             ToSjis("リスト文字化けが原因と推測されます。") + "\r\n" +
             ToSjis("通信を強制終了します"));
     LogErrorLine("AutoPilot", number, statement);
-    DropRun();
+    DropRun(link);
     return false;
   }
 }
@@ -208,12 +207,12 @@ bool RunSteps() {
 // prompt is the last thing a BBS sends before it waits for the title, so whole lines that
 // follow the answer within the silence of a line end are read here; a fragment ("Title:")
 // is the BBS waiting.
-bool RefusedWithPrompt(std::string answer) {
+bool RefusedWithPrompt(Line& link, std::string answer) {
   for (;;) {
-    if (IsPrompt(answer)) return true;
+    if (IsPrompt(link, answer)) return true;
     if (answer.size() < 2 || answer.compare(answer.size() - 2, 2, "\r\n") != 0) return false;
-    if (!InputWithin(kLineSilence)) return false;
-    answer = Received(RcvStr(AppSettings().RcvTimeOut, true));
+    if (!link.InputWithin(kLineSilence)) return false;
+    answer = Received(link, link.RcvStr(AppSettings().RcvTimeOut, true));
     if (HasTimeOutMark(answer)) return false;  // the title's send then fails as well
   }
 }
@@ -240,7 +239,7 @@ std::string PromptPatternOf(const std::string& line) {
   return pattern;
 }
 
-std::string GetPrompt() {
+std::string GetPrompt(Line& link) {
   Trace("GetPrompt");
   // Lines that never hold a prompt (a TNC monitoring a busy channel, a node's beacons) come
   // before the time limit is running: the prompt must come within the receive time-out.
@@ -248,7 +247,7 @@ std::string GetPrompt() {
   std::string line;
   do {
     if (Clk().Monotonic() >= deadline) return TimeOutMark;
-    line = RcvLine(AppSettings().RcvTimeOut, true);
+    line = link.RcvLine(AppSettings().RcvTimeOut, true);
     if (line == TimeOutMark) return TimeOutMark;
   } while (line.find(">\r\n") == std::string::npos);
   if (line == ">\r\n")
@@ -260,28 +259,33 @@ std::string GetPrompt() {
   return PromptPatternOf(line);
 }
 
-int AutoSendFile(int index) {
+int AutoSendFile(Line& link, int index) {
   Trace("AutoSendFile");
   const MessageEntry& e = Table()[index];
-  const std::string r = Received(RcvStr(AppSettings().RcvTimeOut, true));
+  const std::string r = Received(link, link.RcvStr(AppSettings().RcvTimeOut, true));
   if (!AppSettings().TitlePrompt.empty() && r != AppSettings().TitlePrompt + "\r\n") return -2;
   if (HasTimeOutMark(r)) return -1;
-  if (AppSettings().TitlePrompt.empty() && RefusedWithPrompt(r)) return -2;
-  if (HasTimeOutMark(SendStr(NulCut(e.Title), 0, true))) return -1;
-  if (Received(RcvLine(AppSettings().RcvTimeOut, true)) == TimeOutMark) return -1;
+  if (AppSettings().TitlePrompt.empty() && RefusedWithPrompt(link, r)) return -2;
+  if (HasTimeOutMark(link.SendStr(NulCut(e.Title), 0, true))) return -1;
+  if (Received(link, link.RcvLine(AppSettings().RcvTimeOut, true)) == TimeOutMark) return -1;
   std::string text;
   if (!ReadFile(MessageFilePath(e.Number), text))
     throw RunError(errno != 0 ? errno : EIO, 5, "message " + e.Number + ": cannot read");
   for (const std::string& line : UploadLines(text))
-    if (HasTimeOutMark(SendStr(line, 0, true))) return -1;
-  if (HasTimeOutMark(SendStr("/EX", 0, true))) return -1;
+    if (HasTimeOutMark(link.SendStr(line, 0, true))) return -1;
+  if (HasTimeOutMark(link.SendStr("/EX", 0, true))) return -1;
   return 0;
 }
 
 bool Auto() {
+  Line link;
+  return Auto(link);
+}
+
+bool Auto(Line& link) {
   Trace("Auto");
   if (AppState().TermBusy) return false;
-  return RunSteps();
+  return RunSteps(link);
 }
 
 }  // namespace vxq

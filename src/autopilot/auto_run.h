@@ -6,11 +6,13 @@
 #include <string>
 #include <utility>
 
+#include "link/serial_link.h"
+
 namespace vxq {
 
 // Learns the prompt: the first line ending in ">" becomes a pattern in which blanks and digits
 // match any run ("(12:05) 1234 ABC>" gives "(**:**)******ABC>"). `TimeOutMark` when none came.
-std::string GetPrompt();
+std::string GetPrompt(Line& link);
 // The pattern of one prompt line (ending CR LF).
 std::string PromptPatternOf(const std::string& line);
 
@@ -22,10 +24,13 @@ std::pair<std::string, std::string> ListRange(const std::string& listNum,
 // Title and text of table entry `index`, after its send command: 0 done, -1 the line failed,
 // -2 the BBS did not answer with the title prompt (`TitlePrompt`), or, without that setting,
 // answered with its prompt (a refused command), so nothing was sent.
-int AutoSendFile(int index);
+int AutoSendFile(Line& link, int index);
 
-// One run. False when it did not start (`TermBusy`) or ended on a failure; true after
-// "オートパイロット正常終了".
+// One run on `link`, which the run's connect opens and its end closes. False when it did not
+// start (`TermBusy`) or ended on a failure; true after "オートパイロット正常終了". The prompt
+// the run learnt stays in `link.PromptPattern`.
+bool Auto(Line& link);
+// The same on a line of its own on the station's device.
 bool Auto();
 
 }  // namespace vxq

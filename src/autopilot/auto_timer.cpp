@@ -58,8 +58,8 @@ void TimeLimitTick() {
   count = 0;
   if (startCommands) startCommands();
   ComStatusOff();
-  Disconnect();
-  ComClose();
+  DisconnectLineInUse();
+  if (Line* link = LineInUse()) link->ComClose();
 }
 
 void RunDueTimers() {

@@ -19,7 +19,7 @@ void AutoTimerEnable(bool enabled);
 bool AutoTimerEnabled();
 
 // One tick: counts a minute and, when the count reaches `TimeLimit`, resets it, enables the
-// start commands again, switches the indicators off and drops the link. Nothing when
+// start commands again, switches the indicators off and drops the link in use. Nothing when
 // `TimeLimit` is -1. The count stops at its 16-bit maximum.
 void TimeLimitTick();
 int TimeLimitCount();

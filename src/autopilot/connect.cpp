@@ -21,80 +21,84 @@ bool TncLine() { return (AppSettings().Link == "TNC" && !IsTcpLink()) || IsAgwLi
 void Info(const std::string& text) { Ui().SetPanelText(Panel::Info, text); }
 
 // Plays the steps; false when a step failed (the link is then dropped).
-bool PlayScript(const ConnectScript& script) {
+bool PlayScript(Line& link, const ConnectScript& script) {
   bool maskNext = false;
   for (const ConnectStep& step : script.steps) {
     if (step.Receives()) {
       Info(ToSjis("[受信待ち] ") + step.text);
-      if (WaitStr(step.text, AppSettings().RcvTimeOut) == TimeOutMark) return false;
+      if (link.WaitStr(step.text, AppSettings().RcvTimeOut) == TimeOutMark) return false;
       maskNext = AsksPassword(step);
       continue;
     }
     const std::string shown = maskNext ? kMaskedText : step.text;
     maskNext = false;
     Info(ToSjis("[送信中] ") + shown);
-    if (HasTimeOutMark(SendStrShown(step.text, 0, true, shown))) return false;
+    if (HasTimeOutMark(link.SendStrShown(step.text, 0, true, shown))) return false;
   }
   return true;
 }
 
 }  // namespace
 
-int Connect() {
+int Connect(Line& link) {
   Trace("Connect");
   Info(ToSjis("通信回線オープン"));
-  if (ComOpen() != 0) {
+  if (link.ComOpen() != 0) {
     Info(ToSjis("通信回線オープン失敗"));
     return -1;
   }
-  FlushReceive();
-  DtrOn();
+  link.FlushReceive();
+  link.DtrOn();
   if (TncLine()) {
     Info(ToSjis("ＴＮＣ設定"));
-    SendStr("ECHO OFF", 1, true);
-    SendStr("AUTOLF OFF", 1, true);
+    link.SendStr("ECHO OFF", 1, true);
+    link.SendStr("AUTOLF OFF", 1, true);
     // A connect command without a call sign makes the TNC report its link state.
-    SendStr("c", 1, true);
-    if (WaitStr("Link", AppSettings().RcvTimeOut) == TimeOutMark) {
-      ComClose();
+    link.SendStr("c", 1, true);
+    if (link.WaitStr("Link", AppSettings().RcvTimeOut) == TimeOutMark) {
+      link.ComClose();
       return -1;
     }
   } else {
-    for (int i = 0; i < 3; ++i) SendStr("", 0, true);
+    for (int i = 0; i < 3; ++i) link.SendStr("", 0, true);
   }
 
   const std::string path = UserFile(kConnectScriptName);
   std::error_code ec;
   ConnectScript script;
   if (!std::filesystem::exists(path, ec) || !ReadConnectScript(path, script)) {
-    Disconnect();
+    Disconnect(link);
     return -1;
   }
-  if (!PlayScript(script)) {
-    Disconnect();
+  if (!PlayScript(link, script)) {
+    Disconnect(link);
     return -1;
   }
   if (script.truncated) {
     // The last step has no text line: the script cannot be trusted to have connected.
     ErrorProc("Connect", 62, 0, "Input past end of file");
-    Disconnect();
+    Disconnect(link);
     return -1;
   }
   Info(ToSjis("コネクト成功"));
   return 0;
 }
 
-void Disconnect() {
+void Disconnect(Line& link) {
   Trace("Disconnect");
   if (TncLine()) {
-    SendStr("D", 1, true);
+    link.SendStr("D", 1, true);
     // A soundcard modem sends what it holds before it disconnects, if we wait for it.
-    if (IsAgwLink()) SendDrain();
+    if (IsAgwLink()) link.SendDrain();
   } else {
-    SendStr(TimeOutMark, 0, true);
+    link.SendStr(TimeOutMark, 0, true);
   }
-  DtrOff();
-  ComClose();
+  link.DtrOff();
+  link.ComClose();
+}
+
+void DisconnectLineInUse() {
+  if (Line* link = LineInUse()) Disconnect(*link);
 }
 
 }  // namespace vxq

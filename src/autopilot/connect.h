@@ -2,12 +2,17 @@
 // connect script.
 #pragma once
 
+#include "link/serial_link.h"
+
 namespace vxq {
 
-// Opens the line, prepares the TNC (or wakes a direct line) and plays "CONNECT.VXQ".
+// Opens `link`, prepares the TNC (or wakes a direct line) and plays "CONNECT.VXQ".
 // 0 when the script ran to its end with the line open; -1 otherwise, the line closed.
-int Connect();
+int Connect(Line& link);
 // Ends the connection and closes the line; harmless when it is already closed.
-void Disconnect();
+void Disconnect(Line& link);
+// Disconnect of the line in use (see LineInUse), for what ends a run from outside its steps:
+// the abort button, the time limit, a failed archive output. Nothing when no line is in use.
+void DisconnectLineInUse();
 
 }  // namespace vxq

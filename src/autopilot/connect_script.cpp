@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "core/paths.h"
+#include "core/sjis.h"
 
 namespace vxq {
 
@@ -28,9 +29,11 @@ std::vector<std::string> Lines(const std::string& bytes) {
   return lines;
 }
 
-std::string Lower(std::string s) {
+// Only ASCII letters are folded: a Shift-JIS trail byte stays as it is, so a double-byte
+// character is never taken for a letter.
+std::string AsciiLower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                 [](unsigned char c) { return static_cast<char>(c < 0x80 ? std::tolower(c) : c); });
   return s;
 }
 
@@ -75,8 +78,12 @@ bool WriteConnectScript(const std::string& path, const std::vector<ConnectStep>&
 
 bool AsksPassword(const ConnectStep& step) {
   if (!step.Receives()) return false;
-  const std::string t = Lower(step.text);
-  return t.find("password") != std::string::npos || t.find("passwd") != std::string::npos;
+  // By meaning, not by one spelling: "Password :", "PASSWD", a prompt cut to "assword", a
+  // Japanese prompt.
+  static const std::string kJapanese = ToSjis("パスワード");
+  const std::string t = AsciiLower(step.text);
+  return t.find("pass") != std::string::npos || t.find("assw") != std::string::npos ||
+         step.text.find(kJapanese) != std::string::npos;
 }
 
 }  // namespace vxq

@@ -34,9 +34,9 @@ std::vector<std::string> UploadLines(std::string_view text) {
   return lines;
 }
 
-int FWDSendCmd(int index, bool withSender) {
+int FWDSendCmd(Line& link, int index, bool withSender) {
   Trace("FWDSendCmd");
-  std::string answer = SendStr(SendCommandText(Table()[index], withSender), 0, true);
+  std::string answer = link.SendStr(SendCommandText(Table()[index], withSender), 0, true);
   return HasTimeOutMark(answer) ? -1 : 0;
 }
 

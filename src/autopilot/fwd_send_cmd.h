@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "link/serial_link.h"
 #include "store/message_entry.h"
 
 namespace vxq {
@@ -25,6 +26,6 @@ bool IsOutgoing(const MessageEntry& entry);
 std::vector<std::string> UploadLines(std::string_view text);
 
 // Sends the command of table entry `index`. 0, or -1 when the line failed.
-int FWDSendCmd(int index, bool withSender);
+int FWDSendCmd(Line& link, int index, bool withSender);
 
 }  // namespace vxq

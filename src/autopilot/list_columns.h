@@ -24,11 +24,21 @@ void SetSerchPos();
 // (a garbled line) are held at a large value instead of overflowing.
 long LeadingNumber(std::string_view line, bool sign = true);
 
-// The text from `column` (counted from 1) up to, not including, the first of `stops`; the
-// rest of the text when no stop follows. Empty when the column lies past the end.
-std::string_view FieldAt(std::string_view line, int column, std::string_view stops);
-// Whether one of `stops` stands at or after `column`.
-bool FieldClosed(std::string_view line, int column, std::string_view stops);
+// The four fields of a list line, cut at the configured columns. A field wider than its
+// column pushes the rest of the line over: FBB writes a size of 100 000 bytes or more one
+// column wider ("101    B$L  113600 ALL   @WW     JA1DEF ..."). Where the word before a
+// column runs into it, the field starts after the blank that ends that word, and the fields
+// after it move by as much, so that such a line gives the fields of an unshifted one. Fields
+// that abut without a blank (a To that fills its column) are cut at the column as written.
+struct ListFields {
+  std::string_view to;     // up to a blank or "@"
+  std::string_view atBbs;  // up to a blank
+  std::string_view from;   // up to a blank
+  std::string_view title;  // up to CR, or to the end of the text
+  // @BBS and From end in a blank and the title in a CR: the line was not cut short.
+  bool whole = false;
+};
+ListFields CutListLine(std::string_view line, const ListColumns& columns);
 
 // The line without its line end (CR, LF and what follows the first of them).
 std::string_view LineBody(std::string_view line);

@@ -1,10 +1,15 @@
 #include "autopilot/list_receive.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "autopilot/auto_common.h"
+#include "autopilot/bbs_answers.h"
 #include "autopilot/list_columns.h"
 #include "config/profile.h"
 #include "config/settings.h"
 #include "core/log.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
@@ -15,6 +20,28 @@ namespace vxq {
 
 namespace {
 
+// The last list command sent, named in the log when the BBS refuses it, and the size of its
+// range, which bounds how many lines a list may have.
+std::string sentCommand;
+long sentRangeSize = 0;
+
+// A message number no BBS reaches: a line that carries one is garbled, and taken as the
+// newest message it would make every later run ask for a range that holds nothing.
+constexpr long kMaxMessageNumber = 99999999;
+
+// A list with far more lines than its range asked for does not end by itself (a BBS that
+// repeats its list, a line that keeps sending): it is broken off at this many lines.
+constexpr long kOpenRangeLines = 5000;
+long MaxListLines() { return 2 * std::max(sentRangeSize, 1L) + 10; }
+
+// Whether a numbered line carries a number no BBS can hold; such a line is logged, then
+// left out of the list.
+bool AbsurdNumber(const std::string& line) {
+  if (std::labs(LeadingNumber(line)) <= kMaxMessageNumber) return false;
+  RunLog("リスト行の番号が不正 ", Quoted(line));
+  return true;
+}
+
 void WriteListNum(const std::string& first) {
   WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(LeadingNumber(first)),
                             AppState().SettingsPath);
@@ -22,39 +49,54 @@ void WriteListNum(const std::string& first) {
 
 }  // namespace
 
-bool SendListCommand(const std::string& from, const std::string& to, int form) {
+bool SendListCommand(Line& link, const std::string& from, const std::string& to, int form) {
   Trace("ListCommand");
   RunInfo("オートパイロット リストコマンド送信");
   RunLog("リストコマンド送信");
   const std::string command = "L " + from + (form == 0 ? " " : "-") + to;
-  if (HasTimeOutMark(SendStr(command, 0, true))) {
+  sentCommand = command;
+  // An open range ("L 101-", a resume line without its end) has no size to go by.
+  sentRangeSize = LeadingNumber(to) >= LeadingNumber(from)
+                      ? LeadingNumber(to) - LeadingNumber(from) + 1
+                      : kOpenRangeLines;
+  if (HasTimeOutMark(link.SendStr(command, 0, true))) {
     RunLog("リストコマンド送信失敗");
-    DropRun();
+    DropRun(link);
     return false;
   }
   return true;
 }
 
-bool ReceiveList(const std::string& from, bool updateListNum) {
+bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
   Trace("ListReceive");
   RunInfo("オートパイロット リスト受信待ち");
   RunLog("リスト受信待ち");
-  std::string r = RcvLine(AppSettings().RcvTimeOut, true);
+  std::string r = link.RcvLine(AppSettings().RcvTimeOut, true);
   if (r == TimeOutMark) {
     RunLog("リスト受信待機中に回線断1", Quoted(r));
-    DropRun();
+    DropRun(link);
     return false;
   }
   // FBB answers a range with nothing in it ("L 105-101") with the prompt alone.
-  while (LeadingNumber(r) == 0) {
-    if (IsPrompt(r)) {
+  while (LeadingNumber(r) == 0 || AbsurdNumber(r)) {
+    if (IsBbsError(r)) {
+      // Not an empty list: the list command itself was refused (its form, say).
+      RunLog("リストコマンド拒否 ", sentCommand + " " + Quoted(r));
+      RunInfo("オートパイロット リストコマンド拒否");
+      RecordRunFailure(Bilingual("リスト受信", "receiving the list"),
+                       Bilingual("ＢＢＳがリストコマンド ", "the BBS refused the list command ") +
+                           sentCommand + Bilingual(" を拒否しました", ""));
+      DropRun(link);
+      return false;
+    }
+    if (IsPrompt(link, r)) {
       Ui().SetPanelText(Panel::Rcv, "");
       return true;
     }
-    r = RcvLine(AppSettings().RcvTimeOut, true);
+    r = link.RcvLine(AppSettings().RcvTimeOut, true);
     if (r == TimeOutMark) {
       RunLog("リスト受信待機中に回線断2", Quoted(r));
-      DropRun();
+      DropRun(link);
       return false;
     }
   }
@@ -62,23 +104,41 @@ bool ReceiveList(const std::string& from, bool updateListNum) {
   RunLog("リスト受信中");
   const std::string first = r;
   std::string last = r;
-  while (!IsPrompt(r)) {
+  // The range not yet received goes to "LISTNEXT.TXT" for the next run.
+  auto brokenOff = [&] {
+    DropRun(link);
+    AppendOrFail(kListNextFile, from + "," + std::to_string(LeadingNumber(last) - 1), 30);
+    if (updateListNum) WriteListNum(first);
+    return false;
+  };
+  long lines = 0;
+  while (!IsPrompt(link, r)) {
     if (HasTimeOutMark(r)) {
       RunLog("リスト受信待機中に回線断3", Quoted(r));
-      DropRun();
-      AppendOrFail(kListNextFile, from + "," + std::to_string(LeadingNumber(last) - 1), 30);
-      if (updateListNum) WriteListNum(first);
-      return false;
+      RecordRunFailure(Bilingual("リスト受信", "receiving the list"),
+                       Bilingual("回線が切れました", "the line was lost"));
+      return brokenOff();
     }
-    last = r;
-    if (IsDownloadWanted(r)) {
-      Ui().SetPanelText(Panel::Rcv, ToSjis("する"));
-      AppendOrFail(kReadNextFile, r, 10);
-    } else {
-      Ui().SetPanelText(Panel::Rcv, ToSjis("しない"));
+    if (++lines > MaxListLines()) {
+      RunLog("リスト行数超過 ", sentCommand + " " + std::to_string(lines - 1));
+      RunInfo("オートパイロット リスト行数超過");
+      RecordRunFailure(Bilingual("リスト受信", "receiving the list"),
+                       Bilingual("リストが ", "the list went on past ") +
+                           std::to_string(lines - 1) +
+                           Bilingual(" 行を超えても終わりません", " lines without an end"));
+      return brokenOff();
     }
-    if (LeadingNumber(r) != 0) AppendOrFail(kListFile, std::string(LineBody(r)), 20);
-    r = RcvLine(AppSettings().RcvTimeOut, true);
+    if (LeadingNumber(r) == 0 || !AbsurdNumber(r)) {
+      last = r;
+      if (IsDownloadWanted(r)) {
+        Ui().SetPanelText(Panel::Rcv, ToSjis("する"));
+        AppendOrFail(kReadNextFile, r, 10);
+      } else {
+        Ui().SetPanelText(Panel::Rcv, ToSjis("しない"));
+      }
+      if (LeadingNumber(r) != 0) AppendOrFail(kListFile, std::string(LineBody(r)), 20);
+    }
+    r = link.RcvLine(AppSettings().RcvTimeOut, true);
     Pump().RunPending();
   }
   Ui().SetPanelText(Panel::Rcv, "");
@@ -90,15 +150,13 @@ bool AutoListCut(const std::string& line, MessageEntry& entry) {
   Trace("AutoListCut");
   std::string_view text = line;
   if (LeadingNumber(text) < 0) text.remove_prefix(1);
-  const ListColumns& c = Columns();
-  if (!FieldClosed(text, c.AtbbsColum, " ") || !FieldClosed(text, c.CallColum, " ") ||
-      !FieldClosed(text, c.TitleColum, "\r"))
-    return false;
+  const ListFields f = CutListLine(text, Columns());
+  if (!f.whole) return false;
   entry = MessageEntry{};
-  entry.To = std::string(FieldAt(text, c.ToFieldColum, " @\r"));
-  entry.AtBbs = std::string(FieldAt(text, c.AtbbsColum, " "));
-  entry.From = std::string(FieldAt(text, c.CallColum, " "));
-  entry.Title = std::string(FieldAt(text, c.TitleColum, "\r"));
+  entry.To = std::string(f.to);
+  entry.AtBbs = std::string(f.atBbs);
+  entry.From = std::string(f.from);
+  entry.Title = std::string(f.title);
   entry.Status = entry.To == AppSettings().MyCall ? "PF" : "AF";
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "link/serial_link.h"
 #include "store/message_entry.h"
 
 namespace vxq {
@@ -18,13 +19,13 @@ inline constexpr const char* kListNextFile = "LISTNEXT.TXT";
 
 // "L from to" (form 0) or "L from-to" (any other form). False when the line failed; the
 // failure has then been logged and the link dropped.
-bool SendListCommand(const std::string& from, const std::string& to, int form);
+bool SendListCommand(Line& link, const std::string& from, const std::string& to, int form);
 
 // Receives the list answering a list command for the range starting at `from`. True when it
 // ended with the prompt, false when the link failed (logged, link dropped; the range not yet
 // received goes to "LISTNEXT.TXT"). With `updateListNum` the first message number of the list
 // becomes `ListNum`. A list file that cannot be written raises a RunError.
-bool ReceiveList(const std::string& from, bool updateListNum);
+bool ReceiveList(Line& link, const std::string& from, bool updateListNum);
 
 // Cuts a list line (ending in CR) into an entry: Status "PF" for mail to `MyCall`, "AF"
 // otherwise; To, AtBbs, From, Title by the columns; an empty Bid. A leading "-" (the mark of

@@ -6,7 +6,6 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "store/compaction.h"
-#include "store/index_load.h"
 
 namespace vxq::cli {
 
@@ -22,7 +21,7 @@ int AutopilotVerb(Invocation& inv) {
   static PollPump poll;
   static TimerPump pump(poll);
   InstallServices(nullptr, nullptr, &pump);
-  EnsureIndexLoaded();
+  OpenStoreForWriting();
   const AutoStartResult r = StartAutoPilotRun();
   // As at the end of the program: the new statuses reach "FILE.IDX".
   int status = r == AutoStartResult::Ended ? 0 : 1;

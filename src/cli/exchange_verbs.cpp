@@ -9,7 +9,6 @@
 #include "core/sjis.h"
 #include "exchange/djl_mailbox.h"
 #include "exchange/spool.h"
-#include "store/index_load.h"
 #include "store/list_builder.h"
 
 namespace vxq::cli {
@@ -40,7 +39,7 @@ int SpoolVerb(Invocation& inv) {
     PrintError(FromLocale(AppSettings().spooldir) + ": " + refusal);
     return 1;
   }
-  IndexLoad(false);
+  OpenStoreForWriting();
   int status = 0;
   for (const std::string& file : SpoolFiles()) {
     std::error_code ec;

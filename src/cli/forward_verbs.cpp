@@ -6,7 +6,6 @@
 #include "core/state.h"
 #include "forward/fwd_start.h"
 #include "store/compaction.h"
-#include "store/index_load.h"
 
 namespace vxq::cli {
 
@@ -45,7 +44,7 @@ int ForwardVerb(Invocation& inv) {
     return 2;
   }
   // The compaction afterwards writes the index from the table: it must hold the store.
-  EnsureIndexLoaded();
+  OpenStoreForWriting();
   const FwdEnd end = FwdStart({});
   int status = end == FwdEnd::Normal ? 0 : 1;
   if (AppState().StoreChanged) {

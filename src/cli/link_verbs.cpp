@@ -22,10 +22,11 @@ int ConnectTestVerb(Invocation& inv) {
   inv.monitor = true;  // the point is to see the conversation
   StartEngine(inv);
   Print("line: " + LinkDevice() + " (" + AppSettings().Link + ", " + AppSettings().Baud + ")");
-  const int result = Connect();
+  Line link;
+  const int result = Connect(link);
   if (result == 0) {
     Print("connected; disconnecting");
-    Disconnect();
+    Disconnect(link);
     return 0;
   }
   PrintError("vxq connect-test: the connection was not made");

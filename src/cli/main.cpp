@@ -14,6 +14,8 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "exchange/exchange_hooks.h"
+#include "store/index_load.h"
+#include "store/store_lock.h"
 
 namespace vxq::cli {
 
@@ -31,6 +33,8 @@ std::map<std::string, VerbInfo>& Verbs() {
 
 bool traceWanted = false;
 std::unique_ptr<TerminalUi> terminalUi;
+// Held from OpenStoreForWriting until vxq ends.
+StoreLock storeLock;
 
 void Usage(FILE* out) {
   std::fputs(
@@ -69,6 +73,18 @@ void StartEngine(const Invocation& inv) {
   AppState().TraceOn = traceWanted || (env && *env && std::strcmp(env, "0") != 0);
   Trace("Main");
   VXQNEWSInit(commandLine, dir);
+}
+
+void OpenStoreForWriting() {
+  if (!storeLock.Held()) {
+    storeLock = TakeStoreLock("vxq");
+    if (storeLock.Refused()) {
+      PrintError("vxq: " + storeLock.Refusal());
+      std::fflush(stdout);
+      std::exit(storeLock.Busy() ? kStoreBusyStatus : 1);
+    }
+  }
+  EnsureIndexLoaded();
 }
 
 }  // namespace vxq::cli

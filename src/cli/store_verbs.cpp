@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/store_verb_args.h"
 #include "cli/verbs.h"
 #include "config/settings.h"
 #include "core/paths.h"
@@ -31,44 +32,6 @@
 namespace vxq::cli {
 
 namespace {
-
-// A verb's arguments: "--name VALUE" options, "--flag" switches, the rest in order.
-struct Options {
-  std::map<std::string, std::string> values;
-  std::set<std::string> flags;
-  std::vector<std::string> rest;
-  std::string error;
-
-  bool Has(const std::string& flag) const { return flags.count(flag) > 0; }
-  // The option's value converted to engine bytes, or `def`.
-  std::string Value(const std::string& name, const std::string& def = "") const {
-    auto it = values.find(name);
-    return it == values.end() ? def : FromLocale(it->second);
-  }
-  bool HasValue(const std::string& name) const { return values.count(name) > 0; }
-};
-
-Options Parse(const std::vector<std::string>& args, const std::set<std::string>& valued,
-              std::set<std::string> switches) {
-  switches.insert({"--help", "--create-dir"});
-  Options o;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (valued.count(a)) {
-      if (i + 1 >= args.size())
-        o.error = a + " needs a value";
-      else
-        o.values[a] = args[++i];
-    } else if (switches.count(a)) {
-      o.flags.insert(a);
-    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-      o.error = "unknown option " + a;
-    } else {
-      o.rest.push_back(a);
-    }
-  }
-  return o;
-}
 
 // The terminal's user interface, with the one question a store verb can meet (the missing
 // message directory) answered by --create-dir rather than by a person.
@@ -103,6 +66,8 @@ class StoreVerbUi final : public UserInterface {
 
 std::unique_ptr<StoreVerbUi> verbUi;
 
+}  // namespace
+
 // Common start of every store verb: --help and option errors. Returns -1 to go on,
 // otherwise the exit status.
 int Start(const Options& o, const char* usage, const char* about) {
@@ -118,12 +83,14 @@ int Start(const Options& o, const char* usage, const char* about) {
   return -1;
 }
 
-// The engine as the desktop program starts it, with the index loaded.
-void Open(Invocation& inv, const Options& o) {
+void Open(Invocation& inv, const Options& o, Access access) {
   StartEngine(inv);
   verbUi = std::make_unique<StoreVerbUi>(Ui(), o.Has("--create-dir"));
   InstallServices(verbUi.get(), nullptr, nullptr);
-  IndexLoad(false);
+  if (access == Access::Write)
+    OpenStoreForWriting();
+  else
+    IndexLoad(false);
 }
 
 int Usage(const char* usage) {
@@ -137,6 +104,8 @@ int StoreFailed(const char* verb) {
              e.text + " (" + std::to_string(e.statement) + ")");
   return 1;
 }
+
+namespace {
 
 std::string FromTerminalText(const std::string& data) {
   std::string back = FromLocale(data);
@@ -194,17 +163,27 @@ int ListVerb(Invocation& inv) {
   return 0;
 }
 
-const char* const kShowUsage = "show N";
+const char* const kShowUsage = "show N [--raw]";
 
 int ShowVerb(Invocation& inv) {
-  const Options o = Parse(inv.args, {}, {});
+  const Options o = Parse(inv.args, {}, {"--raw"});
   if (int r = Start(o, kShowUsage,
                     "Message N as the viewer shows it: HTML rendered, JIS or EUC converted "
-                    "when the subject says so");
+                    "when the subject says so. --raw: the stored file's bytes as they are");
       r >= 0)
     return r;
   if (o.rest.size() != 1) return Usage(kShowUsage);
   Open(inv, o);
+  if (o.Has("--raw")) {
+    const int index = EntryLookup(NumberValue(o.rest[0]));
+    std::string data;
+    if (index < 0 || !ReadFile(MessageFilePath(Table()[index].Number), data)) {
+      PrintError(ToSjis("メッセージはありません"));
+      return 1;
+    }
+    std::fwrite(data.data(), 1, data.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   const auto message = ReadForView(NumberValue(o.rest[0]));
   if (!message) {
     PrintError(ToSjis("メッセージはありません"));
@@ -232,7 +211,7 @@ int PostVerb(Invocation& inv) {
   if (o.Has("--bulletin") == o.Has("--mail") || !o.HasValue("--to") || !o.HasValue("--title") ||
       o.rest.size() > 1)
     return Usage(kPostUsage);
-  Open(inv, o);
+  Open(inv, o, Access::Write);
   std::string code = o.Has("--bulletin") ? "B$" : "P ";
   if (o.Has("--hold")) code += 'H';
   const TextSource text(o.rest);
@@ -255,7 +234,7 @@ int ReceiveVerb(Invocation& inv) {
     return r;
   if (!o.HasValue("--to") || !o.HasValue("--from") || !o.HasValue("--title") || o.rest.size() > 1)
     return Usage(kReceiveUsage);
-  Open(inv, o);
+  Open(inv, o, Access::Write);
   const TextSource text(o.rest);
   if (FileWrite2(text.Path(), o.Value("--code", "BF"), o.Value("--to"), o.Value("--at"),
                  o.Value("--from"), o.Value("--title"), o.Value("--bid"), "***", false) != 0)
@@ -279,7 +258,7 @@ int DeleteVerb(Invocation& inv) {
       r >= 0)
     return r;
   if (o.rest.empty()) return Usage(kDeleteUsage);
-  Open(inv, o);
+  Open(inv, o, Access::Write);
   int status = 0;
   for (const std::string& arg : o.rest) {
     const int index = EntryLookup(NumberValue(arg));
@@ -304,7 +283,7 @@ int DeleteOldVerb(Invocation& inv) {
     return r;
   if (o.rest.size() != 1 || o.rest[0].find_first_not_of("0123456789") != std::string::npos)
     return Usage(kDeleteOldUsage);
-  Open(inv, o);
+  Open(inv, o, Access::Write);
   const int marked = DeleteByAge(o.Value("--to", "*"), o.Value("--at", "*"), o.Value("--from", "*"),
                                  std::atoi(o.rest[0].c_str()));
   Print(std::to_string(marked));
@@ -316,7 +295,7 @@ int WholeStoreVerb(Invocation& inv, const char* usage, const char* about, int (*
   const Options o = Parse(inv.args, {}, {});
   if (int r = Start(o, usage, about); r >= 0) return r;
   if (!o.rest.empty()) return Usage(usage);
-  Open(inv, o);
+  Open(inv, o, Access::Write);
   return operation() == 0 ? 0 : 1;
 }
 

@@ -22,6 +22,13 @@ struct Verb {
 // installs the terminal front end. Verbs call it before touching the engine.
 void StartEngine(const Invocation& inv);
 
+// For a verb that may change the store (store, delete, compact, rebuild, AutoPilot,
+// forwarding, spool, schedule): takes the writer lock of the message directory for the rest of
+// the run, then loads the index. When another program holds the lock its refusal goes to
+// standard error and vxq ends with status 75. Call it after StartEngine (and after installing
+// the verb's own user interface, which answers a missing-directory question).
+void OpenStoreForWriting();
+
 // Prints engine bytes (CP932) in the terminal's encoding.
 void Print(const std::string& cp932);
 void PrintError(const std::string& cp932);

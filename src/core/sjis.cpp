@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -107,6 +108,27 @@ std::string IconvConvert(const char* to, const char* from, std::string_view in,
 std::string ToSjis(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
   return Convert("CP932", "UTF-8", FoldLookAlikes(utf8), "?");
+}
+
+std::string FirstNonSjis(std::string_view utf8) {
+  if (IsAscii(utf8)) return {};
+  const std::string folded = FoldLookAlikes(utf8);
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  char* src = const_cast<char*>(folded.data());
+  size_t left = folded.size();
+  std::string bad;
+  while (left > 0) {
+    char buf[4096];
+    char* dst = buf;
+    size_t room = sizeof buf;
+    if (iconv(cd, &src, &left, &dst, &room) != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) continue;
+    bad.assign(src, std::min(left, Utf8Length(std::string_view(src, left))));
+    break;
+  }
+  iconv_close(cd);
+  return bad;
 }
 
 std::string ToUtf8(std::string_view cp932) {

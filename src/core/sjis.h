@@ -9,6 +9,9 @@ namespace vxq {
 // UTF-8 to CP932. Characters with no CP932 form become "?". The look-alike pairs that differ
 // between Unicode mappings (WAVE DASH and FULLWIDTH TILDE, ...) are folded to the CP932 ones.
 std::string ToSjis(std::string_view utf8);
+// The first character of the UTF-8 text that CP932 cannot hold (an emoji, a rare kanji), as
+// UTF-8; empty when the whole text converts.
+std::string FirstNonSjis(std::string_view utf8);
 // CP932 to UTF-8; bytes that are not valid CP932 become U+FFFD.
 std::string ToUtf8(std::string_view cp932);
 // Converts with iconv. An input unit that cannot be converted becomes `replacement` and is

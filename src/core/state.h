@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/run_failure.h"
+
 namespace vxq {
 
 inline constexpr const char* kProductVersion = "VXQ-NEWS for Windows Version 4.5 ";
@@ -25,8 +27,15 @@ struct ProgramState {
   bool ComOpen = false;  // the serial-port-open flag
   bool ComActive = false;
   bool TermBusy = false;
-  // The learned BBS prompt of an AutoPilot run.
-  std::string PromptPattern;
+  // Composing: the type the editor stores ("B" bulletin, "P" mail), whether it holds a
+  // re-edited message (and which one), and the mark put in front of quoted lines.
+  std::string ComposeType = "B";
+  bool ReEdit = false;
+  long ReEditNumber = 0;
+  std::string QuoteMark = ">";
+  // Why the last communication run failed (core/run_failure.h).
+  RunFailure LastFailure;
+  std::string LastBbsLine;  // the last line received from the BBS in this run
 };
 
 ProgramState& AppState();

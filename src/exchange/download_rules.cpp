@@ -60,14 +60,12 @@ bool IsDownloadWanted(const std::string& line) {
   if (LeadingNumber(line, false) == 0) return false;
   // The line's end is no part of the title: a pattern such as "*JST" must match "... JST".
   const std::string_view body = LineBody(line);
-  const ListColumns& c = Columns();
-  const std::string_view to = FieldAt(body, c.ToFieldColum, " @");
+  const ListFields fields = CutListLine(body, Columns());
+  const std::string_view to = fields.to;
   if (to == AppSettings().MyCall) return true;
   std::vector<DownloadRule> rules;
   if (!ReadDownloadRules(rules, kDownloadRulesMatched)) return true;
-  const std::string_view at = FieldAt(body, c.AtbbsColum, " ");
-  const std::string_view from = FieldAt(body, c.CallColum, " ");
-  const std::string_view title = FieldAt(body, c.TitleColum, "");
+  const std::string_view at = fields.atBbs, from = fields.from, title = fields.title;
   Ui().SetPanelText(Panel::ToField, std::string(to));
   Ui().SetPanelText(Panel::Atbbs, std::string(at));
   Ui().SetPanelText(Panel::Call, std::string(from));

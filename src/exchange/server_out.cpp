@@ -39,7 +39,7 @@ void OutputFailed(int statement, int err) {
   ErrorProc("ServerOut", err, statement, std::strerror(err));
   Ui().MessageBox(ServerOutFailedText(), BoxIcon::Exclamation, kBoxTitle);
   LogErrorLine("ServerOut", err, statement);
-  Disconnect();
+  DisconnectLineInUse();
   ComStatusOff();
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "link/serial_link.h"
+
 namespace vxq {
 
 // The system's identification, sent once per exchange ("$": BIDs are understood).
@@ -25,17 +27,19 @@ enum class FwdEnd {
 
 // The exchange (no result of its own; see FwdExchange).
 void FwdRun();
-// The same, saying how it ended.
+// The same, saying how it ended, on `link` (opened by the exchange's connect and closed at
+// its end), or on a line of its own on the station's device.
+FwdEnd FwdExchange(Line& link);
 FwdEnd FwdExchange();
 
 // Sends the title, the text (not shown nor logged) and the Ctrl-Z line of table entry
 // `index`. 0, or -1 when the link failed. A message file that cannot be read is an
 // unexpected error of the exchange.
-int FWDSendFile(int index);
+int FWDSendFile(Line& link, int index);
 
 // Receives the message offered by the BBS's send command `command` (without its line end):
 // 0 stored, -2 refused ("NO": its BID is known, or the command is malformed), -1 the link
 // failed. A store failure is an unexpected error of the exchange.
-int FWDRcv(const std::string& command);
+int FWDRcv(Line& link, const std::string& command);
 
 }  // namespace vxq

@@ -38,7 +38,7 @@ bool HasControl(const std::string& text) {
 }
 
 // "NO": the offer is refused and the BBS goes on with its next one.
-int Refuse() { return HasTimeOutMark(SendStr("NO", 0, true)) ? -1 : -2; }
+int Refuse(Line& link) { return HasTimeOutMark(link.SendStr("NO", 0, true)) ? -1 : -2; }
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -47,7 +47,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Receives the text up to its end mark into `path`. 0, or -1 when the link failed before the
 // end mark came (the file then holds a part and is not stored).
-int ReceiveText(const std::string& path) {
+int ReceiveText(Line& link, const std::string& path) {
   errno = 0;
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) throw FwdError(ErrnoOr(EIO), 150, "cannot create " + path);
@@ -58,7 +58,7 @@ int ReceiveText(const std::string& path) {
   std::string line;
   bool atLineStart = true;
   for (;;) {
-    const std::string piece = RcvStr(AppSettings().RcvTimeOut, false);
+    const std::string piece = link.RcvStr(AppSettings().RcvTimeOut, false);
     if (piece.empty() || HasTimeOutMark(piece)) return -1;
     line += piece;
     // "/EX" at the start of a line or Ctrl-Z anywhere in it ends the text; that line is not
@@ -77,22 +77,22 @@ int ReceiveText(const std::string& path) {
 
 }  // namespace
 
-int FWDSendFile(int index) {
+int FWDSendFile(Line& link, int index) {
   Trace("FWDSendFile");
   const MessageEntry& entry = Table()[index];
-  if (HasTimeOutMark(SendStr(NulCut(entry.Title), 0, true))) return -1;
+  if (HasTimeOutMark(link.SendStr(NulCut(entry.Title), 0, true))) return -1;
 
   const std::string path = MessageFilePath(entry.Number);
   std::string text;
   errno = 0;
   if (!ReadFile(path, text)) throw FwdError(ErrnoOr(ENOENT), 300, "cannot read " + path);
   for (const std::string& line : UploadLines(text))
-    if (HasTimeOutMark(SendStr(line, 0, false))) return -1;
-  if (HasTimeOutMark(SendStr(std::string(1, kCtrlZ), 0, false))) return -1;
+    if (HasTimeOutMark(link.SendStr(line, 0, false))) return -1;
+  if (HasTimeOutMark(link.SendStr(std::string(1, kCtrlZ), 0, false))) return -1;
   return 0;
 }
 
-int FWDRcv(const std::string& command) {
+int FWDRcv(Line& link, const std::string& command) {
   Trace("FWDRcv");
   MessageEntry record;
   if (CmdAna(command, record) != 0) throw FwdError(9, 100, "send command with more than 21 words");
@@ -100,26 +100,26 @@ int FWDRcv(const std::string& command) {
       HasControl(record.Bid)) {
     LogLine("FWD>" + Bilingual("制御文字を含む送信コマンドを拒否しました",
                                "Refused a send command with control characters"));
-    return Refuse();
+    return Refuse(link);
   }
   if (!record.Bid.empty()) {
     record.Bid = SpaceCut(record.Bid);
     errno = 0;
     const int known = FileBidScan(record.Bid);
     if (known == kHistoryFileError) throw FwdError(ErrnoOr(EIO), 110, "cannot read BID.DAT");
-    if (known == -1) return Refuse();
+    if (known == -1) return Refuse(link);
   }
-  if (HasTimeOutMark(SendStr("OK", 0, true))) return -1;
+  if (HasTimeOutMark(link.SendStr("OK", 0, true))) return -1;
 
   // The title line, joined when it comes in pieces: cutting two characters off a piece would
   // lose real ones.
-  const std::string title = RcvLine(AppSettings().RcvTimeOut, true);
+  const std::string title = link.RcvLine(AppSettings().RcvTimeOut, true);
   if (HasTimeOutMark(title)) return -1;
   record.Title = title.substr(0, title.size() - 2);
   ShowFields(record);
 
   const std::string path = PathJoin(AppState().ProgramDir, kRcvFileName);
-  if (ReceiveText(path) != 0) return -1;
+  if (ReceiveText(link, path) != 0) return -1;
   if (FileWrite2(path, record.Status, record.To, record.AtBbs, record.From, record.Title,
                  record.Bid, "***", false) != 0) {
     const StoreError& e = LastStoreError();

@@ -9,6 +9,7 @@
 #include "compose/monitor.h"
 #include "config/settings.h"
 #include "core/log.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
@@ -31,9 +32,7 @@ constexpr Millis kSlice{100};
 // The pause before a byte that the line refused (transmit queue full) is offered again.
 constexpr Millis kRetry{10};
 
-std::unique_ptr<LinkPort> port;
-PortFactory factory;
-bool droppedByHangUp = false;
+Line* inUse = nullptr;
 
 std::string PortNumber() { return std::to_string(AppSettings().Port); }
 
@@ -100,11 +99,21 @@ std::unique_ptr<LinkPort> OpenDevice(OpenResult& r) {
   return p;
 }
 
+Millis MinutesFromNow(int minutes) { return Clk().Monotonic() + std::max(minutes, 1) * kMinute; }
+
+Millis SendDelayTime() {
+  int counts = AppSettings().SendDelay;
+  if (counts <= 0) return Millis(0);
+  return Millis((counts + 999) / 1000);
+}
+
+}  // namespace
+
 // The line went down under us: log it once and close, so that no wait polls a dead
 // descriptor; from here on the waits behave as after a forced stop.
-void DropLine() {
-  std::string why = port ? port->HangUpReason() : std::string();
-  droppedByHangUp = true;
+void Line::DropLine() {
+  std::string why = port_ ? port_->HangUpReason() : std::string();
+  droppedByHangUp_ = true;
   const std::string text = ToSjis("回線切断") + " (" + why + ")";
   LogLine(text);
   PrtInfo(text + "\r\n");
@@ -112,35 +121,31 @@ void DropLine() {
 }
 
 // Whether the line can still be used; notices a hang-up.
-bool Active() {
-  if (AppState().ComActive && port && port->HungUp()) DropLine();
-  return AppState().ComActive && port != nullptr;
+bool Line::Active() {
+  if (AppState().ComActive && port_ && port_->HungUp()) DropLine();
+  return AppState().ComActive && port_ != nullptr;
 }
 
 // Whether a byte other than LF is waiting. LFs are dropped by the line assembly anyway; the
 // one left behind by the last line's CR LF must not count as input.
-bool InputWaiting() {
-  while (port->PeekByte() == '\n') port->ReadByte();
-  return port->InQueue() > 0;
+bool Line::InputWaiting() {
+  while (port_->PeekByte() == '\n') port_->ReadByte();
+  return port_->InQueue() > 0;
 }
 
-enum class Waited { Input, Deadline, Stopped };
-
 // Sleeps until input is waiting, the deadline passes or the line is gone.
-Waited WaitInput(Millis deadline) {
+Line::Waited Line::WaitInput(Millis deadline) {
   for (;;) {
     if (!Active()) return Waited::Stopped;
     if (InputWaiting()) return Waited::Input;
     if (!Active()) return Waited::Stopped;  // the look at the line found it hung up
     Millis now = Clk().Monotonic();
     if (now >= deadline) return Waited::Deadline;
-    Pump().Wait(port->Fd(), std::min(deadline - now, kSlice));
+    Pump().Wait(port_->Fd(), std::min(deadline - now, kSlice));
   }
 }
 
-Millis MinutesFromNow(int minutes) { return Clk().Monotonic() + std::max(minutes, 1) * kMinute; }
-
-std::string RcvStrBody(int timeoutMinutes, bool log) {
+std::string Line::RcvStrBody(int timeoutMinutes, bool log) {
   // A far end that never pauses keeps input waiting, so the waits below never sleep: the
   // window events (the abort button) and the time limit get their turn here, once a piece.
   Pump().RunPending();
@@ -152,8 +157,8 @@ std::string RcvStrBody(int timeoutMinutes, bool log) {
   std::string text;
   for (;;) {
     if (!Active()) return TimeOutMark;
-    if (port->InQueue() > 0) {
-      int byte = port->ReadByte();
+    if (port_->InQueue() > 0) {
+      int byte = port_->ReadByte();
       if (byte == '\n') continue;
       text.push_back(static_cast<char>(byte));
       if (byte != '\r' && text.size() >= kMaxPiece) {
@@ -186,27 +191,6 @@ std::string RcvStrBody(int timeoutMinutes, bool log) {
   }
 }
 
-// Waits while the line still holds bytes it took, at most SendTimeOut; false after the time-out.
-bool AwaitSent() {
-  const Millis deadline = MinutesFromNow(AppSettings().SendTimeOut);
-  while (Active() && port->OutQueue() > 0) {
-    if (Clk().Monotonic() >= deadline) {
-      PrtInfo(ToSjis("送信タイムアウト"));
-      return false;
-    }
-    Pump().Wait(-1, kRetry);
-  }
-  return true;
-}
-
-Millis SendDelayTime() {
-  int counts = AppSettings().SendDelay;
-  if (counts <= 0) return Millis(0);
-  return Millis((counts + 999) / 1000);
-}
-
-}  // namespace
-
 std::string LinkDevice() {
   if (!AppSettings().Device.empty()) return AppSettings().Device;
   if (AppSettings().Port < 1) return "";
@@ -217,78 +201,87 @@ bool IsTcpLink() { return AppSettings().Device.rfind("tcp:", 0) == 0; }
 
 bool IsAgwLink() { return AppSettings().Device.rfind("agw:", 0) == 0; }
 
-LinkPort* ComPort() { return port.get(); }
+Line::Line() : open_(OpenDevice) {}
 
-void SetPortFactory(PortFactory f) { factory = std::move(f); }
+Line::Line(PortOpener open) : open_(std::move(open)) {}
 
-int ComOpen() {
+Line::Line(std::unique_ptr<LinkPort> port) {
+  auto given = std::make_shared<std::unique_ptr<LinkPort>>(std::move(port));
+  open_ = [given](OpenResult& r) -> std::unique_ptr<LinkPort> {
+    if (!*given) r.code = kOpenAlreadyOpen;
+    return std::move(*given);
+  };
+}
+
+Line::~Line() {
+  if (port_) ComClose();
+  if (inUse == this) inUse = nullptr;
+}
+
+Line* LineInUse() { return inUse; }
+
+int Line::ComOpen() {
   Trace("ComOpen");
-  if (port) ComClose();
+  if (port_) ComClose();
   OpenResult r;
-  int code = 0, hostError = 0;
   // Active while opening, so that the abort button can end a slow TCP connect.
   AppState().ComActive = true;
-  if (factory) {
-    port = factory(code, hostError);
-  } else {
-    port = OpenDevice(r);
-    code = r.code;
-    hostError = r.hostError;
+  inUse = this;
+  port_ = open_(r);
+  if (port_ && !AppState().ComActive) {
+    port_->Close();
+    port_.reset();
   }
-  if (port && !AppState().ComActive) {
-    port->Close();
-    port.reset();
-  }
-  if (!port && !AppState().ComActive) {
+  if (!port_ && !AppState().ComActive) {
     LogLine(ToSjis("強制終了"));
     ComClose();
     return -1;
   }
-  if (!port) {
-    if (code == 0) code = kOpenCantOpen;
-    r.code = static_cast<OpenCode>(code);
-    r.hostError = hostError;
-    Ui().MessageBox(IsAgwLink() ? NetworkFailureText(r) : OpenFailureText(code, hostError),
+  if (!port_) {
+    if (r.code == kOpenOk) r.code = kOpenCantOpen;
+    Ui().MessageBox(IsAgwLink() ? NetworkFailureText(r) : OpenFailureText(r.code, r.hostError),
                     BoxIcon::Exclamation, kBoxTitle);
     ComClose();
     return -1;
   }
-  droppedByHangUp = false;
+  droppedByHangUp_ = false;
   AppState().ComActive = true;
   AppState().ComOpen = true;
   return 0;
 }
 
-int ComClose() {
+int Line::ComClose() {
   Trace("ComClose");
   int r = 0;
-  if (port) {
-    r = port->Close();
-    port.reset();
+  if (port_) {
+    r = port_->Close();
+    port_.reset();
   }
   AppState().ComActive = false;
   AppState().ComOpen = false;
   return r;
 }
 
-void DtrOn() {
+void Line::DtrOn() {
   Trace("DtrOn");
-  if (port) port->SetDtr(true);
+  if (port_) port_->SetDtr(true);
 }
 
-void DtrOff() {
+void Line::DtrOff() {
   Trace("DtrOff");
-  if (port) port->SetDtr(false);
+  if (port_) port_->SetDtr(false);
 }
 
-void FlushReceive() {
-  if (port) port->FlushInput();
+void Line::FlushReceive() {
+  if (port_) port_->FlushInput();
 }
 
-std::string RcvStr(int timeoutMinutes, bool log) {
+std::string Line::RcvStr(int timeoutMinutes, bool log) {
   Trace("RcvStr");
   try {
-    return RcvStrBody(timeoutMinutes, log);
+    std::string received = RcvStrBody(timeoutMinutes, log);
+    if (!HasTimeOutMark(received)) NoteReceivedLine(received);
+    return received;
   } catch (const std::system_error& e) {
     ErrorProc("RcvStr", e.code().value(), 10, e.what());
     LogErrorLine("RcvStr", e.code().value(), 10);
@@ -299,7 +292,7 @@ std::string RcvStr(int timeoutMinutes, bool log) {
   return "";
 }
 
-std::string RcvLine(int timeoutMinutes, bool log) {
+std::string Line::RcvLine(int timeoutMinutes, bool log) {
   Trace("RcvLine");
   std::string result, piece;
   while (piece.find('\r') == std::string::npos && result.size() < kMaxPiece) {
@@ -311,11 +304,24 @@ std::string RcvLine(int timeoutMinutes, bool log) {
   return result;
 }
 
-std::string SendStr(const std::string& text, int escape, bool log) {
+std::string Line::SendStr(const std::string& text, int escape, bool log) {
   return SendStrShown(text, escape, log, text);
 }
 
-std::string SendStrShown(const std::string& text, int escape, bool log, const std::string& shown) {
+bool Line::SendDrain() {
+  const Millis deadline = MinutesFromNow(AppSettings().SendTimeOut);
+  while (Active() && port_->OutQueue() > 0) {
+    if (Clk().Monotonic() >= deadline) {
+      PrtInfo(ToSjis("送信タイムアウト"));
+      return false;
+    }
+    Pump().Wait(-1, kRetry);
+  }
+  return Active();
+}
+
+std::string Line::SendStrShown(const std::string& text, int escape, bool log,
+                               const std::string& shown) {
   Trace("SendStr");
   if (!AppState().ComActive) {
     LogLine(ToSjis("強制終了"));
@@ -326,7 +332,7 @@ std::string SendStrShown(const std::string& text, int escape, bool log, const st
 
   const std::string prefix = escape != 0 ? "\x03\x03\x03" : "";
   std::string line = prefix + text;
-  if (!AwaitSent()) return TimeOutMark;
+  if (!SendDrain()) return TimeOutMark;
 
   line += '\r';
   const Millis pause = SendDelayTime();
@@ -335,12 +341,12 @@ std::string SendStrShown(const std::string& text, int escape, bool log, const st
     for (;;) {
       if (!Active() || Clk().Monotonic() >= deadline) {
         // After a hang-up the log and the monitor already say why.
-        if (!droppedByHangUp || AppState().ComActive)
+        if (!droppedByHangUp_ || AppState().ComActive)
           PrtInfo(ToSjis("送信タイムアウト(CTS-OFF)") + "\r\n");
         return TimeOutMark;
       }
       Pump().RunPending();
-      if (port->WriteByte(static_cast<unsigned char>(c)) == 0) break;
+      if (port_->WriteByte(static_cast<unsigned char>(c)) == 0) break;
       Pump().Wait(-1, kRetry);
     }
     if (pause.count() > 0) Pump().Wait(-1, pause);
@@ -353,16 +359,11 @@ std::string SendStrShown(const std::string& text, int escape, bool log, const st
   return result;
 }
 
-bool SendDrain() {
-  Trace("SendDrain");
-  return AwaitSent();
+bool Line::InputWithin(Millis wait) {
+  return AppState().ComActive && port_ && WaitInput(Clk().Monotonic() + wait) == Waited::Input;
 }
 
-bool InputWithin(Millis wait) {
-  return AppState().ComActive && port && WaitInput(Clk().Monotonic() + wait) == Waited::Input;
-}
-
-std::string WaitStr(const std::string& target, int timeoutMinutes) {
+std::string Line::WaitStr(const std::string& target, int timeoutMinutes) {
   Trace("WaitStr");
   std::string line = RcvStr(timeoutMinutes, true);
   int count = 0;

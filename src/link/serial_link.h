@@ -3,7 +3,7 @@
 //
 // Time-outs come from the engine clock; every wait sleeps in the event pump (poll on the line,
 // or the window event loop), so window events such as the abort button still run. Closing the
-// port from such an event (`ComClose`) is the forced stop: the wait in progress ends at its
+// line in use from such an event (`ComClose`) is the forced stop: the wait in progress ends at its
 // next poll with `TimeOutMark`. A hang-up reported by the host (end of file on a TCP link,
 // POLLHUP/EIO on a tty, carrier loss) drops the line the same way, once, with a log line.
 //
@@ -27,49 +27,91 @@ inline bool HasTimeOutMark(const std::string& text) {
   return text.find(TimeOutMark) != std::string::npos;
 }
 
-// 0 when the line is open and configured; -1 when not (the user has been told).
-int ComOpen();
-// 0, or the negative host error of the close. Harmless when nothing is open.
-int ComClose();
-void DtrOn();
-void DtrOff();
-// Discards what is waiting in the receive queue.
-void FlushReceive();
+// How a line gets its port when it opens: returns the open port, or null with `result`
+// telling why (a code of the open table, the host error, a network peer's reason).
+using PortOpener = std::function<std::unique_ptr<LinkPort>(OpenResult& result)>;
 
-// The next line (ending CR LF), a fragment after one second of silence, `TimeOutMark`, or ""
-// after an internal error.
-std::string RcvStr(int timeoutMinutes, bool log);
-// One complete line ending CR LF (fragments joined), or `TimeOutMark`.
-std::string RcvLine(int timeoutMinutes, bool log);
-// Sends `text` and CR (three Ctrl-C first when `escape` is non-zero). Returns the input that
-// was already waiting, "" or `TimeOutMark`.
-std::string SendStr(const std::string& text, int escape, bool log);
-// As SendStr, but the monitor and "LOG.TXT" show `shown` in place of `text` (a password).
-std::string SendStrShown(const std::string& text, int escape, bool log, const std::string& shown);
-// Waits until the line has passed on everything it took (a soundcard modem: until the far
-// station has acknowledged every frame), at most `SendTimeOut`; false after the time-out
-// ("送信タイムアウト" on the monitor) or when the line is gone.
-bool SendDrain();
-// Whether input is waiting, or arrives within `wait`; false when none comes or the line is gone.
-bool InputWithin(Millis wait);
+// One session on the line: the port while it is open and what the dialogue keeps between
+// calls. A run gets its line from `Connect` and hands it on to every step; the terminal
+// window holds one of its own. `ComActive` (program-wide) is the forced-stop signal: the
+// abort button clears it, and every wait of an open line then ends at its next poll.
+class Line {
+ public:
+  // A line on the station's device (see LinkDevice).
+  Line();
+  // A line on a port of the caller's choosing (a socket pair, a connection already made).
+  explicit Line(PortOpener open);
+  // A line on a port that is open already: the first ComOpen takes it, a later one fails.
+  explicit Line(std::unique_ptr<LinkPort> port);
+  ~Line();
+  Line(const Line&) = delete;
+  Line& operator=(const Line&) = delete;
+
+  // 0 when the line is open and configured; -1 when not (the user has been told).
+  int ComOpen();
+  // 0, or the negative host error of the close. Harmless when nothing is open.
+  int ComClose();
+  void DtrOn();
+  void DtrOff();
+  // Discards what is waiting in the receive queue.
+  void FlushReceive();
+
+  // The next line (ending CR LF), a fragment after one second of silence, `TimeOutMark`, or
+  // "" after an internal error.
+  std::string RcvStr(int timeoutMinutes, bool log);
+  // One complete line ending CR LF (fragments joined), or `TimeOutMark`.
+  std::string RcvLine(int timeoutMinutes, bool log);
+  // Sends `text` and CR (three Ctrl-C first when `escape` is non-zero). Returns the input
+  // that was already waiting, "" or `TimeOutMark`.
+  std::string SendStr(const std::string& text, int escape, bool log);
+  // As SendStr, but the monitor and "LOG.TXT" show `shown` in place of `text` (a password).
+  std::string SendStrShown(const std::string& text, int escape, bool log, const std::string& shown);
+  // Waits until the line has passed on everything it took (a soundcard modem: until the far
+  // station has acknowledged every frame), at most `SendTimeOut`; false after the time-out
+  // ("送信タイムアウト" on the monitor) or when the line is gone.
+  bool SendDrain();
+  // Whether input is waiting, or arrives within `wait`; false when none comes or the line is
+  // gone.
+  bool InputWithin(Millis wait);
+  // The first line containing `target`, or `TimeOutMark` (after a time-out or 50 further
+  // lines).
+  std::string WaitStr(const std::string& target, int timeoutMinutes);
+
+  // The open port, or null.
+  LinkPort* Port() const { return port_.get(); }
+
+  // What a run learns of the far end: the BBS's prompt as a wildcard pattern (see GetPrompt),
+  // and the last line received while uploading, quoted in the failure lines of that phase.
+  std::string PromptPattern;
+  std::string lastUploadLine;
+
+ private:
+  void DropLine();
+  bool Active();
+  bool InputWaiting();
+  enum class Waited { Input, Deadline, Stopped };
+  Waited WaitInput(Millis deadline);
+  std::string RcvStrBody(int timeoutMinutes, bool log);
+
+  PortOpener open_;
+  std::unique_ptr<LinkPort> port_;
+  bool droppedByHangUp_ = false;
+};
+
+// The line in use: the session that is open or opening (a run's or the terminal's), or
+// null. The abort button and the time limit reach the running session here.
+Line* LineInUse();
+
 // The silence after which received text without a line end comes back as a fragment.
 inline constexpr Millis kLineSilence{1000};
-
-// The first line containing `target`, or `TimeOutMark` (after a time-out or 50 further lines).
-std::string WaitStr(const std::string& target, int timeoutMinutes);
-
-// The open port, or null (for the terminal window and tests).
-LinkPort* ComPort();
-
-// Replaces how ComOpen gets its port (tests put doubles behind the line). The factory returns
-// null to report `failureCode` (a code of the open table) with `hostError`.
-using PortFactory = std::function<std::unique_ptr<LinkPort>(int& failureCode, int& hostError)>;
-void SetPortFactory(PortFactory factory);
 
 // The device ComOpen opens: `Device` when set, otherwise /dev/ttyS(Port - 1).
 std::string LinkDevice();
 // True when the line is a TCP connection ("tcp:HOST:PORT").
 bool IsTcpLink();
+// True when the line is a soundcard modem's AGW server ("agw:HOST:PORT[/N]"), a TNC to the
+// rest of the program.
+bool IsAgwLink();
 // True when the line is a soundcard modem's AGW server ("agw:HOST:PORT[/N]"), a TNC to the
 // rest of the program.
 bool IsAgwLink();

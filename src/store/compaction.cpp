@@ -85,6 +85,8 @@ int CompactIndex() {
     }
     Step(i, table.LastIndex());
   }
+  data += table.KeptLines();
+  for (const long number : KeptNumbers(table)) kept.insert(number);
   RemoveStaleTemporaries(AppSettings().MsgDir);
   errno = 0;
   if (!WriteFileAtomic(index, data)) return Failed(20);
@@ -97,6 +99,19 @@ int CompactIndex() {
 }
 
 }  // namespace
+
+int TrashCount() {
+  const bool djl = AppSettings().Mode == "DJLMB";
+  const MessageTable& table = Table();
+  int count = 0;
+  std::error_code ec;
+  for (int i = 0; i < table.Count(); ++i) {
+    const MessageEntry& e = table[i];
+    if (e.Blank() || StatusMark(e.Status) != 'K') continue;
+    if (djl || fs::exists(MessageFilePath(e.Number), ec)) ++count;
+  }
+  return count;
+}
 
 int CompactStore() {
   Trace("CompactStore");

@@ -1,5 +1,6 @@
 #include "store/index_load.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -87,15 +88,32 @@ void EnsureIndexFile() {
   if (fs::exists(path, ec) || CreateEmptyFile(path)) return;
   const int err = errno;
   if (fs::is_directory(AppSettings().MsgDir, ec)) LoadFailed(20, err);
+  EnsureMessageDirectory();
+  if (!CreateEmptyFile(path)) LoadFailed(30, errno);
+}
+
+// The lines past the load limit, as they stand, ending in a line end.
+void KeepRest(const std::string& data, size_t from, MessageTable& table) {
+  std::string& kept = table.KeptLines();
+  kept.assign(data, std::min(from, data.size()));
+  if (kept.find_first_not_of("\r\n") == std::string::npos) {
+    kept.clear();
+  } else if (kept.back() != '\n' && kept.back() != '\r') {
+    kept += "\r\n";
+  }
+}
+
+}  // namespace
+
+void EnsureMessageDirectory() {
+  std::error_code ec;
+  if (fs::is_directory(AppSettings().MsgDir, ec)) return;
   if (!Ui().Ask(MissingDirectoryText(AppSettings().MsgDir), BoxIcon::Exclamation, kBoxTitle) ||
       !MakeDirectory(AppSettings().MsgDir)) {
     Ui().SetBusyPointer(false);
     Ui().EndProgram(1);
   }
-  if (!CreateEmptyFile(path)) LoadFailed(30, errno);
 }
-
-}  // namespace
 
 void FileCSVLoad(bool showProgress) {
   Trace("FileCSVLoad");
@@ -127,6 +145,7 @@ void FileCSVLoad(bool showProgress) {
     if (n == kIndexWarnCount) ui.MessageBox(IndexWarnText(), BoxIcon::Exclamation, kBoxTitle);
     if (n == kIndexMaxCount) {
       ui.MessageBox(IndexFullText(), BoxIcon::Exclamation, kBoxTitle);
+      KeepRest(data, start, table);
       break;
     }
   }

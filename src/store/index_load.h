@@ -18,6 +18,10 @@ void EnsureIndexLoaded();
 // message directory, and after reporting any other error.
 void FileCSVLoad(bool showProgress);
 
+// Asks to create a missing message directory and creates it; ends the program when the user
+// declines or it cannot be made.
+void EnsureMessageDirectory();
+
 // Creates every missing level of a directory path; shows the failure message and returns
 // false when a level cannot be made.
 bool MakeDirectory(const std::string& path);

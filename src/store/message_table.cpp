@@ -12,6 +12,13 @@ MessageTable& Table() {
   return table;
 }
 
+std::vector<long> KeptNumbers(const MessageTable& table) {
+  std::vector<long> numbers;
+  for (const std::string& line : SplitLines(table.KeptLines()))
+    if (!line.empty()) numbers.push_back(NumberValue(line));
+  return numbers;
+}
+
 int EntryLookup(long number) {
   const MessageTable& t = Table();
   for (int i = 0; i < t.Count(); ++i) {

@@ -87,7 +87,7 @@ class AutoRunTest : public AutoTest {
     EXPECT_FALSE(f.env.Exists("LISTNEXT.TXT"));
     EXPECT_EQ(KeyValue("ListNum"), "106");
     EXPECT_FALSE(AppState().ComActive);
-    EXPECT_EQ(AppState().PromptPattern, "(*)*JA*BBS*BBS>\r\n");
+    EXPECT_EQ(f.line->PromptPattern, "(*)*JA*BBS*BBS>\r\n");
     EXPECT_EQ(f.env.ui.panels[Panel::Info], Bilingual("非通信中", "")) << "indicators off";
     ExpectPeerDone();
   }
@@ -95,7 +95,7 @@ class AutoRunTest : public AutoTest {
 
 TEST_F(AutoRunTest, DirectLineRoad) {
   f.PeerOnPty(Road());
-  EXPECT_TRUE(Auto());
+  EXPECT_TRUE(Auto(*f.line));
   CheckRoad();
   std::vector<std::string> runTexts;
   for (const std::string& t : InfoTexts())
@@ -114,7 +114,7 @@ TEST_F(AutoRunTest, TncRoad) {
   tnc.tnc = true;
   tnc.bbsCall = "JA1BBS";
   f.PeerOnPty(RoadBehindTnc(), tnc);
-  EXPECT_TRUE(Auto());
+  EXPECT_TRUE(Auto(*f.line));
   CheckRoad();
   EXPECT_EQ(f.peer->TncCommands().back(), "D") << "the TNC is told to disconnect";
 }
@@ -124,7 +124,7 @@ TEST_F(AutoRunTest, SoundcardModemRoad) {
   // whatever `Link` says; every line reaches the BBS before the link is taken down.
   AppSettings().Link = "RS232C";
   f.PeerOnAgw(RoadBehindTnc());
-  EXPECT_TRUE(Auto());
+  EXPECT_TRUE(Auto(*f.line));
   CheckRoad();
   EXPECT_EQ(f.modem->Lost(), "");
   EXPECT_LE(f.modem->LongestData(), 128u);
@@ -146,7 +146,7 @@ TEST_F(AutoRunTest, OnlyOutgoingStatusesAreUploaded) {
   Append(s, List("L 1-21", {}));
   Append(s, Bye());
   f.PeerOnPty(s);
-  EXPECT_TRUE(Auto());
+  EXPECT_TRUE(Auto(*f.line));
   std::vector<std::string> statuses;
   for (int i = 0; i < Table().Count(); ++i) statuses.push_back(Table()[i].Status);
   EXPECT_EQ(statuses, (std::vector<std::string>{"P", "P H", "BFK", "BF", "PF", "B$H"}));
@@ -205,7 +205,7 @@ TEST_F(AutoRunTest, EachFailureIsLoggedAndDropsTheLink) {
       PeerScript s = Login();
       Append(s, c.afterLogin);
       f.PeerOnPty(s);
-      EXPECT_FALSE(Auto());
+      EXPECT_FALSE(Auto(*f.line));
       std::vector<std::string> log = RunLog();
       std::vector<std::string> want;
       for (const char* t : c.logTail) want.push_back(ToSjis(t));
@@ -228,10 +228,9 @@ TEST_F(AutoRunTest, SendCommandOnAHeldLineFails) {
   // client, as a TNC does with CTS off.
   FakeLineState line;
   line.accept = 3 + 7 + 7;
-  FakeLineInstall install(line);
   Own(1, "B$", "ALL", "WW", "Net", "1_JA1ABC", "a\r\n");
-  f.Attach(install.TakePeerEnd(), Login());
-  EXPECT_FALSE(Auto());
+  f.PeerOnFake(line, Login());
+  EXPECT_FALSE(Auto(*f.line));
   EXPECT_EQ(RunLog().back(), ToSjis("送信コマンド送信中に回線断") + "\"\"")
       << "nothing received yet";
   EXPECT_EQ(Table()[0].Status, "B$");
@@ -267,7 +266,7 @@ TEST_F(AutoRunTest, EarlyPhasesFailWithTheirLines) {
         s.push_back(Expect("@"));
     }
     f.PeerOnPty(s);
-    EXPECT_FALSE(Auto());
+    EXPECT_FALSE(Auto(*f.line));
     ASSERT_FALSE(RunLog().empty());
     EXPECT_EQ(RunLog().back(), ToSjis(c.last));
     EXPECT_FALSE(AppState().ComActive);
@@ -283,7 +282,7 @@ TEST_F(AutoRunTest, LinesThatNeverHoldAPromptEndTheWaitAtTheReceiveTimeOut) {
   s.pop_back();
   for (int i = 0; i < 360; ++i) Append(s, {Delay(10000), Send("JA1XYZ>BEACON: QTH Tokyo")});
   f.PeerOnPty(s);
-  EXPECT_FALSE(Auto());
+  EXPECT_FALSE(Auto(*f.line));
   EXPECT_EQ(RunLog().back(), ToSjis("プロンプト取得失敗"));
   EXPECT_LE(f.Elapsed(), 3 * 60000 + 20000) << "the receive time-out, not the hour";
   EXPECT_FALSE(AppState().ComActive);
@@ -299,7 +298,7 @@ TEST_F(AutoRunTest, RefusedTitlePromptMarksTheMessageWithoutSendingIt) {
   Append(s, List("L 1-21", {}));
   Append(s, Bye());
   f.PeerOnPty(s);
-  EXPECT_TRUE(Auto());
+  EXPECT_TRUE(Auto(*f.line));
   EXPECT_EQ(Table()[0].Status, "BF");
   ExpectPeerDone();
 }
@@ -336,7 +335,7 @@ TEST_F(AutoRunTest, CommandRefusedWithThePromptSendsNoTitleAndKeepsInStep) {
     Append(s, List("L 1-21", {}));
     Append(s, Bye());
     f.PeerOnPty(s);
-    EXPECT_TRUE(Auto()) << f.env.Read("LOG.TXT");
+    EXPECT_TRUE(Auto(*f.line)) << f.env.Read("LOG.TXT");
     EXPECT_EQ(Table()[0].Status, "BF") << "refused: not offered again";
     EXPECT_EQ(Table()[1].Status, "PF");
     ExpectPeerDone();
@@ -350,7 +349,7 @@ TEST_F(AutoRunTest, UnwritableListFileTakesTheErrorPath) {
   PeerScript s = Login();
   Append(s, List("L 1-21", {FbbLine(101, "B$", "ALL", "WW", "x")}));
   f.PeerOnPty(s);
-  EXPECT_FALSE(Auto());
+  EXPECT_FALSE(Auto(*f.line));
   EXPECT_EQ(RunLog().back(), "Error 21:20");
   EXPECT_NE(Monitor().Text().find(ToSjis("不当なリストを取得しました。") + "\r\n" +
                                   ToSjis("リスト文字化けが原因と推測されます。") + "\r\n" +

@@ -42,7 +42,7 @@ TEST_F(ConnectTest, TncIsPreparedThenTheScriptConnects) {
   ScriptedPeer& peer =
       f.PeerOnPty({Send("[FBB-7.0.11-AB1FHMRX$]"), Send("(1) JA1BBS BBS>"), Expect("B")}, tnc);
 
-  EXPECT_EQ(Connect(), 0);
+  EXPECT_EQ(Connect(*f.line), 0);
   EXPECT_TRUE(AppState().ComActive);
   EXPECT_TRUE(peer.Connected());
   EXPECT_EQ(peer.TncCommands(),
@@ -57,10 +57,10 @@ TEST_F(ConnectTest, TncIsPreparedThenTheScriptConnects) {
   EXPECT_NE(Log().find("Recive>*** CONNECTED to JA1BBS\r\n"), std::string::npos);
 
   // The run goes on over the same line.
-  EXPECT_EQ(WaitStr(">", AppSettings().RcvTimeOut), "(1) JA1BBS BBS>\r\n");
-  SendStr("B", 0, true);
+  EXPECT_EQ(f.line->WaitStr(">", AppSettings().RcvTimeOut), "(1) JA1BBS BBS>\r\n");
+  f.line->SendStr("B", 0, true);
 
-  Disconnect();
+  Disconnect(*f.line);
   peer.Step();  // reads what the client sent before it closed
   EXPECT_FALSE(AppState().ComActive);
   EXPECT_EQ(peer.TncCommands().back(), "D");
@@ -77,12 +77,12 @@ TEST_F(ConnectTest, DirectLineGetsThreeCrsThenTheScript) {
   bbs.push_back(Send("*** CONNECTED to JA1BBS"));
   ScriptedPeer& peer = f.PeerOnPty(bbs);
 
-  EXPECT_EQ(Connect(), 0);
+  EXPECT_EQ(Connect(*f.line), 0);
   EXPECT_EQ(peer.Raw(), "\r\r\rC JA1BBS\r");
   EXPECT_EQ(InfoTexts().back(), ToSjis("コネクト成功"));
   EXPECT_EQ(InfoTexts()[1], ToSjis("[送信中] C JA1BBS")) << "no TNC step on a direct line";
 
-  Disconnect();
+  Disconnect(*f.line);
   peer.Step();
   // A direct line has no TNC to send "D" to: the line gets the four NULs of TimeOutMark.
   EXPECT_EQ(peer.BbsLines().back(), std::string(4, '\0'));
@@ -95,7 +95,7 @@ TEST_F(ConnectTest, EmptyStepEndsTheScript) {
   PeerScript bbs = WakeLines();
   bbs.push_back(Expect("C JA1BBS"));
   ScriptedPeer& peer = f.PeerOnPty(bbs);
-  EXPECT_EQ(Connect(), 0);
+  EXPECT_EQ(Connect(*f.line), 0);
   EXPECT_EQ(f.Elapsed(), 0) << "nothing was waited for";
   peer.Step();
   EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
@@ -103,14 +103,13 @@ TEST_F(ConnectTest, EmptyStepEndsTheScript) {
 
 TEST_F(ConnectTest, ReceiveStepThatNeverComesDropsTheLink) {
   FakeLineState line;
-  FakeLineInstall install(line);
   Script("S\r\nC JA1BBS\r\nR\r\nCONNECTED\r\n");
   PeerScript bbs = WakeLines();
   bbs.push_back(Expect("C JA1BBS"));
-  f.Attach(install.TakePeerEnd(), bbs);
+  f.PeerOnFake(line, bbs);
   AppSettings().RcvTimeOut = 3;
 
-  EXPECT_EQ(Connect(), -1);
+  EXPECT_EQ(Connect(*f.line), -1);
   // The first read's time-out is not tested, so one more read is made before the wait fails.
   EXPECT_EQ(f.Elapsed(), 2 * 3 * kMinuteMs);
   EXPECT_FALSE(AppState().ComActive);
@@ -124,7 +123,7 @@ TEST_F(ConnectTest, HangUpDuringTheScriptEndsItAtOnce) {
   bbs.push_back(Expect("JA1ABC"));
   bbs.push_back(Drop());
   f.PeerOnPty(bbs);
-  EXPECT_EQ(Connect(), -1);
+  EXPECT_EQ(Connect(*f.line), -1);
   EXPECT_LT(f.Elapsed(), kMinuteMs);
   EXPECT_NE(Log().find(ToSjis("回線切断")), std::string::npos);
   EXPECT_FALSE(AppState().ComActive);
@@ -134,20 +133,20 @@ TEST_F(ConnectTest, TncThatNeverReportsTheLinkStateClosesTheLine) {
   AppSettings().Link = "TNC";
   Script("S\r\nC JA1BBS\r\n");
   f.PeerOnPty({}, PeerOptions{});  // a direct peer that ignores the TNC commands
-  EXPECT_EQ(Connect(), -1);
+  EXPECT_EQ(Connect(*f.line), -1);
   EXPECT_FALSE(AppState().ComActive);
   EXPECT_EQ(InfoTexts().back(), ToSjis("ＴＮＣ設定"));
 }
 
 TEST_F(ConnectTest, MissingScriptDropsTheLink) {
   f.PeerOnPty({});
-  EXPECT_EQ(Connect(), -1);
+  EXPECT_EQ(Connect(*f.line), -1);
   EXPECT_FALSE(AppState().ComActive);
 }
 
 TEST_F(ConnectTest, OpenFailureIsShownInThePanel) {
   AppSettings().Device = "/dev/vxq-no-such-tty";
-  EXPECT_EQ(Connect(), -1);
+  EXPECT_EQ(Connect(*f.line), -1);
   EXPECT_EQ(InfoTexts(),
             (std::vector<std::string>{ToSjis("通信回線オープン"), ToSjis("通信回線オープン失敗")}));
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
@@ -159,7 +158,7 @@ TEST_F(ConnectTest, ScriptCutAfterAKindLineFails) {
   PeerScript bbs = WakeLines();
   bbs.push_back(Expect("C JA1BBS"));
   f.PeerOnPty(bbs);
-  EXPECT_EQ(Connect(), -1);
+  EXPECT_EQ(Connect(*f.line), -1);
   EXPECT_FALSE(AppState().ComActive);
   EXPECT_NE(f.env.Read("ERROR.LOG").find("Connect"), std::string::npos);
 }
@@ -167,7 +166,7 @@ TEST_F(ConnectTest, ScriptCutAfterAKindLineFails) {
 TEST_F(ConnectTest, DisconnectOnAClosedPortOnlyLogsTheForcedStop) {
   for (const char* link : {"TNC", "RS232C"}) {
     AppSettings().Link = link;
-    Disconnect();
+    Disconnect(*f.line);
     EXPECT_FALSE(AppState().ComActive);
   }
   EXPECT_EQ(Log(), ToSjis("強制終了") + "\r\n" + ToSjis("強制終了") + "\r\n");
@@ -183,7 +182,7 @@ TEST_F(ConnectTest, PasswordAfterAPasswordPromptIsMaskedButSentAsWritten) {
   bbs.push_back(Send("Logon Ok. Type NP to change password."));
   ScriptedPeer& peer = f.PeerOnPty(bbs);
 
-  EXPECT_EQ(Connect(), 0);
+  EXPECT_EQ(Connect(*f.line), 0);
   EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
   EXPECT_EQ(Log().find("abc123"), std::string::npos) << Log();
   EXPECT_NE(Log().find("SEND>********\r\r\n"), std::string::npos);
@@ -207,23 +206,23 @@ TEST_F(ConnectTest, TcpLinkReachesTheBbsDirectlyAndRefusesTelnetOptions) {
   bbs.push_back(Send("Logon Ok. Type NP to change password."));
   ScriptedPeer& peer = f.PeerOnTcp(bbs);
 
-  EXPECT_EQ(Connect(), 0);
+  EXPECT_EQ(Connect(*f.line), 0);
   EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
   auto& tcp = static_cast<TcpTransport&>(peer.Transport());
   // DO TERMINAL-TYPE gets WONT, WILL SUPPRESS-GO-AHEAD gets DONT, WONT ECHO nothing.
   EXPECT_EQ(tcp.TelnetReceived(), "\xff\xfc\x18\xff\xfe\x03");
   EXPECT_EQ(Monitor().Text().find('\xff'), std::string::npos) << "options never reach the line";
 
-  Disconnect();
+  Disconnect(*f.line);
   peer.Step();
   EXPECT_EQ(peer.BbsLines().back(), std::string(4, '\0'));
 }
 
 TEST_F(ConnectTest, TcpLinkClosedByTheBbsEndsTheWaitAtOnce) {
   ScriptedPeer& peer = f.PeerOnTcp({Send("Bye"), Drop()});
-  ASSERT_EQ(ComOpen(), 0);
-  EXPECT_EQ(RcvStr(3, true), "Bye\r\n") << "TCP delivers what came before the close";
-  EXPECT_EQ(RcvStr(3, true), TimeOutMark);
+  ASSERT_EQ(f.line->ComOpen(), 0);
+  EXPECT_EQ(f.line->RcvStr(3, true), "Bye\r\n") << "TCP delivers what came before the close";
+  EXPECT_EQ(f.line->RcvStr(3, true), TimeOutMark);
   EXPECT_LT(f.Elapsed(), 1000);
   EXPECT_TRUE(peer.Transport().IsHungUp());
   EXPECT_NE(Log().find(ToSjis("回線切断") + " (EOF)"), std::string::npos);
@@ -236,7 +235,7 @@ TEST_F(ConnectTest, TcpPortWithNoListenerCannotBeOpened) {
     port = t.ListenPort();
   }
   AppSettings().Device = "tcp:127.0.0.1:" + std::to_string(port);
-  EXPECT_EQ(Connect(), -1);
+  EXPECT_EQ(Connect(*f.line), -1);
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
   EXPECT_EQ(f.env.ui.boxes[0].text,
             "Undefined error COM:1Error Code-" + std::to_string(ECONNREFUSED));
@@ -290,8 +289,12 @@ TEST(ConnectScriptTest, PasswordPromptsAreRecognisedInAnyCase) {
   EXPECT_TRUE(AsksPassword({"R", "Password :"}));
   EXPECT_TRUE(AsksPassword({"R", "PASSWD"}));
   EXPECT_TRUE(AsksPassword({"R", "enter passWord"}));
+  EXPECT_TRUE(AsksPassword({"R", "Pass:"}));
+  EXPECT_TRUE(AsksPassword({"R", "assword"})) << "a prompt given without its first letter";
+  EXPECT_TRUE(AsksPassword({"R", ToSjis("パスワード：")}));
   EXPECT_FALSE(AsksPassword({"S", "password"})) << "only receive steps";
   EXPECT_FALSE(AsksPassword({"R", "Callsign :"}));
+  EXPECT_FALSE(AsksPassword({"R", ToSjis("コールサイン")}));
 }
 
 }  // namespace

@@ -48,12 +48,12 @@ TEST(FWDSendCmd, SendsTheLineAndFailsOnADeadLine) {
   Table().Clear();
   Table().Append(Entry("B$", "ALL", "JPN", "12345_X"));
   ScriptedPeer& peer = f.PeerOnPty({Expect("SB ALL @ JPN $12345_X")});
-  ASSERT_EQ(ComOpen(), 0);
-  EXPECT_EQ(FWDSendCmd(1, false), 0);
+  ASSERT_EQ(f.line->ComOpen(), 0);
+  EXPECT_EQ(FWDSendCmd(*f.line, 1, false), 0);
   f.env.pump.Wait(-1, std::chrono::milliseconds(10));
   EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
-  ComClose();
-  EXPECT_EQ(FWDSendCmd(1, false), -1);
+  f.line->ComClose();
+  EXPECT_EQ(FWDSendCmd(*f.line, 1, false), -1);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "exchange/archive_table.h"
 #include "exchange/exchange_fixture.h"
+#include "link/serial_link.h"
 #include "store/store_write.h"
+#include "support/fake_line.h"
 
 namespace vxq::test {
 namespace {
@@ -117,7 +119,14 @@ TEST_F(ServerOutTest, IncompleteEntryStopsTheOutput) {
 TEST_F(ServerOutTest, UnwritableOutputIsReportedAndDropsTheLink) {
   WriteTable(env.Path("no/such/dir/ALL.TXT") + "\r\n*,*,*\r\n");
   env.ui.panels[Panel::Info] = "busy";
+  // The run's line, which the store's archive hook does not hold.
+  FakeLineState state;
+  FakeLine fake(state);
+  const auto far = fake.TakePeerEnd();
+  Line line(fake.TakeClientEnd());
+  ASSERT_EQ(line.ComOpen(), 0);
   EXPECT_EQ(Receive("x\r\n", "BF", "ALL", "JPN", "JA2ABC", "t"), 0);  // the message is stored
+  EXPECT_EQ(line.Port(), nullptr) << "the line in use is dropped";
   ASSERT_EQ(env.ui.boxes.size(), 1u);
   EXPECT_EQ(env.ui.boxes[0].text, ServerOutFailedText());
   EXPECT_EQ(SplitLines(env.Read("LOG.TXT"))[0], "ServerOut>Error 2:30");

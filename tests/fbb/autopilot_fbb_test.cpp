@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "autopilot/auto_config.h"
 #include "autopilot/auto_start.h"
 #include "autopilot/connect_script.h"
 #include "config/profile.h"
@@ -40,12 +41,11 @@ class AutoPilotFbbTest : public FbbSuite {
     AppSettings().Link = "RS232C";
     AppSettings().RcvTimeOut = 1;
     Table().Clear();
-    for (auto [key, value] : {std::pair{"ToFieldColum", "19"},
-                              {"AtbbsColum", "26"},
-                              {"CallColum", "33"},
-                              {"TitleColum", "50"},
-                              {"ListCommand", "1"}})
-      WritePrivateProfileString("AutoPilot", key, value, AppState().SettingsPath);
+    // The columns as the AutoPilot settings write them when the user picks "FBB 7".
+    AutoConfig config = LoadAutoConfig();
+    config.rbbs = "FBB 7";
+    ApplyAutoPreset(config, config.rbbs);
+    ASSERT_TRUE(SaveAutoConfig(config));
     f.env.Write(kConnectScriptName, std::string("R\r\nCallsign :\r\nS\r\n") + kFbbPartner.call +
                                         "\r\nR\r\nPassword :\r\nS\r\n" + kFbbPartner.password +
                                         "\r\n");

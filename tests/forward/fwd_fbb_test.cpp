@@ -55,7 +55,6 @@ class ForwardFbbTest : public FbbSuite {
     env.Write(kConnectScriptName, std::string("R\r\nCallsign\r\nS\r\n") + kFbbPartner.call +
                                       "\r\nR\r\nPassword\r\nS\r\n" + kFbbPartner.password + "\r\n");
   }
-  ~ForwardFbbTest() override { ComClose(); }
 
   // An own message stored as the editor stores it.
   MessageEntry Own(const std::string& code, const std::string& to, const std::string& atBbs,

@@ -282,7 +282,7 @@ TEST_F(ForwardTest, TextWithoutItsEndIsNotStoredAndIsTakenNextTime) {
     EXPECT_TRUE(Received(0).empty());
     EXPECT_EQ(FileBidScan("9_JA1DEF"), 0);
     EXPECT_LE(f.Elapsed() - before, 2 * 3 * kMinuteMs) << "bounded by the receive time-out";
-    ComClose();
+    f.line->ComClose();
   }
   // The next exchange: the BBS offers it again and it is taken whole.
   std::vector<PeerStep> again = {Expect("F>"), Send("SB ALL @ WW < JA1DEF $9_JA1DEF"),
@@ -304,7 +304,7 @@ TEST_F(ForwardTest, AbortButtonEndsTheExchangeAtItsNextWait) {
     static void Hook(void* self) {
       auto* a = static_cast<Abort*>(self);
       a->peer->Step();
-      if (a->peer->Done() && AppState().ComActive) ComClose();
+      if (a->peer->Done() && AppState().ComActive) LineInUse()->ComClose();
     }
   } abort{&peer};
   f.env.pump.SetHook(&Abort::Hook, &abort);

@@ -59,14 +59,14 @@ class AgwPortTest : public ::testing::Test {
   // A modem whose station plays `script`, and the line opened on it.
   ScriptedPeer& Open(PeerScript script, AgwModemOptions options = {}) {
     ScriptedPeer& peer = f.PeerOnAgw(std::move(script), std::move(options));
-    EXPECT_EQ(ComOpen(), 0);
+    EXPECT_EQ(f.line->ComOpen(), 0);
     return peer;
   }
   // Everything the emulated TNC answers until it has been quiet for a second.
-  static std::string Answer() {
+  std::string Answer() {
     std::string text;
-    while (InputWithin(Millis(1000))) {
-      const std::string piece = RcvStr(1, false);
+    while (f.line->InputWithin(Millis(1000))) {
+      const std::string piece = f.line->RcvStr(1, false);
       if (HasTimeOutMark(piece)) break;
       text += piece;
     }
@@ -74,9 +74,10 @@ class AgwPortTest : public ::testing::Test {
   }
   // Connects to JA1BBS by hand, as Connect and a connect script do.
   void ConnectBbs() {
-    SendStr("ECHO OFF", 1, false);
-    SendStr("C JA1BBS", 1, false);
-    ASSERT_NE(WaitStr("CONNECTED", 1).find("*** CONNECTED to JA1BBS\r\n"), std::string::npos);
+    f.line->SendStr("ECHO OFF", 1, false);
+    f.line->SendStr("C JA1BBS", 1, false);
+    ASSERT_NE(f.line->WaitStr("CONNECTED", 1).find("*** CONNECTED to JA1BBS\r\n"),
+              std::string::npos);
   }
   std::vector<AgwClientFrame> FramesOf(char kind) const {
     std::vector<AgwClientFrame> out;
@@ -103,7 +104,7 @@ TEST_F(AgwPortTest, OpenRegistersTheCallAndTheTncAnswersCommands) {
       Monitor().Text().find("AGW " + f.modem->Device() + " Port1 first soundcard mono: JA1ABC"),
       std::string::npos)
       << Monitor().Text();
-  FlushReceive();
+  f.line->FlushReceive();
   // What a terminal user or a connect script sees of the TNC: each answer and the prompt.
   const struct {
     const char* command;
@@ -120,7 +121,7 @@ TEST_F(AgwPortTest, OpenRegistersTheCallAndTheTncAnswersCommands) {
   };
   for (const auto& c : kCases) {
     // The first command is echoed (ECHO is on at power-up), as a TNC-2 does.
-    SendStr(c.command, 1, false);
+    f.line->SendStr(c.command, 1, false);
     std::string got = Answer();
     if (std::string(c.command) == "ECHO OFF") {
       ASSERT_EQ(got.rfind("ECHO OFF\r\n", 0), 0u) << got;
@@ -137,18 +138,18 @@ TEST_F(AgwPortTest, OpenRegistersTheCallAndTheTncAnswersCommands) {
 TEST_F(AgwPortTest, ConnectScriptConnectsThroughTheModemAndDisconnectsWhenAllIsAcknowledged) {
   f.env.Write(kConnectScriptName, "S\r\nC JA1BBS V JA1DG1,JA1DG2\r\nR\r\nCONNECTED\r\n");
   ScriptedPeer& peer = f.PeerOnAgw({Send("[FBB-7.0.11-AB1FHMRX$]"), Expect("B")});
-  ASSERT_EQ(Connect(), 0);
+  ASSERT_EQ(Connect(*f.line), 0);
   // "c" was answered with the link state, the connect went out via the digipeaters.
   EXPECT_NE(Log().find("Link state is: DISCONNECTED\r\n"), std::string::npos) << Log();
   const std::vector<AgwClientFrame> via = FramesOf('v');
   ASSERT_EQ(via.size(), 1u);
   EXPECT_EQ(via[0].to, "JA1BBS");
   EXPECT_EQ(via[0].data, std::string("\x02JA1DG1\0\0\0\0JA1DG2\0\0\0\0", 21));
-  EXPECT_EQ(WaitStr("FBB", 3), "[FBB-7.0.11-AB1FHMRX$]\r\n");
+  EXPECT_EQ(f.line->WaitStr("FBB", 3), "[FBB-7.0.11-AB1FHMRX$]\r\n");
 
-  SendStr("B", 0, true);
+  f.line->SendStr("B", 0, true);
   const long before = f.Elapsed();
-  Disconnect();
+  Disconnect(*f.line);
   // The good-bye was acknowledged before the 'd' went out, so the BBS got it.
   EXPECT_EQ(f.modem->Lost(), "");
   EXPECT_EQ(f.modem->Delivered(), "B\r");
@@ -163,9 +164,9 @@ TEST_F(AgwPortTest, LongLinesGoOutInFramesOfTheFrameLength) {
   const std::string line(250, 'x');
   ScriptedPeer& peer = Open({Expect(line), Expect("short")});
   ConnectBbs();
-  SendStr(line, 0, false);
-  SendStr("short", 0, false);
-  InputWithin(Millis(10000));  // the station has it all after its acknowledgements
+  f.line->SendStr(line, 0, false);
+  f.line->SendStr("short", 0, false);
+  f.line->InputWithin(Millis(10000));  // the station has it all after its acknowledgements
   std::vector<size_t> sizes;
   for (const AgwClientFrame& fr : FramesOf('D')) sizes.push_back(fr.data.size());
   // 250 bytes and CR: 100, 100, 51; then the short line whole.
@@ -179,11 +180,11 @@ TEST_F(AgwPortTest, ASenderIsHeldWhileTheModemHoldsEnough) {
   Open({}, slow);
   ConnectBbs();
   const long start = f.Elapsed();
-  for (int i = 0; i < 12; ++i) SendStr("line " + std::to_string(i), 0, false);
+  for (int i = 0; i < 12; ++i) f.line->SendStr("line " + std::to_string(i), 0, false);
   // 12 one-frame lines with room for 8: the last four waited for acknowledgements.
   EXPECT_GE(f.Elapsed() - start, 4 * 5000 - 1000);
   EXPECT_TRUE(AppState().ComActive);
-  Disconnect();
+  Disconnect(*f.line);
   EXPECT_EQ(f.modem->Lost(), "");
   EXPECT_EQ(f.modem->Delivered().size(), 10 * 7u + 2 * 8u);
 }
@@ -199,10 +200,10 @@ TEST_F(AgwPortTest, ALateAnswerToYDoesNotCountWhatWasSentAfterTheQuestion) {
   Open({}, late);
   ConnectBbs();
   const long start = f.Elapsed();
-  SendStr("first", 0, false);
-  InputWithin(Millis(6500 - (f.Elapsed() - start)));
-  SendStr("second", 0, false);
-  Disconnect();
+  f.line->SendStr("first", 0, false);
+  f.line->InputWithin(Millis(6500 - (f.Elapsed() - start)));
+  f.line->SendStr("second", 0, false);
+  Disconnect(*f.line);
   EXPECT_EQ(f.modem->Lost(), "");
   EXPECT_EQ(f.modem->Delivered(), "first\rsecond\r");
 }
@@ -212,9 +213,9 @@ TEST_F(AgwPortTest, DisconnectWaitsAtMostTheSendTimeOut) {
   stuck.ackMs = 10 * kMinuteMs;  // the channel has faded: nothing is acknowledged
   Open({}, stuck);
   ConnectBbs();
-  SendStr("B", 0, true);
+  f.line->SendStr("B", 0, true);
   const long before = f.Elapsed();
-  Disconnect();
+  Disconnect(*f.line);
   EXPECT_LE(f.Elapsed() - before, kMinuteMs + 1000);
   EXPECT_FALSE(AppState().ComActive);
   EXPECT_NE(Monitor().Text().find(ToSjis("送信タイムアウト")), std::string::npos);
@@ -225,7 +226,7 @@ TEST_F(AgwPortTest, DisconnectWaitsAtMostTheSendTimeOut) {
 TEST_F(AgwPortTest, RetryOutEndsTheConnectWaitAtOnce) {
   f.env.Write(kConnectScriptName, "S\r\nC JA1ZZZ\r\nR\r\nCONNECTED\r\n");
   f.PeerOnAgw({});
-  EXPECT_EQ(Connect(), -1);
+  EXPECT_EQ(Connect(*f.line), -1);
   // The modem gives up after 49 s; the receive time-out (3 min) is not waited out, and
   // "*** DISCONNECTED" is not taken for "CONNECTED".
   EXPECT_LT(f.Elapsed(), 60000);
@@ -239,10 +240,10 @@ TEST_F(AgwPortTest, RetryOutEndsTheConnectWaitAtOnce) {
 TEST_F(AgwPortTest, FarEndDisconnectDeliversWhatCameBeforeAndEndsTheWait) {
   ScriptedPeer& peer = Open({Send("Text of 101."), Send("Second line."), HangUp()});
   ConnectBbs();
-  EXPECT_EQ(RcvLine(3, true), "Text of 101.\r\n");
-  EXPECT_EQ(RcvLine(3, true), "Second line.\r\n");
+  EXPECT_EQ(f.line->RcvLine(3, true), "Text of 101.\r\n");
+  EXPECT_EQ(f.line->RcvLine(3, true), "Second line.\r\n");
   const long before = f.Elapsed();
-  EXPECT_EQ(RcvStr(3, true), TimeOutMark);
+  EXPECT_EQ(f.line->RcvStr(3, true), TimeOutMark);
   EXPECT_LT(f.Elapsed() - before, 1000);
   EXPECT_NE(Log().find(ToSjis("回線切断") + " (DISCONNECTED From Station JA1BBS)"),
             std::string::npos)
@@ -253,9 +254,9 @@ TEST_F(AgwPortTest, FarEndDisconnectDeliversWhatCameBeforeAndEndsTheWait) {
 TEST_F(AgwPortTest, TheModemClosingItsConnectionDropsTheLineNamingTheAddress) {
   Open({Send("(1) JA1BBS BBS>")});
   ConnectBbs();
-  EXPECT_EQ(RcvLine(3, false), "(1) JA1BBS BBS>\r\n");
+  EXPECT_EQ(f.line->RcvLine(3, false), "(1) JA1BBS BBS>\r\n");
   f.modem->CloseModem();
-  EXPECT_EQ(RcvStr(3, true), TimeOutMark);
+  EXPECT_EQ(f.line->RcvStr(3, true), TimeOutMark);
   EXPECT_NE(Log().find(ToSjis("回線切断") + " (" + f.modem->Device() + ": " +
                        ToSjis("モデムが接続を切りました") + ")"),
             std::string::npos)
@@ -282,7 +283,7 @@ TEST(AgwOpenTest, FailuresNameTheAddressAndTheReason) {
     g.PeerOnAgw({}, c.options);
     const std::string device = AppSettings().Device;
     if (!c.running) g.modem->CloseModem();
-    EXPECT_EQ(ComOpen(), -1) << c.why;
+    EXPECT_EQ(g.line->ComOpen(), -1) << c.why;
     ASSERT_EQ(g.env.ui.boxes.size(), 1u) << c.why;
     EXPECT_EQ(g.env.ui.boxes[0].text,
               ToSjis("接続できません ") + device + " (" + ToSjis(c.reason) + ")")
@@ -292,7 +293,7 @@ TEST(AgwOpenTest, FailuresNameTheAddressAndTheReason) {
   LineFixture h;
   h.PeerOnAgw({});
   AppSettings().Device = h.modem->Device() + "/2";
-  EXPECT_EQ(ComOpen(), -1);
+  EXPECT_EQ(h.line->ComOpen(), -1);
   ASSERT_EQ(h.env.ui.boxes.size(), 1u);
   EXPECT_NE(h.env.ui.boxes[0].text.find(ToSjis("モデムに無線ポートがありません: 2 (1)")),
             std::string::npos);

@@ -26,7 +26,7 @@ class SerialLinkTest : public ::testing::Test {
   // A direct line to a peer playing `script`, opened.
   ScriptedPeer& Open(PeerScript script) {
     ScriptedPeer& peer = f.PeerOnPty(std::move(script));
-    EXPECT_EQ(ComOpen(), 0);
+    EXPECT_EQ(f.line->ComOpen(), 0);
     return peer;
   }
   std::string Log() const { return f.env.Read("LOG.TXT"); }
@@ -51,26 +51,26 @@ TEST(SerialLinkTableTest, LineEndsComeBackAsCrLf) {
   for (const auto& c : kCases) {
     LineFixture g;
     g.PeerOnPty({SendRaw(c.input)});
-    ASSERT_EQ(ComOpen(), 0);
-    for (const std::string& want : c.lines) EXPECT_EQ(RcvStr(3, false), want) << c.why;
+    ASSERT_EQ(g.line->ComOpen(), 0);
+    for (const std::string& want : c.lines) EXPECT_EQ(g.line->RcvStr(3, false), want) << c.why;
   }
 }
 
 TEST_F(SerialLinkTest, ReceivedLineIsShownAndLogged) {
   Open({Send("(1) JA1BBS BBS>")});
-  EXPECT_EQ(RcvStr(3, true), "(1) JA1BBS BBS>\r\n");
+  EXPECT_EQ(f.line->RcvStr(3, true), "(1) JA1BBS BBS>\r\n");
   // The line keeps its CR LF, and the log line gets one more.
   EXPECT_EQ(Log(), "Recive>(1) JA1BBS BBS>\r\n\r\n");
   EXPECT_NE(Monitor().Text().find("(1) JA1BBS BBS>"), std::string::npos);
   // The LF of that CR LF is dropped; the silence after it is a time-out, not an empty line.
-  EXPECT_EQ(RcvStr(3, true), TimeOutMark);
+  EXPECT_EQ(f.line->RcvStr(3, true), TimeOutMark);
   EXPECT_EQ(f.Elapsed(), 3 * kMinuteMs);
   EXPECT_EQ(Log(), "Recive>(1) JA1BBS BBS>\r\n\r\n") << "a time-out logs nothing";
 }
 
 TEST_F(SerialLinkTest, PromptWithoutLineEndComesBackAfterOneSecondOfSilence) {
   Open({SendRaw("F>")});
-  EXPECT_EQ(RcvStr(3, true), "F>");
+  EXPECT_EQ(f.line->RcvStr(3, true), "F>");
   EXPECT_GE(f.Elapsed(), 1000);
   EXPECT_LT(f.Elapsed(), 2000);
   EXPECT_NE(Monitor().Text().find("F>"), std::string::npos);
@@ -79,21 +79,21 @@ TEST_F(SerialLinkTest, PromptWithoutLineEndComesBackAfterOneSecondOfSilence) {
 
 TEST_F(SerialLinkTest, ShortPauseKeepsTheLineWholeLongPauseSplitsIt) {
   Open({SendRaw("AB"), Delay(900), SendRaw("C\r\n"), SendRaw("DE"), Delay(1500), SendRaw("F\r\n")});
-  EXPECT_EQ(RcvStr(3, false), "ABC\r\n");
-  EXPECT_EQ(RcvStr(3, false), "DE");
-  EXPECT_EQ(RcvStr(3, false), "F\r\n");
+  EXPECT_EQ(f.line->RcvStr(3, false), "ABC\r\n");
+  EXPECT_EQ(f.line->RcvStr(3, false), "DE");
+  EXPECT_EQ(f.line->RcvStr(3, false), "F\r\n");
 }
 
 TEST_F(SerialLinkTest, RcvLineJoinsFragments) {
   Open({SendRaw("Enter the title : "), Delay(5000), SendRaw("\r\n")});
-  EXPECT_EQ(RcvLine(3, false), "Enter the title : \r\n");
+  EXPECT_EQ(f.line->RcvLine(3, false), "Enter the title : \r\n");
 }
 
 TEST_F(SerialLinkTest, EndlessTextWithoutLineEndComesBackInBoundedPieces) {
   Open({SendRaw(std::string(20000, 'x') + "\r\n")});
-  EXPECT_EQ(RcvStr(3, false), std::string(8192, 'x'));
-  EXPECT_EQ(RcvLine(3, false), std::string(8192, 'x'));
-  EXPECT_EQ(RcvLine(3, false), std::string(20000 - 2 * 8192, 'x') + "\r\n");
+  EXPECT_EQ(f.line->RcvStr(3, false), std::string(8192, 'x'));
+  EXPECT_EQ(f.line->RcvLine(3, false), std::string(8192, 'x'));
+  EXPECT_EQ(f.line->RcvLine(3, false), std::string(20000 - 2 * 8192, 'x') + "\r\n");
 }
 
 TEST(SerialLinkTableTest, SilentLineTimesOutAfterTheMinutesGiven) {
@@ -104,30 +104,30 @@ TEST(SerialLinkTableTest, SilentLineTimesOutAfterTheMinutesGiven) {
   for (const auto& c : kCases) {
     LineFixture g;
     g.PeerOnPty({});
-    ASSERT_EQ(ComOpen(), 0);
-    EXPECT_EQ(RcvStr(c.minutes, true), TimeOutMark);
+    ASSERT_EQ(g.line->ComOpen(), 0);
+    EXPECT_EQ(g.line->RcvStr(c.minutes, true), TimeOutMark);
     EXPECT_EQ(g.Elapsed(), c.ms) << c.minutes;
-    EXPECT_EQ(RcvLine(c.minutes, true), TimeOutMark);
+    EXPECT_EQ(g.line->RcvLine(c.minutes, true), TimeOutMark);
     EXPECT_TRUE(AppState().ComActive) << "a time-out leaves the line open";
   }
 }
 
 TEST_F(SerialLinkTest, ByteJustBeforeTheTimeOutIsInTime) {
   Open({Delay(3 * kMinuteMs - 1000), Send("late")});
-  EXPECT_EQ(RcvStr(3, false), "late\r\n");
+  EXPECT_EQ(f.line->RcvStr(3, false), "late\r\n");
 }
 
-void AbortButton(void*) { ComClose(); }
+void AbortButton(void*) { LineInUse()->ComClose(); }
 
 TEST_F(SerialLinkTest, ForcedStopEndsTheWaitAndTheNextSendLogsIt) {
   Open({});
   // The abort button, pressed while the wait lets window events run.
   f.env.pump.SetHook(&AbortButton, nullptr);
-  EXPECT_EQ(RcvStr(3, true), TimeOutMark);
+  EXPECT_EQ(f.line->RcvStr(3, true), TimeOutMark);
   EXPECT_LT(f.Elapsed(), kMinuteMs);
   EXPECT_FALSE(AppState().ComActive);
-  EXPECT_EQ(SendStr("B", 0, true), TimeOutMark);
-  EXPECT_EQ(RcvStr(3, true), TimeOutMark);
+  EXPECT_EQ(f.line->SendStr("B", 0, true), TimeOutMark);
+  EXPECT_EQ(f.line->RcvStr(3, true), TimeOutMark);
   EXPECT_EQ(Log(), ToSjis("強制終了") + "\r\n" + ToSjis("強制終了") + "\r\n");
 }
 
@@ -167,7 +167,7 @@ class AbortAfterAMinute final : public EventPump {
     return inner_.Wait(fd, timeout);
   }
   void RunPending() override {
-    if (clock_.Monotonic() >= Millis(kMinuteMs) && AppState().ComActive) ComClose();
+    if (clock_.Monotonic() >= Millis(kMinuteMs) && AppState().ComActive) LineInUse()->ComClose();
   }
 
  private:
@@ -178,20 +178,20 @@ class AbortAfterAMinute final : public EventPump {
 TEST_F(SerialLinkTest, FarEndThatNeverPausesStillLetsTheAbortButtonIn) {
   AbortAfterAMinute events(f.env.pump, f.env.clock);
   InstallServices(nullptr, nullptr, &events);
-  SetPortFactory([&](int&, int&) { return std::make_unique<EndlessPort>(f.env.clock); });
-  ASSERT_EQ(ComOpen(), 0);
+  f.line = std::make_unique<Line>(std::make_unique<EndlessPort>(f.env.clock));
+  ASSERT_EQ(f.line->ComOpen(), 0);
   // Input never stops, so no receive ever waits; the events must still run (the time limit
   // of a run strikes the same way).
   int lines = 0;
-  while (RcvLine(3, false) != TimeOutMark && lines < 20000) ++lines;
+  while (f.line->RcvLine(3, false) != TimeOutMark && lines < 20000) ++lines;
   EXPECT_FALSE(AppState().ComActive);
   EXPECT_NEAR(lines, 6000, 2) << "a minute of lines";
 }
 
 TEST_F(SerialLinkTest, SendWithEscapeSendsThreeCtrlCFirstAndLogsThem) {
   ScriptedPeer& peer = Open({});
-  EXPECT_EQ(SendStr("ECHO OFF", 1, true), "");
-  EXPECT_EQ(RcvStr(0, false), TimeOutMark);  // lets the peer read
+  EXPECT_EQ(f.line->SendStr("ECHO OFF", 1, true), "");
+  EXPECT_EQ(f.line->RcvStr(0, false), TimeOutMark);  // lets the peer read
   EXPECT_EQ(peer.Raw(),
             "\x03\x03\x03"
             "ECHO OFF\r");
@@ -204,7 +204,7 @@ TEST_F(SerialLinkTest, SendWithEscapeSendsThreeCtrlCFirstAndLogsThem) {
 TEST_F(SerialLinkTest, SendReturnsTheInputThatWasWaitingAndLogsItFirst) {
   ScriptedPeer& peer = Open({Send("Callsign :"), Expect("JA1ABC")});
   peer.Step();  // the BBS greets before the client sends
-  EXPECT_EQ(SendStr("JA1ABC", 0, true), "Callsign :\r\n");
+  EXPECT_EQ(f.line->SendStr("JA1ABC", 0, true), "Callsign :\r\n");
   peer.Step();
   EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
   EXPECT_EQ(Log(), "Recive>Callsign :\r\n\r\nSEND>JA1ABC\r\r\n");
@@ -218,9 +218,9 @@ TEST(SerialLinkTableTest, SendDelayPausesAfterEveryCharacter) {
   for (const auto& c : kCases) {
     LineFixture g;
     g.PeerOnPty({});
-    ASSERT_EQ(ComOpen(), 0);
+    ASSERT_EQ(g.line->ComOpen(), 0);
     AppSettings().SendDelay = c.counts;
-    EXPECT_EQ(SendStr("AB", 0, false), "");
+    EXPECT_EQ(g.line->SendStr("AB", 0, false), "");
     EXPECT_EQ(g.Elapsed(), c.ms) << c.counts;
   }
 }
@@ -228,11 +228,10 @@ TEST(SerialLinkTableTest, SendDelayPausesAfterEveryCharacter) {
 TEST_F(SerialLinkTest, RefusedCharacterTimesOutAfterSendTimeOut) {
   FakeLineState line;
   line.accept = 2;  // the far side holds the line after two bytes (CTS off)
-  FakeLineInstall install(line);
-  ScriptedPeer& peer = f.Attach(install.TakePeerEnd(), {});
-  ASSERT_EQ(ComOpen(), 0);
+  ScriptedPeer& peer = f.PeerOnFake(line, {});
+  ASSERT_EQ(f.line->ComOpen(), 0);
   AppSettings().SendTimeOut = 2;
-  EXPECT_EQ(SendStr("HELLO", 0, true), TimeOutMark);
+  EXPECT_EQ(f.line->SendStr("HELLO", 0, true), TimeOutMark);
   EXPECT_EQ(f.Elapsed(), 2 * kMinuteMs);
   EXPECT_NE(Monitor().Text().find(ToSjis("送信タイムアウト(CTS-OFF)") + "\r\n"), std::string::npos);
   EXPECT_EQ(Log(), "") << "a failed send is not logged as sent";
@@ -258,8 +257,8 @@ TEST(SerialLinkTableTest, WaitStrLooksAtTheFirstLineAndFiftyMore) {
       script.push_back(
           Send(i == c.targetAt ? "*** CONNECTED to JA1BBS" : "line " + std::to_string(i)));
     g.PeerOnPty(script);
-    ASSERT_EQ(ComOpen(), 0);
-    std::string got = WaitStr("CONNECTED", 3);
+    ASSERT_EQ(g.line->ComOpen(), 0);
+    std::string got = g.line->WaitStr("CONNECTED", 3);
     if (c.found)
       EXPECT_EQ(got, "*** CONNECTED to JA1BBS\r\n") << c.why;
     else
@@ -269,48 +268,63 @@ TEST(SerialLinkTableTest, WaitStrLooksAtTheFirstLineAndFiftyMore) {
 
 TEST_F(SerialLinkTest, WaitStrMakesOneMoreReadAfterAFirstTimeOut) {
   Open({Delay(3 * kMinuteMs + 1000), Send("Link state is: DISCONNECTED")});
-  EXPECT_EQ(WaitStr("Link", 3), "Link state is: DISCONNECTED\r\n");
+  EXPECT_EQ(f.line->WaitStr("Link", 3), "Link state is: DISCONNECTED\r\n");
 }
 
 TEST_F(SerialLinkTest, HangUpOnThePtyEndsTheWaitAtOnceAndEveryLaterOne) {
   // A pty loses what was not read when its far side closes: the BBS's last line comes a
   // moment before the hang-up, as on a real line.
   ScriptedPeer& peer = Open({Send("Bye"), Delay(100), Drop()});
-  EXPECT_EQ(RcvStr(3, true), "Bye\r\n") << "what came before the hang-up is read first";
-  EXPECT_EQ(RcvStr(3, true), TimeOutMark);
+  EXPECT_EQ(f.line->RcvStr(3, true), "Bye\r\n") << "what came before the hang-up is read first";
+  EXPECT_EQ(f.line->RcvStr(3, true), TimeOutMark);
   EXPECT_LT(f.Elapsed(), 2000) << "a hang-up does not sit out the time-out";
   EXPECT_TRUE(peer.Transport().IsHungUp());
   EXPECT_FALSE(AppState().ComActive);
-  EXPECT_EQ(ComPort(), nullptr) << "the dead descriptor is closed";
+  EXPECT_EQ(f.line->Port(), nullptr) << "the dead descriptor is closed";
   EXPECT_NE(Log().find(ToSjis("回線切断")), std::string::npos);
-  EXPECT_EQ(SendStr("B", 0, true), TimeOutMark);
+  EXPECT_EQ(f.line->SendStr("B", 0, true), TimeOutMark);
   EXPECT_NE(Log().find(ToSjis("強制終了")), std::string::npos);
 }
 
 TEST_F(SerialLinkTest, HangUpDuringAFragmentWaitEndsIt) {
   Open({SendRaw("F>"), Drop()});
-  EXPECT_EQ(RcvStr(3, false), TimeOutMark);
+  EXPECT_EQ(f.line->RcvStr(3, false), TimeOutMark);
   EXPECT_LT(f.Elapsed(), 1000);
 }
 
 TEST_F(SerialLinkTest, FlushDiscardsWhatWasWaiting) {
   ScriptedPeer& peer = Open({Send("old noise"), Delay(10), Send("fresh")});
   peer.Step();
-  FlushReceive();
-  EXPECT_EQ(RcvStr(3, false), "fresh\r\n");
+  f.line->FlushReceive();
+  EXPECT_EQ(f.line->RcvStr(3, false), "fresh\r\n");
+}
+
+// The abort button and the time limit find the running session through LineInUse.
+TEST_F(SerialLinkTest, LineInUseIsTheOpenedSessionUntilItGoes) {
+  EXPECT_EQ(LineInUse(), nullptr);
+  FakeLineState state;
+  f.PeerOnFake(state, {});
+  ASSERT_EQ(f.line->ComOpen(), 0);
+  EXPECT_EQ(LineInUse(), f.line.get());
+  f.line->ComClose();
+  // A line on a given port opens once: that port is gone with the close.
+  EXPECT_EQ(f.line->ComOpen(), -1);
+  EXPECT_EQ(f.env.ui.boxes.back().text,
+            "Port all ready open. COM:" + std::to_string(AppSettings().Port));
+  f.line.reset();
+  EXPECT_EQ(LineInUse(), nullptr);
 }
 
 TEST_F(SerialLinkTest, DtrFollowsOnAndOff) {
   FakeLineState line;
-  FakeLineInstall install(line);
-  f.Attach(install.TakePeerEnd(), {});
-  ASSERT_EQ(ComOpen(), 0);
-  DtrOn();
+  f.PeerOnFake(line, {});
+  ASSERT_EQ(f.line->ComOpen(), 0);
+  f.line->DtrOn();
   EXPECT_TRUE(line.dtr);
-  DtrOff();
+  f.line->DtrOff();
   EXPECT_FALSE(line.dtr);
-  ComClose();
-  DtrOn();  // no port: nothing happens
+  f.line->ComClose();
+  f.line->DtrOn();  // no port: nothing happens
   EXPECT_FALSE(line.dtr);
 }
 

@@ -24,9 +24,9 @@ namespace {
 using test::LineFixture;
 using test::PtyTransport;
 
-termios LineSettings() {
+termios LineSettings(const Line& line) {
   termios t{};
-  EXPECT_EQ(tcgetattr(ComPort()->Fd(), &t), 0);
+  EXPECT_EQ(tcgetattr(line.Port()->Fd(), &t), 0);
   return t;
 }
 
@@ -41,8 +41,8 @@ TEST(SerialPortTest, EveryOfferedSpeedOpensAtThatSpeed) {
     PtyTransport pty;
     AppSettings().Device = pty.SlavePath();
     AppSettings().Baud = c.baud;
-    ASSERT_EQ(ComOpen(), 0) << c.baud;
-    termios t = LineSettings();
+    ASSERT_EQ(f.line->ComOpen(), 0) << c.baud;
+    termios t = LineSettings(*f.line);
     EXPECT_EQ(cfgetospeed(&t), c.speed) << c.baud;
     EXPECT_EQ(cfgetispeed(&t), c.speed) << c.baud;
     EXPECT_TRUE(AppState().ComActive);
@@ -56,8 +56,8 @@ TEST(SerialPortTest, LineIsRawEightNoneOneWithTheChosenHandshake) {
     PtyTransport pty;
     AppSettings().Device = pty.SlavePath();
     AppSettings().XFlow = xflow;
-    ASSERT_EQ(ComOpen(), 0);
-    termios t = LineSettings();
+    ASSERT_EQ(f.line->ComOpen(), 0);
+    termios t = LineSettings(*f.line);
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB), 0u);
     EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
@@ -73,8 +73,8 @@ TEST(SerialPortTest, LineIsRawEightNoneOneWithTheChosenHandshake) {
       EXPECT_EQ(t.c_cc[VSTOP], 0x13);
     }
     // A pseudo-terminal refuses the modem lines; that is no failure.
-    DtrOn();
-    DtrOff();
+    f.line->DtrOn();
+    f.line->DtrOff();
     EXPECT_TRUE(AppState().ComActive);
   }
 }
@@ -114,7 +114,7 @@ TEST(SerialPortTest, DeviceHeldByAnotherProcessShowsAlreadyOpen) {
   ASSERT_EQ(read(ready[0], &c, 1), 1);
   ASSERT_EQ(c, 'y');
 
-  EXPECT_EQ(ComOpen(), -1);
+  EXPECT_EQ(f.line->ComOpen(), -1);
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
   EXPECT_EQ(f.env.ui.boxes[0].text, "Port all ready open. COM:2");
   EXPECT_EQ(f.env.ui.boxes[0].title, "VXQ-NEWS");
@@ -123,7 +123,7 @@ TEST(SerialPortTest, DeviceHeldByAnotherProcessShowsAlreadyOpen) {
   (void)!write(release[1], "x", 1);
   int status = 0;
   waitpid(child, &status, 0);
-  EXPECT_EQ(ComOpen(), 0) << "free again once the other program has closed it";
+  EXPECT_EQ(f.line->ComOpen(), 0) << "free again once the other program has closed it";
   for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
@@ -153,11 +153,11 @@ TEST(SerialPortTest, OpenFailuresShowTheirMessageAndLeaveTheLineClosed) {
     }
     AppSettings().Baud = c.baud;
     AppSettings().Port = c.port;
-    EXPECT_EQ(ComOpen(), -1) << c.why;
+    EXPECT_EQ(f.line->ComOpen(), -1) << c.why;
     ASSERT_EQ(f.env.ui.boxes.size(), 1u) << c.why;
     EXPECT_EQ(f.env.ui.boxes[0].text, c.message) << c.why;
     EXPECT_FALSE(AppState().ComActive) << c.why;
-    EXPECT_EQ(ComPort(), nullptr) << c.why;
+    EXPECT_EQ(f.line->Port(), nullptr) << c.why;
   }
 }
 
@@ -195,10 +195,10 @@ TEST(SerialPortTest, AbortDuringASlowTcpConnectEndsTheOpen) {
   FullListener listener;
   AppSettings().Device = "tcp:127.0.0.1:" + std::to_string(listener.port);
   f.env.pump.SetHook(&PressAbort, nullptr);
-  EXPECT_EQ(ComOpen(), -1);
+  EXPECT_EQ(f.line->ComOpen(), -1);
   EXPECT_TRUE(f.env.ui.boxes.empty()) << "an abort is no open failure";
   EXPECT_FALSE(AppState().ComActive);
-  EXPECT_EQ(ComPort(), nullptr);
+  EXPECT_EQ(f.line->Port(), nullptr);
   EXPECT_EQ(f.env.Read("LOG.TXT"), ToSjis("強制終了") + "\r\n");
   EXPECT_LT(f.Elapsed(), 1000) << "ended at the abort, not at the connect time-out";
 }
@@ -206,20 +206,20 @@ TEST(SerialPortTest, AbortDuringASlowTcpConnectEndsTheOpen) {
 TEST(SerialPortTest, HostErrorWithoutACodeShowsTheUndefinedForm) {
   LineFixture f;
   // The example of the message table: port 1, code -7.
-  SetPortFactory([](int& code, int&) -> std::unique_ptr<LinkPort> {
-    code = -7;
+  f.line = std::make_unique<Line>([](OpenResult& r) -> std::unique_ptr<LinkPort> {
+    r.code = static_cast<OpenCode>(-7);
     return nullptr;
   });
-  EXPECT_EQ(ComOpen(), -1);
+  EXPECT_EQ(f.line->ComOpen(), -1);
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
   EXPECT_EQ(f.env.ui.boxes[0].text, "Undefined error COM:1Error Code-7");
   // Permission denied and other host errors carry the host's number.
-  SetPortFactory([](int& code, int& host) -> std::unique_ptr<LinkPort> {
-    code = kOpenCantOpen;
-    host = EACCES;
+  f.line = std::make_unique<Line>([](OpenResult& r) -> std::unique_ptr<LinkPort> {
+    r.code = kOpenCantOpen;
+    r.hostError = EACCES;
     return nullptr;
   });
-  EXPECT_EQ(ComOpen(), -1);
+  EXPECT_EQ(f.line->ComOpen(), -1);
   EXPECT_EQ(f.env.ui.boxes.back().text,
             "Undefined error COM:1Error Code-" + std::to_string(EACCES));
 }
@@ -235,8 +235,8 @@ TEST(SerialPortTest, PortNumberNamesTheSerialDeviceWhenNoDeviceIsSet) {
 
 TEST(SerialPortTest, CloseIsHarmlessWhenNothingIsOpen) {
   LineFixture f;
-  EXPECT_EQ(ComClose(), 0);
-  EXPECT_EQ(ComClose(), 0);
+  EXPECT_EQ(f.line->ComClose(), 0);
+  EXPECT_EQ(f.line->ComClose(), 0);
   EXPECT_FALSE(AppState().ComActive);
 }
 

@@ -4,8 +4,6 @@
 
 #include <stdexcept>
 
-#include "link/serial_link.h"
-
 namespace vxq::test {
 
 namespace {
@@ -31,19 +29,12 @@ class FakeLinePort final : public FdPort {
 
 }  // namespace
 
-FakeLineInstall::FakeLineInstall(FakeLineState& state) {
+FakeLine::FakeLine(FakeLineState& state) {
   int fds[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) != 0)
     throw std::runtime_error("no socket pair");
   peer_ = std::make_unique<SocketTransport>(fds[1]);
-  auto client =
-      std::make_shared<std::unique_ptr<LinkPort>>(std::make_unique<FakeLinePort>(fds[0], state));
-  SetPortFactory([client](int& code, int&) -> std::unique_ptr<LinkPort> {
-    if (!*client) code = -2;  // a second open of the same line
-    return std::move(*client);
-  });
+  client_ = std::make_unique<FakeLinePort>(fds[0], state);
 }
-
-FakeLineInstall::~FakeLineInstall() { SetPortFactory({}); }
 
 }  // namespace vxq::test

@@ -1,4 +1,4 @@
-// A line double for the link tests: a socket pair whose one end ComOpen gets as its port and
+// A line double for the link tests: a socket pair whose one end becomes a line's port and
 // whose other end a scripted peer plays on. It records DTR and can refuse to send after a
 // number of bytes (as a line held by CTS).
 #pragma once
@@ -19,18 +19,19 @@ struct FakeLineState {
   size_t sent = 0;
 };
 
-// Installs the factory: the next ComOpen gets the client end. Returns the peer's end.
-// `state` must outlive the open port. Removed again by ~FakeLineInstall.
-class FakeLineInstall {
+// The two ends; `state` must outlive the client's port.
+class FakeLine {
  public:
-  explicit FakeLineInstall(FakeLineState& state);
-  ~FakeLineInstall();
-  FakeLineInstall(const FakeLineInstall&) = delete;
-  FakeLineInstall& operator=(const FakeLineInstall&) = delete;
+  explicit FakeLine(FakeLineState& state);
+  FakeLine(const FakeLine&) = delete;
+  FakeLine& operator=(const FakeLine&) = delete;
+  // The client's end, for a Line (once).
+  std::unique_ptr<LinkPort> TakeClientEnd() { return std::move(client_); }
   // The peer's end (once: the peer takes it over).
   std::unique_ptr<PeerTransport> TakePeerEnd() { return std::move(peer_); }
 
  private:
+  std::unique_ptr<LinkPort> client_;
   std::unique_ptr<PeerTransport> peer_;
 };
 

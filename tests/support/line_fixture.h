@@ -1,6 +1,6 @@
 // A test world with a scripted peer on a real pseudo-terminal (or a TCP port, or the fake
 // line), driven in-process by the manual pump: the peer answers before every poll of the
-// client, and the peer's delays run on the test clock.
+// client, and the peer's delays run on the test clock. `line` is the client's session.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "link/serial_link.h"
 #include "support/agw_modem.h"
+#include "support/fake_line.h"
 #include "support/scripted_peer.h"
 #include "support/test_env.h"
 
@@ -17,12 +18,9 @@ namespace vxq::test {
 struct LineFixture {
   TestEnv env;
   std::unique_ptr<ScriptedPeer> peer;
-
-  // The line is program-wide: no test leaves it open for the next.
-  ~LineFixture() {
-    ComClose();
-    SetPortFactory({});
-  }
+  // On the `Device` (which PeerOnPty and PeerOnTcp set), or on the fake line of PeerOnFake.
+  // Closed before the rest of the world goes.
+  std::unique_ptr<Line> line = std::make_unique<Line>();
 
   // A peer on a new pseudo-terminal, which becomes the `Device`.
   ScriptedPeer& PeerOnPty(PeerScript script, PeerOptions options = {}) {
@@ -47,6 +45,12 @@ struct LineFixture {
   }
   AgwModem* modem = nullptr;
 
+  // A peer on a fake line, which becomes the port of `line`.
+  ScriptedPeer& PeerOnFake(FakeLineState& state, PeerScript script, PeerOptions options = {}) {
+    FakeLine fake(state);
+    line = std::make_unique<Line>(fake.TakeClientEnd());
+    return Attach(fake.TakePeerEnd(), std::move(script), std::move(options));
+  }
   ScriptedPeer& Attach(std::unique_ptr<PeerTransport> transport, PeerScript script,
                        PeerOptions options = {}) {
     peer =

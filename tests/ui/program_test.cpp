@@ -5,8 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -24,6 +26,9 @@
 #include "link/serial_link.h"
 #include "link/ui/frm_panel.h"
 #include "store/store_hooks.h"
+#include "store/store_lock.h"
+#include "support/held_store.h"
+#include "support/vxq_run.h"
 #include "ui/common/qt_services.h"
 #include "ui/main/message_list.h"
 #include "ui/main_window_support.h"
@@ -89,6 +94,34 @@ class ProgramTest : public QObject {
     QCOMPARE(s.W().pnl3DTime->text(), QString("26/12/20 12:35"));
   }
 
+  // Qt's own standard buttons speak the interface's language, and only while the program
+  // runs.
+  void qtTextsInTheInterfaceLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("Japanese") << 0 << QString::fromUtf8("キャンセル");
+    QTest::newRow("English") << 1 << QString("Cancel");
+  }
+  void qtTextsInTheInterfaceLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, cancel);
+    auto cancelText = [] {
+      QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+      return buttons.button(QDialogButtonBox::Cancel)->text().remove('&');
+    };
+    {
+      TestEnv env;
+      InstallStoreHooks();
+      env.Write("VXQNEWS.INI", Ini(env, "JA1XYZ", "Language=" + std::to_string(language) + "\r\n"));
+      ui::QtUi qt;
+      ui::Program p(qt);
+      QVERIFY(p.Start({}, env.Dir(), 1));
+      QCOMPARE(cancelText(), cancel);
+      p.Main()->close();
+    }
+    QCOMPARE(cancelText(), QString("Cancel"));
+  }
+
   void startWithASettingsPath() {
     TestEnv env;
     InstallStoreHooks();
@@ -115,6 +148,47 @@ class ProgramTest : public QObject {
     QCOMPARE(env.ui.boxes.size(), size_t(1));
     QVERIFY(env.ui.boxes[0].text.find(ToSjis("vxq set")) != std::string::npos);
     QVERIFY(!p.Main());
+  }
+
+  // A sentence that fits the screen stays on one line in a message box: Qt's own width
+  // would put the last two characters of this one on a line of their own.
+  void boxKeepsASentenceWhole() {
+    QMessageBox box(QMessageBox::Information, "VXQ-NEWS",
+                    QString::fromUtf8("ＲＢＢＳへのコネクト方法が指定されていません。"
+                                      "通信設定で指定してください。"),
+                    QMessageBox::Ok);
+    ui::KeepLinesWhole(box);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    QVERIFY(label);
+    QCOMPARE(label->height() < 2 * label->fontMetrics().lineSpacing(), true);
+  }
+
+  // The desktop program and vxq on one program directory: the first writer keeps the store
+  // for its whole run and the other is refused, naming it.
+  void oneWriterWithVxq() {
+    const std::string self = "vxqnews (pid " + std::to_string(::getpid()) + ")";
+    {
+      Started s;
+      s.env.Write("body.txt", "text\r\n");
+      const VxqRun run = Vxq(s.env, "post --mail --to JA2ABC --title t --no-signature body.txt");
+      QCOMPARE(run.status, kStoreBusyStatus);
+      QVERIFY2(run.out.find(self + " が使用中です") != std::string::npos, run.out.c_str());
+      QCOMPARE(Vxq(s.env, "list").status, 0);
+    }
+    TestEnv env;
+    env.Write("VXQNEWS.INI", Ini(env, "JA1XYZ"));
+    HeldStore held(env, "FILE.LCK");
+    ui::QtUi qt;
+    ui::Program p(qt);
+    QVERIFY(!p.Start({}, env.Dir(), 1));
+    QCOMPARE(p.ExitStatus(), kStoreBusyStatus);
+    QCOMPARE(env.ui.boxes.size(), size_t(1));
+    QVERIFY(env.ui.boxes[0].text.find(ToSjis("vxq (pid ") + std::to_string(held.Pid())) !=
+            std::string::npos);
+    QVERIFY(!p.Main());
+    QCOMPARE(held.Release(), std::optional<int>(0));
   }
 
   void logSizeAtTheEnd_data() {
@@ -151,9 +225,10 @@ class ProgramTest : public QObject {
   void endAfterEmptyingTheTrash() {
     Started s;
     s.W().cmdDelete->click();  // message 4
+    s.env.ui.answers = {true};
     s.W().Action("mnuReduce")->trigger();
     s.W().close();
-    QCOMPARE(Questions(s.env.ui), 0);
+    QCOMPARE(Questions(s.env.ui), 1);  // the trash's own; the end has nothing left to ask
     QVERIFY(!s.env.Exists("4"));
   }
 

@@ -2,9 +2,16 @@
 // an antenna sending waves.
 #pragma once
 
+#include <QIcon>
+#include <QImage>
 #include <QWidget>
 
 namespace vxq::ui {
+
+// The antenna of the picture on its own, square, for the program's icon.
+QImage ProductIcon(int size);
+// The icon in the sizes a window manager asks for.
+QIcon ProductWindowIcon();
 
 class ProductLogo : public QWidget {
   Q_OBJECT

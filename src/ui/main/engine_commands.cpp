@@ -4,6 +4,7 @@
 
 #include "autopilot/auto_start.h"
 #include "autopilot/auto_timer.h"
+#include "autopilot/ui/frm_auto_config.h"
 #include "compose/indicators.h"
 #include "core/ui/frm_timer.h"
 #include "exchange/spool.h"
@@ -18,6 +19,10 @@ void InstallEngineCommands(frmMain& window, frmTimer& timers) {
   // only says that the connect script is missing.
   window.SetForwardStart([] { FwdStart({}); });
   SetStartCommandsEnabler([&window] { window.EnableStartCommand(); });
+  SetAutoConfigOpener([&window] {
+    frmAutoConfig dialog(&window);
+    dialog.exec();
+  });
   SetAutoTimerSwitch([&timers](bool on) {
     if (on)
       timers.tmrAuto->start();
@@ -34,6 +39,7 @@ void InstallEngineCommands(frmMain& window, frmTimer& timers) {
 }
 
 void RemoveEngineCommands() {
+  SetAutoConfigOpener({});
   SetStartCommandsEnabler({});
   SetAutoTimerSwitch({});
 }

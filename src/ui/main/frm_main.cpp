@@ -82,7 +82,7 @@ void frmMain::Load() {
   SetModeCommands();
   FillListSelector();
   FillPatternLists();
-  ApplyListFont(StoredFont(AppSettings().ListMenuFontName, AppSettings().ListMenuFontSize));
+  ApplyListFont(ListFont(AppSettings().ListMenuFontName, AppSettings().ListMenuFontSize));
   const bool monitorOn = AppSettings().MonitorOn;
   Action("mnuMonitor")->setChecked(monitorOn);
   if (monitorOn) monitor_->Open();

@@ -8,8 +8,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
+#include "ui/main/column_header.h"
 #include "ui/main/main_captions.h"
 
 class QAction;
@@ -43,8 +45,14 @@ class frmMain : public QMainWindow {
   frmMonitor* Monitor() const { return monitor_.get(); }
 
   // Rebuilds lstMenu with a filter key: "!K", "K" (trash) or "H" (held). Loads the index first
-  // when this run has not (splash, pause, load).
+  // when this run has not (splash, pause, load). The first line is selected.
   void ListBuild(const std::string& key);
+  // Rebuilds it with a key where the user is: the selected messages stay selected and the
+  // current line stays where it was on the screen; when the current message has left the
+  // list, the line that took its place becomes current.
+  void ListRebuildKeepingPlace(const std::string& key);
+  // The same with the key of the last build (after a run changed the store).
+  void ListRefresh() { ListRebuildKeepingPlace(listKey_); }
   // Caption "VXQ-NEWS for Windows [ MyCall ］", status panel and clock, as the start shows them.
   void ShowStartTexts();
   // pnl3DTime: the engine clock as "yy/mm/dd hh:mm".
@@ -93,11 +101,12 @@ class frmMain : public QMainWindow {
   QPushButton* cmdScan;
   // The list.
   QWidget* picListMenu;
-  QLabel* Label3;
+  ColumnHeader* Label3;
   MessageList* lstMenu;
   // Status bar.
   QWidget* picStatBar;
   QLabel* pnl3DStatBar1;
+  QLabel* pnlCount;  // lines shown / messages in the store
   QLabel* pnl3DTime;
 
  protected:
@@ -124,13 +133,19 @@ class frmMain : public QMainWindow {
   void FillListSelector();
   void FillPatternLists();
   void ListSelectorChosen(int index);
+  // After a build with "!K" from a command: the selector no longer says trash or held.
+  void SelectorFollowsList();
   void PatternChosen();
   void Scan();
   void LineSelected();
+  // Fills lstMenu and the count without choosing a current line.
+  void FillList(const std::string& key);
+  void ShowCount();
   void ApplyListFont(const QFont& font);
 
   // main_commands.cpp
   void InstallCommands();
+  void InstallDialogs();  // main_dialogs.cpp
   void Allow(const std::string& name, bool allowed);
   void ApplyCommand(Command& c);
   void Run(const std::string& name);
@@ -149,9 +164,9 @@ class frmMain : public QMainWindow {
   std::map<std::string, QMenu*> menus_;
   std::unique_ptr<frmMonitor> monitor_;
   frmPanel* panel_ = nullptr;
-  int listMenuLabels_ = 0;
-  bool closeAfterRun_ = false;  // the window was closed during a run  // list menu labels in
-                                // cboList after its three fixed entries
+  int listMenuLabels_ = 0;      // list menu labels in cboList after its three fixed entries
+  bool closeAfterRun_ = false;  // the window was closed during a run
+  std::string listKey_ = "!K";  // the filter key of the last build
 };
 
 }  // namespace vxq::ui

@@ -11,11 +11,14 @@
 #include "core/state.h"
 #include "exchange/exchange_hooks.h"
 #include "store/store_hooks.h"
+#include "ui/common/product_logo.h"
 #include "ui/common/qt_services.h"
 #include "ui/main/program.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  app.setWindowIcon(vxq::ui::ProductWindowIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("vxqnews"));
   static vxq::ui::QtUi qtUi;
   static vxq::ui::QtPump qtPump;
   vxq::InstallServices(&qtUi, nullptr, &qtPump);
@@ -31,6 +34,6 @@ int main(int argc, char** argv) {
   vxq::AppState().TraceOn = trace && *trace && std::strcmp(trace, "0") != 0;
   vxq::Trace("Main");
   vxq::ui::Program program(qtUi);
-  if (!program.Start(commandLine, dir)) return 0;
+  if (!program.Start(commandLine, dir)) return program.ExitStatus();
   return app.exec();
 }

@@ -32,7 +32,7 @@ constexpr MenuText kMenus[] = {
     {"mnuSetUp", "設定(&S)", "Setup(&C)", nullptr, O::Here},
     {"mnuConfig", "環境設定...", "Environment...", "mnuSetUp", O::Settings},
     {"mnuFWDConfig", "接続設定...", "Connect Method...", "mnuSetUp", O::Settings},
-    {"mnuAutoPilotConfig", "オートパイロット設定...", "Auto Pilot...", "mnuSetUp", O::Settings},
+    {"mnuAutoPilotConfig", "オートパイロット設定...", "Auto Pilot...", "mnuSetUp", O::Here},
     {"mnuDownLoad", "ダウンロード設定...", "Down Load...", "mnuSetUp", O::Settings},
     {"mnuDownset", "ダウンロード予約...", "Down Load Reserve...", "mnuSetUp", O::Settings},
     {"mnuTimer", "タイマー設定...", "Timer...", "mnuSetUp", O::Scheduler},
@@ -95,7 +95,7 @@ QString PendingTip(Owner owner) {
     if (p.owner != owner) continue;
     return AppState().LanguageEnglish == 1
                ? QString("Not available in this version yet: it comes with %1.").arg(p.english)
-               : QString::fromUtf8("この版ではまだ使えません（%1 と共に使えるようになります）")
+               : QString::fromUtf8("この版ではまだ使えません（%1と共に使えるようになります）")
                      .arg(QString::fromUtf8(p.japanese));
   }
   return {};

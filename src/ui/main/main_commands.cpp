@@ -47,7 +47,8 @@ void frmMain::InstallCommands() {
   };
   SetCommand("mnuKill", [this] {
     MarkSelected(true);
-    ListBuild("!K");
+    ListRebuildKeepingPlace("!K");
+    SelectorFollowsList();
   });
   SetCommand("mnuRevival", [this] { MarkSelected(false); });
   SetCommand("mnuReduce", [this] { EmptyTrash(); });
@@ -66,6 +67,7 @@ void frmMain::InstallCommands() {
     about.exec();
   });
   SetCommand("cmdScan", [this] { Scan(); });
+  InstallDialogs();
   // The rest wait for their parts; show them so.
   for (auto& [name, c] : commands_) ApplyCommand(c);
 }
@@ -160,9 +162,16 @@ void frmMain::MarkSelected(bool deleted) {
 
 void frmMain::EmptyTrash() {
   Trace("mnuReduce_Click");
+  const int inTrash = TrashCount();
+  if (inTrash > 0 && !Ui().Ask(Bilingual("ごみ箱の ", "Delete the ") + std::to_string(inTrash) +
+                                   Bilingual(" 通を完全に削除します。よろしいですか？",
+                                             " messages in the trash for good. Are you sure?"),
+                               BoxIcon::Question, kBoxTitle))
+    return;
   int result = 0;
   WithCountWindow([&result] { result = CompactStore(); });
   ListBuild("!K");
+  SelectorFollowsList();
   // A compaction that failed leaves the marked messages in the index; the program end must
   // still offer it again.
   if (result == 0) AppState().StoreChanged = false;
@@ -171,8 +180,8 @@ void frmMain::EmptyTrash() {
 void frmMain::FontCommand(bool list) {
   Trace(list ? "mnuFontList_Click" : "mnuFontText_Click");
   const QFont current =
-      list ? lstMenu->font()
-           : StoredFont(AppSettings().TextViewFontName, AppSettings().TextViewFontSize);
+      ShownFont(list ? lstMenu->font()
+                     : StoredFont(AppSettings().TextViewFontName, AppSettings().TextViewFontSize));
   const std::optional<QFont> chosen = chooseFont(current, ToQt(Bilingual("フォント", "Font")));
   if (!chosen) return;
   const std::string face = Trim(FromQt(chosen->family()));

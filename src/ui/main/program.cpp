@@ -11,6 +11,7 @@
 #include "link/serial_link.h"
 #include "link/ui/frm_panel.h"
 #include "ui/common/qt_services.h"
+#include "ui/common/qt_translations.h"
 #include "ui/common/window_place.h"
 #include "ui/main/engine_commands.h"
 #include "ui/main/frm_main.h"
@@ -22,17 +23,32 @@ Program::~Program() { RemoveEngineCommands(); }
 
 bool Program::Start(const std::vector<std::string>& commandLine, const std::string& programDir,
                     int splashPauseMs) {
-  if (VXQNEWSInit(commandLine, programDir)) {
-    Ui().MessageBox(FirstStartGreeting() + ToSjis("\r\n\r\n設定ファイル ") +
+  const bool firstStart = VXQNEWSInit(commandLine, programDir);
+  qtTexts_ = InstallQtTranslations(AppState().LanguageEnglish != 1);
+  if (firstStart) {
+    // The path and the command stand on lines of their own: a line break inside either
+    // would make them hard to copy.
+    Ui().MessageBox(FirstStartGreeting() + ToSjis("\r\n\r\n設定ファイル\r\n    ") +
                         AppState().SettingsPath +
-                        ToSjis(" を編集するか、vxq set で設定してから起動してください。"),
+                        ToSjis("\r\nを編集するか、次のように設定してから起動してください。"
+                               "\r\n    vxq set Config MyCall コールサイン"),
                     BoxIcon::Information, kBoxTitle);
+    return false;
+  }
+  // Before the index is read: a table loaded while another program still writes the store
+  // would lose that program's messages at the next compaction.
+  storeLock_ = TakeStoreLock("vxqnews");
+  if (storeLock_.Refused()) {
+    Ui().MessageBox(storeLock_.Refusal(), BoxIcon::Exclamation, kBoxTitle);
+    exitStatus_ = storeLock_.Busy() ? kStoreBusyStatus : 1;
     return false;
   }
   timers_ = std::make_unique<frmTimer>();
   panel_ = std::make_unique<frmPanel>();
   panel_->AttachTo(ui_);
-  panel_->SetLinkHooks({[] { Disconnect(); }, [] { ComClose(); }});
+  panel_->SetLinkHooks({DisconnectLineInUse, [] {
+                          if (Line* link = LineInUse()) link->ComClose();
+                        }});
   // The program ends with the main window, not with its companions.
   panel_->setAttribute(Qt::WA_QuitOnClose, false);
 

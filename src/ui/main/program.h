@@ -2,9 +2,12 @@
 // behind the splash), the operation panel, the status texts, then the scheduler's minute.
 #pragma once
 
+#include <QTranslator>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "store/store_lock.h"
 
 namespace vxq::ui {
 
@@ -18,10 +21,12 @@ class Program {
   explicit Program(QtUi& ui);
   ~Program();
 
-  // Runs the start. False for a first start: the greeting has been shown and the program ends.
-  // `programDir` empty: the program directory of the host.
+  // Runs the start. False when the program ends at once with ExitStatus(): a first start (the
+  // greeting has been shown), or a store that another program writes (the refusal has been
+  // shown). `programDir` empty: the program directory of the host.
   bool Start(const std::vector<std::string>& commandLine, const std::string& programDir = "",
              int splashPauseMs = 2000);
+  int ExitStatus() const { return exitStatus_; }
 
   frmMain* Main() const { return main_.get(); }
   frmPanel* Panel() const { return panel_.get(); }
@@ -29,6 +34,10 @@ class Program {
 
  private:
   QtUi& ui_;
+  std::unique_ptr<QTranslator> qtTexts_;
+  int exitStatus_ = 0;
+  // The store's writer lock, held for the program's whole life.
+  StoreLock storeLock_;
   std::unique_ptr<frmTimer> timers_;
   std::unique_ptr<frmPanel> panel_;
   std::unique_ptr<frmMain> main_;

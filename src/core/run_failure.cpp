@@ -1,0 +1,41 @@
+#include "core/run_failure.h"
+
+#include "core/state.h"
+
+namespace vxq {
+
+void ClearRunFailure() {
+  AppState().LastFailure = RunFailure{};
+  AppState().LastBbsLine.clear();
+}
+
+void RecordRunFailure(const std::string& step, const std::string& reason) {
+  RunFailure& f = AppState().LastFailure;
+  if (f.Failed()) return;
+  f.step = step;
+  f.bbsLine = AppState().LastBbsLine;
+  f.reason = reason.empty() ? Bilingual("失敗しました", "failed") : reason;
+}
+
+void NoteReceivedLine(const std::string& line) {
+  std::string text;
+  for (char c : line)
+    if (c != '\r' && c != '\n' && c != '\0') text += c;
+  // A long piece of text without a line end is shown by its end, where the BBS stopped.
+  constexpr size_t kShown = 200;
+  if (text.size() > kShown) text.erase(0, text.size() - kShown);
+  if (text.find_first_not_of(' ') != std::string::npos) AppState().LastBbsLine = text;
+}
+
+const RunFailure& LastRunFailure() { return AppState().LastFailure; }
+
+std::string RunFailureText(const RunFailure& f) {
+  if (!f.Failed()) return "";
+  std::string text = f.step.empty() ? f.reason : f.step + ": " + f.reason;
+  if (!f.bbsLine.empty())
+    text += Bilingual("（ＢＢＳの最後の行: ", "; the BBS last sent: ") + f.bbsLine +
+            Bilingual("）", "");
+  return text;
+}
+
+}  // namespace vxq

@@ -1,0 +1,32 @@
+// Building blocks of the small settings dialogs: named controls (the object name is the
+// control's name, so tests and the code find it the same way), captions in the interface
+// language, and the OK/Cancel row.
+#pragma once
+
+#include <QString>
+
+class QBoxLayout;
+class QCheckBox;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace vxq::ui {
+
+// The caption for the interface language (`LanguageEnglish`); null English keeps the Japanese.
+QString UiText(const char* japanese, const char* english = nullptr);
+
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
+QLineEdit* NamedEdit(QWidget* parent, const char* name, const QString& text = {});
+QCheckBox* NamedCheck(QWidget* parent, const char* name, const QString& text);
+QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text);
+
+// A row with the buttons at its right end, OK the default button.
+QBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel, QWidget* left = nullptr);
+
+// Sizes a dialog to its contents (at least `minimum`) and centres it on the screen.
+void FitAndCentre(QDialog* dialog, int minimumWidth = 0);
+
+}  // namespace vxq::ui

@@ -5,6 +5,7 @@
 
 #include "autopilot/auto_common.h"
 #include "autopilot/bbs_answers.h"
+#include "autopilot/download_rules.h"
 #include "autopilot/list_columns.h"
 #include "config/profile.h"
 #include "config/settings.h"
@@ -13,7 +14,6 @@
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "exchange/download_rules.h"
 #include "link/serial_link.h"
 
 namespace vxq {

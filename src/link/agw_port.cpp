@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "compose/monitor.h"
+#include "core/monitor.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "link/tcp_port.h"

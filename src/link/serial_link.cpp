@@ -6,9 +6,9 @@
 #include <exception>
 #include <system_error>
 
-#include "compose/monitor.h"
 #include "config/settings.h"
 #include "core/log.h"
+#include "core/monitor.h"
 #include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"

@@ -6,8 +6,8 @@
 
 #include "autopilot/connect.h"
 #include "autopilot/connect_script.h"
-#include "compose/monitor.h"
 #include "config/settings.h"
+#include "core/monitor.h"
 #include "core/sjis.h"
 #include "core/state.h"
 #include "link/serial_link.h"

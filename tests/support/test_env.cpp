@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "compose/monitor.h"
 #include "config/settings.h"
+#include "core/monitor.h"
 #include "core/services.h"
 #include "core/state.h"
 

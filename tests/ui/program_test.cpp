@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "compose/monitor.h"
 #include "config/profile.h"
+#include "config/startup.h"
 #include "core/clock.h"
+#include "core/monitor.h"
 #include "core/services.h"
 #include "core/sjis.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "core/ui/frm_timer.h"
 #include "link/serial_link.h"

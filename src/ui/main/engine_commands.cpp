@@ -5,7 +5,7 @@
 #include "autopilot/auto_start.h"
 #include "autopilot/auto_timer.h"
 #include "autopilot/ui/frm_auto_config.h"
-#include "compose/indicators.h"
+#include "core/indicators.h"
 #include "core/ui/frm_timer.h"
 #include "exchange/spool.h"
 #include "forward/fwd_start.h"

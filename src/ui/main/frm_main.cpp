@@ -8,10 +8,10 @@
 
 #include "config/profile.h"
 #include "config/settings.h"
+#include "config/startup.h"
 #include "core/log.h"
 #include "core/services.h"
 #include "core/sjis.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "link/ui/frm_monitor.h"
 #include "link/ui/frm_panel.h"

@@ -33,7 +33,7 @@ constexpr MenuText kMenus[] = {
     {"mnuConfig", "環境設定...", "Environment...", "mnuSetUp", O::Settings},
     {"mnuFWDConfig", "接続設定...", "Connect Method...", "mnuSetUp", O::Settings},
     {"mnuAutoPilotConfig", "オートパイロット設定...", "Auto Pilot...", "mnuSetUp", O::Here},
-    {"mnuDownLoad", "ダウンロード設定...", "Down Load...", "mnuSetUp", O::Settings},
+    {"mnuDownLoad", "ダウンロード設定...", "Down Load...", "mnuSetUp", O::Here},
     {"mnuDownset", "ダウンロード予約...", "Down Load Reserve...", "mnuSetUp", O::Settings},
     {"mnuTimer", "タイマー設定...", "Timer...", "mnuSetUp", O::Scheduler},
     {"mnuSignaturSet", "署名設定...", "Signature...", "mnuSetUp", O::Here},

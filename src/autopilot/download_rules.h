@@ -23,6 +23,20 @@ std::vector<DownloadRule> ParseDownloadRules(const std::string& text, int limit)
 // Reads "DOWNLOAD.VXQ"; false (and no rules) when it does not exist.
 bool ReadDownloadRules(std::vector<DownloadRule>& rules, int limit);
 
+// The file text of the rules, one line each, flag first.
+std::string FormatDownloadRules(const std::vector<DownloadRule>& rules);
+// The settings dialog's OK: the file written whole and put in place, or removed when there is
+// no rule. False (the old file left as it was) when it could not be written or removed.
+bool SaveDownloadRules(const std::vector<DownloadRule>& rules);
+
+// The word the rule list shows for the flag, in the interface language.
+std::string DownloadRuleWord(bool receive);
+// The rule dialog's boxes as stored: To, @BBS and From in upper case, an empty box "*".
+DownloadRule NormalisedRule(DownloadRule rule);
+// Whether a receive rule with the same four patterns is listed already (a reject rule is
+// never a duplicate).
+bool IsDuplicateRule(const std::vector<DownloadRule>& rows, const DownloadRule& rule);
+
 // Whether the message of a received list line is to be read: never a line without a message
 // number; always mail to `MyCall`; everything when there is no rule file; otherwise when a
 // receive rule matches and no reject rule before the end of the search does. Shows the fields

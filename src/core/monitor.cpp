@@ -1,11 +1,11 @@
-#include "compose/monitor.h"
+#include "core/monitor.h"
 
 #include <new>
 #include <stdexcept>
 
-#include "compose/text_utils.h"
 #include "core/log.h"
 #include "core/services.h"
+#include "core/text_utils.h"
 
 namespace vxq {
 

@@ -1,5 +1,5 @@
 // The download rules: their order, the reject that ends the search, mail to us, no rule file.
-#include "exchange/download_rules.h"
+#include "autopilot/download_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +74,38 @@ TEST(DownloadRules, OnlyTheFirstHundredRulesCount) {
   EXPECT_EQ(ParseDownloadRules(rules + rules, kDownloadRulesShown).size(), 127u);
   EXPECT_EQ(env.ui.panels[Panel::ToField], "ALL") << "the rules' fields are shown";
   EXPECT_EQ(env.ui.panels[Panel::Title], "x");
+}
+
+}  // namespace
+}  // namespace vxq
+
+namespace vxq {
+namespace {
+
+using namespace test;
+
+TEST(DownloadRules, SavedFileReadsBackAndNoRuleRemovesIt) {
+  TestEnv env;
+  const std::vector<DownloadRule> rules = {NormalisedRule({true, "all", "", "ja*", ""}),
+                                           NormalisedRule({false, "", "", "", "Sale"})};
+  ASSERT_TRUE(SaveDownloadRules(rules));
+  EXPECT_EQ(env.Read(kDownloadRuleFile), "@,ALL,*,JA*,*\r\n!,*,*,*,Sale\r\n");
+  std::vector<DownloadRule> back;
+  ASSERT_TRUE(ReadDownloadRules(back, kDownloadRulesShown));
+  EXPECT_EQ(FormatDownloadRules(back), FormatDownloadRules(rules));
+  ASSERT_TRUE(SaveDownloadRules({}));
+  EXPECT_FALSE(env.Exists(kDownloadRuleFile));
+  EXPECT_TRUE(SaveDownloadRules({})) << "no file to remove is no failure";
+}
+
+TEST(DownloadRules, OnlyAReceiveRuleCanBeADuplicate) {
+  const std::vector<DownloadRule> rows = {{true, "ALL", "*", "*", "*"},
+                                          {false, "QST", "*", "*", "*"}};
+  EXPECT_TRUE(IsDuplicateRule(rows, {true, "ALL", "*", "*", "*"}));
+  EXPECT_FALSE(IsDuplicateRule(rows, {false, "ALL", "*", "*", "*"}));
+  EXPECT_FALSE(IsDuplicateRule(rows, {true, "QST", "*", "*", "*"}))  // listed as a reject
+      << "a reject row is not the same rule";
+  EXPECT_FALSE(IsDuplicateRule(rows, {true, "ALL", "*", "*", "x"}));
 }
 
 }  // namespace

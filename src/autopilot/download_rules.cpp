@@ -1,14 +1,15 @@
-#include "exchange/download_rules.h"
+#include "autopilot/download_rules.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "autopilot/list_columns.h"
-#include "compose/wildcard.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/services.h"
+#include "core/state.h"
+#include "core/wildcard.h"
 #include "store/store_text.h"
 
 namespace vxq {
@@ -53,6 +54,43 @@ bool ReadDownloadRules(std::vector<DownloadRule>& rules, int limit) {
   if (!std::filesystem::exists(path, ec) || !ReadFile(path, text)) return false;
   rules = ParseDownloadRules(text, limit);
   return true;
+}
+
+std::string FormatDownloadRules(const std::vector<DownloadRule>& rules) {
+  std::string text;
+  for (const DownloadRule& r : rules)
+    text += std::string(r.receive ? "@" : "!") + "," + r.to + "," + r.atBbs + "," + r.from + "," +
+            r.title + "\r\n";
+  return text;
+}
+
+bool SaveDownloadRules(const std::vector<DownloadRule>& rules) {
+  Trace("frmDownSet_cmdOK");
+  const std::string path = UserFile(kDownloadRuleFile);
+  if (!rules.empty()) return WriteFileAtomic(path, FormatDownloadRules(rules));
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  return !ec;
+}
+
+std::string DownloadRuleWord(bool receive) {
+  return receive ? Bilingual("する", "Yes") : Bilingual("拒否", "No");
+}
+
+DownloadRule NormalisedRule(DownloadRule rule) {
+  for (std::string* p : {&rule.to, &rule.atBbs, &rule.from}) *p = UpperAscii(*p);
+  for (std::string* p : {&rule.to, &rule.atBbs, &rule.from, &rule.title})
+    if (p->empty()) *p = "*";
+  return rule;
+}
+
+bool IsDuplicateRule(const std::vector<DownloadRule>& rows, const DownloadRule& rule) {
+  if (!rule.receive) return false;
+  for (const DownloadRule& r : rows)
+    if (r.receive && r.to == rule.to && r.atBbs == rule.atBbs && r.from == rule.from &&
+        r.title == rule.title)
+      return true;
+  return false;
 }
 
 bool IsDownloadWanted(const std::string& line) {

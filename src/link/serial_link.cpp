@@ -353,7 +353,7 @@ std::string Line::SendStrShown(const std::string& text, int escape, bool log,
   }
   if (log) {
     const std::string logged = prefix + shown + "\r";
-    PrtInfo(logged);
+    PrtSent(logged);
     LogLine("SEND>" + logged);
   }
   return result;

@@ -41,16 +41,17 @@ std::string CodePoint(const std::string& utf8) {
 
 }  // namespace
 
-bool RefuseNonSjis(const std::string& utf8, const char* whereJapanese, const char* whereEnglish) {
+std::string RefuseNonSjis(const std::string& utf8, const char* whereJapanese,
+                          const char* whereEnglish) {
   const std::string bad = FirstNonSjis(utf8);
-  if (bad.empty()) return false;
+  if (bad.empty()) return bad;
   const std::string where = Bilingual(whereJapanese, whereEnglish);
   Ui().MessageBox(Bilingual("", "The character ") + CodePoint(bad) + " " +
                       Bilingual("の文字（", "in ") + where +
                       Bilingual("）はシフトJISで保存できません。別の文字に置き換えてください。",
                                 " cannot be stored in Shift-JIS (CP932). Please replace it."),
                   BoxIcon::Exclamation, Bilingual("書き込み", "Write"));
-  return true;
+  return bad;
 }
 
 SendResult ComposeSend(const EditorContent& c, bool hold) {
@@ -81,7 +82,7 @@ SendResult ComposeSend(const EditorContent& c, bool hold) {
     std::string work;
     ReadFile(c.workFile, work);
     if (IsUtf8(work)) {
-      if (RefuseNonSjis(work, "外部エディタの文書", "the text of the outside editor"))
+      if (!RefuseNonSjis(work, "外部エディタの文書", "the text of the outside editor").empty())
         return SendResult::NotSjis;
       work = ToSjis(work);
     }

@@ -19,8 +19,10 @@ struct EditorContent {
 enum class SendResult { Stored, NoAddress, NoText, NotSjis, StoreFailed };
 
 // Refuses text (UTF-8) with a character that Shift-JIS (CP932) cannot hold: tells the user
-// which character and where (`whereJapanese`, `whereEnglish`: the field), and returns true.
-bool RefuseNonSjis(const std::string& utf8, const char* whereJapanese, const char* whereEnglish);
+// which character and where (`whereJapanese`, `whereEnglish`: the field), and returns that
+// character (UTF-8); empty when the text converts.
+std::string RefuseNonSjis(const std::string& utf8, const char* whereJapanese,
+                          const char* whereEnglish);
 
 // Stores the message as the compose type says (Send: "B$" or "P "; Hold: "B$H" or "P H"),
 // through "SEND.TXT" and the work file, with the signature unless it was re-edited. A

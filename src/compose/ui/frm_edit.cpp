@@ -16,8 +16,8 @@
 
 #include "compose/compose_send.h"
 #include "compose/hand_off.h"
-#include "core/indicators.h"
 #include "config/settings.h"
+#include "core/indicators.h"
 #include "core/log.h"
 #include "core/services.h"
 #include "core/sjis.h"
@@ -220,16 +220,22 @@ void frmEdit::Abort() {
 bool frmEdit::Store(bool hold) {
   // Nothing the user typed is replaced: a character Shift-JIS cannot hold is refused first.
   struct Field {
+    QWidget* widget;
     QString text;
     const char* japanese;
     const char* english;
   };
-  const Field fields[] = {{cboToField->currentText(), "宛先", "the To field"},
-                          {cboAtbbs->currentText(), "@BBS", "the @BBS field"},
-                          {txtTitle->text(), "タイトル", "the title"},
-                          {txtEdit->toPlainText(), "本文", "the text"}};
-  for (const Field& f : fields)
-    if (RefuseNonSjis(f.text.toStdString(), f.japanese, f.english)) return false;
+  const Field fields[] = {{cboToField, cboToField->currentText(), "宛先", "the To field"},
+                          {cboAtbbs, cboAtbbs->currentText(), "@BBS", "the @BBS field"},
+                          {txtTitle, txtTitle->text(), "タイトル", "the title"},
+                          {txtEdit, txtEdit->toPlainText(), "本文", "the text"}};
+  for (const Field& f : fields) {
+    const std::string bad = RefuseNonSjis(f.text.toStdString(), f.japanese, f.english);
+    if (bad.empty()) continue;
+    ShowCharacter(f.widget, f.text.indexOf(QString::fromStdString(bad)),
+                  QString::fromStdString(bad).size());
+    return false;
+  }
   EditorContent c;
   c.to = FromQt(cboToField->currentText());
   c.atBbs = FromQt(cboAtbbs->currentText());  // a mail's address is the To box alone
@@ -241,6 +247,18 @@ bool frmEdit::Store(bool hold) {
   if (stored) stored();
   close();
   return true;
+}
+
+void frmEdit::ShowCharacter(QWidget* field, int at, int length) {
+  field->setFocus();
+  if (auto* line = qobject_cast<QLineEdit*>(field)) line->setSelection(at, length);
+  if (auto* box = qobject_cast<QComboBox*>(field)) box->lineEdit()->setSelection(at, length);
+  if (field == txtEdit) {
+    QTextCursor cursor = txtEdit->textCursor();
+    cursor.setPosition(at);
+    cursor.setPosition(at + length, QTextCursor::KeepAnchor);
+    txtEdit->setTextCursor(cursor);
+  }
 }
 
 QWidget* frmEdit::FocusedField() const {

@@ -66,6 +66,8 @@ class frmEdit : public QMainWindow {
   // The focused field's text and selection commands (txtTitle, the combo boxes' line edits or
   // txtEdit).
   QWidget* FocusedField() const;
+  // Selects the refused character in its field, so the user sees which one it is.
+  void ShowCharacter(QWidget* field, int at, int length);
   // The text goes to the work file (`written` says whether it could) and the program opens
   // it; `name` and `title` are the Japanese words of the failure messages.
   void HandOff(bool written, const std::string& program, const char* name, const char* title);

@@ -25,6 +25,7 @@ frmReMark::frmReMark(const QuoteChoices& choices, QWidget* parent) : QDialog(par
   cmdOK->setDefault(true);
   column->addWidget(cmdOK);
   connect(cmdOK, &QPushButton::clicked, this, &frmReMark::Ok);
+  setMinimumWidth(260);  // the caption shows whole
   adjustSize();
   CentreOnScreen(this);
 }

@@ -316,12 +316,14 @@ class ComposeWindowsTest : public QObject {
     QVERIFY(!e->Store(false));
     QCOMPARE(s.LastBox(), ToSjis("U+1F600 の文字（本文）はシフトJISで保存できません。"
                                  "別の文字に置き換えてください。"));
+    QCOMPARE(e->txtEdit->textCursor().selectedText(), U("😀"));
     QCOMPARE(Table()[Table().LastIndex()].Number, std::string("1"));
     QVERIFY(e->isVisible());
     e->txtTitle->setText(U("𠮷野家"));            // a kanji outside JIS X 0208
     e->txtEdit->setPlainText(U("こんにちは〜"));  // the wave dash has its CP932 form
     QVERIFY(!e->Store(false));
     QVERIFY(s.LastBox().find("U+20BB7") == 0);
+    QCOMPARE(e->txtTitle->selectedText(), U("𠮷"));
     e->txtTitle->setText(U("test"));
     QVERIFY(e->Store(true));
     QCOMPARE(Table()[Table().LastIndex()].Status, std::string("P H"));

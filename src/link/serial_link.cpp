@@ -14,6 +14,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "link/agw_port.h"
+#include "link/net_open_error.h"
 #include "link/serial_port.h"
 #include "link/tcp_port.h"
 
@@ -35,15 +36,6 @@ constexpr Millis kRetry{10};
 Line* inUse = nullptr;
 
 std::string PortNumber() { return std::to_string(AppSettings().Port); }
-
-// A network link names its address and the reason, never a COM port.
-std::string NetworkFailureText(const OpenResult& r) {
-  std::string why = r.reason;
-  if (why.empty() && r.code == kOpenBadName)
-    why = Bilingual("アドレスが正しくありません", "not a valid address");
-  if (why.empty()) why = std::strerror(r.hostError != 0 ? r.hostError : ECONNREFUSED);
-  return Bilingual("接続できません ", "Cannot connect to ") + LinkDevice() + " (" + why + ")";
-}
 
 std::string OpenFailureText(int code, int hostError) {
   switch (code) {
@@ -239,8 +231,12 @@ int Line::ComOpen() {
   }
   if (!port_) {
     if (r.code == kOpenOk) r.code = kOpenCantOpen;
-    Ui().MessageBox(IsAgwLink() ? NetworkFailureText(r) : OpenFailureText(r.code, r.hostError),
-                    BoxIcon::Exclamation, kBoxTitle);
+    const std::string device = LinkDevice();
+    const std::string text = IsNetworkDevice(device)
+                                 ? NetOpenFailureText(device, r.code, r.hostError, r.reason)
+                                 : OpenFailureText(r.code, r.hostError);
+    Ui().MessageBox(text, BoxIcon::Exclamation, kBoxTitle);
+    RecordRunFailure(Bilingual("回線オープン", "opening the line"), text);
     ComClose();
     return -1;
   }

@@ -270,7 +270,7 @@ TEST(AgwOpenTest, FailuresNameTheAddressAndTheReason) {
     bool running;
     const char* reason;
   } kCases[] = {
-      {"no modem on the port", {}, false, "Connection refused"},
+      {"no modem on the port", {}, false, "接続を拒否されました"},
       {"registration refused",
        {.refuseRegistration = true},
        true,

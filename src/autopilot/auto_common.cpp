@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "autopilot/connect.h"
-#include "compose/indicators.h"
-#include "compose/wildcard.h"
 #include "config/profile.h"
 #include "config/settings.h"
+#include "core/indicators.h"
 #include "core/log.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "core/wildcard.h"
 
 namespace vxq {
 

@@ -1,11 +1,11 @@
 #include "autopilot/auto_config.h"
 
 #include "autopilot/auto_common.h"
-#include "compose/text_utils.h"
 #include "config/profile.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/state.h"
+#include "core/text_utils.h"
 #include "store/store_text.h"
 
 namespace vxq {

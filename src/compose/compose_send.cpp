@@ -2,14 +2,14 @@
 
 #include <unistd.h>
 
-#include "compose/indicators.h"
-#include "compose/text_utils.h"
 #include "config/settings.h"
+#include "core/indicators.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "core/text_utils.h"
 #include "store/age_delete.h"
 #include "store/message_table.h"
 #include "store/store_text.h"

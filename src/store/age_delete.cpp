@@ -2,11 +2,11 @@
 
 #include <ctime>
 
-#include "compose/text_utils.h"
 #include "config/profile.h"
 #include "core/log.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/text_utils.h"
 #include "store/index_load.h"
 #include "store/message_table.h"
 #include "store/store_text.h"

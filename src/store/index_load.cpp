@@ -8,12 +8,12 @@
 #include <string_view>
 #include <system_error>
 
-#include "compose/text_utils.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/text_utils.h"
 #include "store/djl_seam.h"
 #include "store/index_file.h"
 #include "store/line_file.h"

@@ -1,6 +1,6 @@
 #include "store/store_text.h"
 
-#include "compose/text_utils.h"
+#include "core/text_utils.h"
 
 namespace vxq {
 

@@ -7,7 +7,7 @@
 
 #include "autopilot/auto_fixture.h"
 #include "autopilot/auto_start.h"
-#include "compose/monitor.h"
+#include "core/monitor.h"
 #include "support/fake_line.h"
 
 namespace vxq {

@@ -8,9 +8,9 @@
 
 #include "autopilot/auto_fixture.h"
 #include "autopilot/auto_run.h"
+#include "autopilot/download_rules.h"
 #include "autopilot/list_columns.h"
 #include "core/run_failure.h"
-#include "exchange/download_rules.h"
 
 namespace vxq {
 namespace {

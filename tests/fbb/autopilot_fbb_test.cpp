@@ -40,7 +40,6 @@ class AutoPilotFbbTest : public FbbSuite {
     AppSettings().HomeRBBS = "JA1BBS";
     AppSettings().Link = "RS232C";
     AppSettings().RcvTimeOut = 1;
-    Table().Clear();
     // The columns as the AutoPilot settings write them when the user picks "FBB 7".
     AutoConfig config = LoadAutoConfig();
     config.rbbs = "FBB 7";

@@ -11,8 +11,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "compose/indicators.h"
 #include "config/profile.h"
+#include "core/indicators.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "link/ui/frm_monitor.h"

@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "compose/monitor.h"
 #include "config/profile.h"
+#include "config/startup.h"
 #include "core/clock.h"
+#include "core/monitor.h"
 #include "core/services.h"
 #include "core/sjis.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "core/ui/frm_timer.h"
 #include "link/serial_link.h"
@@ -264,6 +264,69 @@ class ProgramTest : public QObject {
     QCOMPARE(Key(ini, "Window", "WindowState"), std::string("1"));
   }
 
+  // After a run the list shows what the run did without a rebuild by hand, where the user
+  // was, and the status bar says it; a run that fails says why in the panel and status bar.
+  void runResultInTheListAndStatusBar_data() {
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("uploads one") << false;
+    QTest::newRow("line lost") << true;
+  }
+  void runResultInTheListAndStatusBar() {
+    QFETCH(bool, fails);
+    TestEnv env;
+    InstallStoreHooks();
+    env.Write("CONNECT.VXQ", "S\r\nJA1XYZ\r\n");
+    std::vector<MessageEntry> entries = Entries("1:B$:ALL:JPN:JA1XYZ;2:PF;3:BF;4:BF");
+    entries[0].Bid = "1_JA1XYZ";
+    WriteStore(env, entries);
+    std::string peer = "any\nany\nany\nexpect JA1XYZ\nsend [FBB-7.0.11-AB1FHMRX$]\n";
+    if (fails)
+      peer += "drop\n";
+    else
+      peer +=
+          "send (1) JA1BBS BBS>\nexpect SB ALL @ JPN $1_JA1XYZ\nsend Enter the title\n"
+          "expect t1\nsend Enter the text\nexpect msg 1\nexpect /EX\nsend (1) JA1BBS BBS>\n"
+          "expect L 1-21\nsend (1) JA1BBS BBS>\nexpect B\ndrop\n";
+    env.Write("bbs.peer", peer);
+    test::PeerProgram peerProgram = test::StartPeer(env, "--limit 30", "bbs.peer");
+    QVERIFY(!peerProgram.device.empty());
+    env.Write("VXQNEWS.INI",
+              Ini(env, "JA1XYZ",
+                  "Device=" + peerProgram.device +
+                      "\r\nLink=RS232C\r\nRcvTimeOut=1\r\n"
+                      "[AutoPilot]\r\nToFieldColum=19\r\nAtbbsColum=26\r\nCallColum=33\r\n"
+                      "TitleColum=50\r\nListCommand=1\r\n"));
+    ui::QtUi qt;
+    ui::QtPump pump;
+    SystemClock clock;
+    InstallServices(&qt, &clock, &pump);
+    ui::Program p(qt);
+    QVERIFY(p.Start({}, env.Dir(), 1));
+    ui::frmMain& w = *p.Main();
+    w.lstMenu->setCurrentRow(3);  // message 1, the one that goes out
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();  // never hang
+    });
+    watch.start(20);
+    w.cmdAuto->click();
+    watch.stop();
+    peerProgram.Finish();
+    InstallServices(&env.ui, &env.clock, &env.pump);
+    QCOMPARE(w.lstMenu->currentRow(), 3);
+    QVERIFY(w.lstMenu->currentItem()->isSelected());
+    const QString status = w.lstMenu->currentItem()->text().mid(6, 3);
+    const QString bar = w.pnl3DStatBar1->text();
+    if (!fails) {
+      QCOMPARE(status, QString("BF "));
+      QCOMPARE(bar, QString::fromUtf8("非通信中  0 通受信, 1 通送信"));
+    } else {
+      QCOMPARE(status, QString("B$ "));
+      QVERIFY2(bar.startsWith(QString::fromUtf8("通信失敗")), qPrintable(bar));
+      QCOMPARE(qt.PanelText(Panel::Info), bar);
+    }
+  }
+
   // An AutoPilot run waits in the list receipt; the panel's abort ends it at once: the
   // break is logged, the rest of the list is kept for the next run, the indicators go off
   // and the start command is back.
@@ -317,7 +380,9 @@ class ProgramTest : public QObject {
             std::string::npos);
     QCOMPARE(env.Read("LISTNEXT.TXT").substr(0, 2), std::string("1,"));
     QVERIFY(!stop->isEnabled());
-    QCOMPARE(qt.PanelText(Panel::Info), QString::fromUtf8("非通信中"));
+    // The panel says the run did not end normally, and where it stopped.
+    QVERIFY2(qt.PanelText(Panel::Info).startsWith(QString::fromUtf8("通信失敗: リスト受信")),
+             qPrintable(qt.PanelText(Panel::Info)));
     QVERIFY(p.Main()->cmdAuto->isEnabled());
     QVERIFY(!AppState().InComm);
     QVERIFY(!AppState().ComOpen);

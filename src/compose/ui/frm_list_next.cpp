@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "compose/indicators.h"
 #include "compose/read_next.h"
+#include "core/indicators.h"
 #include "ui/common/dialog_parts.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_place.h"

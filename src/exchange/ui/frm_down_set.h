@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "exchange/download_rules.h"
+#include "autopilot/download_rules.h"
 
 class QPushButton;
 class QTableWidget;

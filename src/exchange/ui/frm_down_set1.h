@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "exchange/download_rules.h"
+#include "autopilot/download_rules.h"
 
 class QLineEdit;
 class QPushButton;

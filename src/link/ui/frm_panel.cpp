@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "compose/indicators.h"
 #include "config/profile.h"
+#include "core/indicators.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "ui/common/fonts.h"

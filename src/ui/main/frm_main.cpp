@@ -8,10 +8,11 @@
 
 #include "config/profile.h"
 #include "config/settings.h"
+#include "config/startup.h"
 #include "core/log.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "link/ui/frm_monitor.h"
 #include "link/ui/frm_panel.h"
@@ -92,6 +93,28 @@ void frmMain::ShowStartTexts() {
   setWindowTitle(ToQt(ToSjis("VXQ-NEWS for Windows [ ") + AppSettings().MyCall + ToSjis(" ］")));
   Ui().SetPanelText(Panel::StatusBar1, Bilingual("非通信中", ""));
   ShowClock();
+}
+
+void frmMain::ShowRunResult(const StoreChanges& changes, bool failed) {
+  if (changes.Any()) ListRefresh();
+  if (!failed) {
+    pnl3DStatBar1->setToolTip(QString());
+    const std::string idle = Bilingual("非通信中", "");
+    Ui().SetPanelText(Panel::StatusBar1,
+                      idle.empty() ? ChangesText(changes) : idle + "  " + ChangesText(changes));
+    return;
+  }
+  const std::string why = RunFailureText(LastRunFailure());
+  const std::string text =
+      Bilingual("通信失敗", "The run failed") + (why.empty() ? "" : ": " + why);
+  Ui().SetPanelText(Panel::StatusBar1, text);
+  Ui().SetPanelText(Panel::Info, text);
+  pnl3DStatBar1->setToolTip(ToQt(text));
+}
+
+void frmMain::ShowStoreChanges(const StoreChanges& changes) {
+  ListRefresh();
+  Ui().SetPanelText(Panel::StatusBar1, ChangesText(changes));
 }
 
 void frmMain::ShowClock() {

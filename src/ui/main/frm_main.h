@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "store/store_changes.h"
 #include "ui/main/column_header.h"
 #include "ui/main/main_captions.h"
 
@@ -69,6 +70,12 @@ class frmMain : public QMainWindow {
   // Enables or disables the commands that depend on the operating mode (`Mode`): at load, and
   // again when the setup dialog changes the mode.
   void SetModeCommands();
+  // After a communication run: the list shows the store as the run left it, where the user
+  // was, and the status bar says what the run did; after a failed one the panel and the
+  // status bar say why it failed.
+  void ShowRunResult(const StoreChanges& changes, bool failed);
+  // After a spool take-over that changed the store: the list and the status bar.
+  void ShowStoreChanges(const StoreChanges& changes);
   // Enables the start command and menu entry of the operating mode (abort, time limit).
   void EnableStartCommand();
   // The font dialog; tests put a chooser of their own here. Empty result: cancelled.

@@ -5,9 +5,9 @@
 #include <QProcess>
 #include <QPushButton>
 
-#include "compose/indicators.h"
 #include "config/profile.h"
 #include "config/settings.h"
+#include "core/indicators.h"
 #include "core/log.h"
 #include "core/services.h"
 #include "core/state.h"

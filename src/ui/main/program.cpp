@@ -2,10 +2,10 @@
 
 #include "autopilot/connect.h"
 #include "config/settings.h"
+#include "config/startup.h"
 #include "core/log.h"
 #include "core/services.h"
 #include "core/sjis.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "core/ui/frm_timer.h"
 #include "link/serial_link.h"

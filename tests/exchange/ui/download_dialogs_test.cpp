@@ -5,9 +5,9 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "autopilot/download_rules.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "exchange/download_rules.h"
 #include "exchange/ui/frm_down_set.h"
 #include "exchange/ui/frm_down_set1.h"
 #include "support/test_env.h"

@@ -1,10 +1,10 @@
-#include "compose/nkf.h"
+#include "core/nkf.h"
 
 #include <cstring>
 #include <optional>
 
-#include "compose/text_utils.h"
 #include "core/sjis.h"
+#include "core/text_utils.h"
 
 #ifdef VXQ_HAVE_UCHARDET
 #include <uchardet.h>

@@ -1,4 +1,4 @@
-#include "compose/wildcard.h"
+#include "core/wildcard.h"
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,12 @@ class MonitorText {
 MonitorText& Monitor();
 
 // Appends text to the monitor: carry byte, 30000/6000 bound, line ends, lead-byte fix.
+// Control characters other than the line ends and TAB show as their names ("<NUL>").
 void PrtInfo(const std::string& text);
+// Appends a line the program sent, on a line of its own after kSentMark, so that it stands
+// apart from what was received.
+void PrtSent(const std::string& text);
+inline constexpr const char* kSentMark = "SEND> ";
 // Forgets the carry byte (tests and a new run of the program).
 void ResetPrtInfo();
 

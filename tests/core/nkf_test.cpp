@@ -1,4 +1,4 @@
-#include "compose/nkf.h"
+#include "core/nkf.h"
 
 #include <gtest/gtest.h>
 

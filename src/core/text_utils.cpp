@@ -1,6 +1,4 @@
-#include "compose/text_utils.h"
-
-#include <array>
+#include "core/text_utils.h"
 
 #include "core/log.h"
 
@@ -18,24 +16,6 @@ bool ReAt(std::string_view s, size_t pos) {
 }
 
 }  // namespace
-
-void MessageCut(const std::string& line, MessageEntry& entry) {
-  Trace("MessageCut");
-  // Column order of the index line; the title comes last and keeps any TAB of its own.
-  const std::array<std::string*, 12> fields = {
-      &entry.Number, &entry.Kind, &entry.Mode, &entry.Status, &entry.Size, &entry.To,
-      &entry.AtBbs,  &entry.From, &entry.Date, &entry.Time,   &entry.Bid,  &entry.Title};
-  size_t start = 0;
-  size_t i = 0;
-  for (; i < fields.size(); ++i) {
-    if (start > line.size()) break;  // a short line: the remaining fields stay empty
-    const size_t tab = i + 1 < fields.size() ? line.find('\t', start) : std::string::npos;
-    const size_t end = tab == std::string::npos ? line.size() : tab;
-    fields[i]->assign(line, start, end - start);
-    start = tab == std::string::npos ? line.size() + 1 : tab + 1;
-  }
-  for (; i < fields.size(); ++i) fields[i]->clear();
-}
 
 std::string SpaceCut(std::string_view text) {
   Trace("SpaceCut");

@@ -1,4 +1,4 @@
-#include "compose/indicators.h"
+#include "core/indicators.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "compose/monitor.h"
+#include "core/monitor.h"
 
 #include <new>
 #include <stdexcept>
 
-#include "compose/text_utils.h"
 #include "core/log.h"
 #include "core/services.h"
+#include "core/text_utils.h"
 
 namespace vxq {
 
@@ -28,6 +28,29 @@ std::string NormaliseLineEnds(const std::string& text) {
     if (c == '\n') continue;
     out += c;
     if (c == '\r') out += '\n';
+  }
+  return out;
+}
+
+// Control bytes as visible names: a font shows them as empty boxes or not at all (the four
+// NULs of the disconnect line, the Ctrl-C of a TNC command). Trail bytes of double-byte
+// characters are never below 0x40, so no character is split.
+std::string ShowControls(const std::string& text) {
+  static constexpr const char* kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                             "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                             "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                             "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\r' || c == '\n' || c == '\t' || (byte >= 0x20 && byte != 0x7F)) {
+      out += c;
+    } else {
+      out += '<';
+      out += byte == 0x7F ? "DEL" : kNames[byte];
+      out += '>';
+    }
   }
   return out;
 }
@@ -70,7 +93,7 @@ void PrtInfo(const std::string& text) {
     while (!m.Text().empty() && m.Text().size() + t.size() >= kMonitorBound)
       m.DropFront(kMonitorDrop);
     statement = 30;
-    t = NormaliseLineEnds(t);
+    t = ShowControls(NormaliseLineEnds(t));
     statement = 40;
     if (EndsWithLoneLead(t)) {
       Carry() = t.substr(t.size() - 1);
@@ -93,6 +116,12 @@ void PrtInfo(const std::string& text) {
     LogLine("PrtInfo>Error " + std::to_string(number) + ":" + std::to_string(statement) + ": Str" +
             logged);
   }
+}
+
+void PrtSent(const std::string& text) {
+  const std::string& shown = Monitor().Text();
+  const bool lineStart = Carry().empty() && (shown.empty() || shown.back() == '\n');
+  PrtInfo((lineStart ? "" : "\r\n") + std::string(kSentMark) + text);
 }
 
 }  // namespace vxq

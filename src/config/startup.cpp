@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "config/startup.h"
 
 #include <unistd.h>
 

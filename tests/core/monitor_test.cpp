@@ -1,4 +1,4 @@
-#include "compose/monitor.h"
+#include "core/monitor.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,33 @@ TEST(PrtInfo, NormalisesLineEnds) {
   PrtInfo("x\r\ny\n\rz");
   EXPECT_EQ(Monitor().Text(), "abcdef\r\nx\r\ny\r\nz");
   EXPECT_EQ(ui.changes, 2);
+}
+
+// Control characters show by name; a double-byte character whose trail byte looks like a
+// printable ASCII character ("ソ" is 83 5C) stays whole.
+TEST(PrtInfo, ControlCharactersShowByName) {
+  test::TestEnv env;
+  PrtInfo(std::string("a\0\0b\x1a\x7f\tc\x83\x5c\x1b[", 12));
+  EXPECT_EQ(Monitor().Text(), "a<NUL><NUL>b<SUB><DEL>\tc\x83\x5c<ESC>[");
+}
+
+// What the program sent stands on a line of its own, marked, even after a prompt that came
+// without a line end; the disconnect line's NULs and a TNC command's Ctrl-C are visible.
+TEST(PrtInfo, SentLinesAreMarked) {
+  test::TestEnv env;
+  PrtInfo("(1) JA1BBS BBS>");
+  PrtSent("L 1 21\r");
+  PrtSent(std::string("\0\0\0\0\r", 5));
+  PrtSent(
+      "\x03\x03\x03"
+      "ECHO OFF\r");
+  PrtInfo("Line 1\r\n");
+  EXPECT_EQ(Monitor().Text(),
+            "(1) JA1BBS BBS>\r\n"
+            "SEND> L 1 21\r\n"
+            "SEND> <NUL><NUL><NUL><NUL>\r\n"
+            "SEND> <ETX><ETX><ETX>ECHO OFF\r\n"
+            "Line 1\r\n");
 }
 
 TEST(PrtInfo, LoneLeadByteWaitsForItsTrail) {

@@ -1,15 +1,15 @@
-#include "exchange/download_rules.h"
+#include "autopilot/download_rules.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "autopilot/list_columns.h"
-#include "compose/wildcard.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/wildcard.h"
 #include "store/store_text.h"
 
 namespace vxq {

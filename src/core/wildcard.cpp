@@ -1,6 +1,6 @@
-#include "compose/wildcard.h"
+#include "core/wildcard.h"
 
-#include "compose/text_utils.h"
+#include "core/text_utils.h"
 
 namespace vxq {
 

@@ -1,5 +1,5 @@
 // The download rules: their order, the reject that ends the search, mail to us, no rule file.
-#include "exchange/download_rules.h"
+#include "autopilot/download_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,6 @@ std::string Line(const std::string& to, const std::string& at, const std::string
 TEST(DownloadRules, RuleOrderAndEarlyAnswers) {
   TestEnv env;
   AppSettings().MyCall = "JA1ABC";
-  Columns() = ListColumns{};
   struct Case {
     const char* why;
     const char* rules;  // nullptr: no rule file
@@ -66,7 +65,6 @@ TEST(DownloadRules, RuleOrderAndEarlyAnswers) {
 TEST(DownloadRules, OnlyTheFirstHundredRulesCount) {
   TestEnv env;
   AppSettings().MyCall = "JA1ABC";
-  Columns() = ListColumns{};
   std::string rules;
   for (int i = 0; i < 100; ++i) rules += "@,QST,*,*,*\r\n";
   env.Write(kDownloadRuleFile, rules + "@,ALL,*,*,*\r\n");

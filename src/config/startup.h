@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/win_pos.h"
+#include "config/win_pos.h"
 
 namespace vxq {
 

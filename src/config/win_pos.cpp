@@ -1,4 +1,4 @@
-#include "core/win_pos.h"
+#include "config/win_pos.h"
 
 #include "config/profile.h"
 #include "core/log.h"

@@ -4,12 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "store/message_entry.h"
-
 namespace vxq {
 
-// Splits an index line into its twelve fields; the title is all after the eleventh TAB.
-void MessageCut(const std::string& line, MessageEntry& entry);
 // Every blank removed; ends at the first NUL.
 std::string SpaceCut(std::string_view text);
 // The text before the first NUL.

@@ -7,7 +7,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/sjis.h"
-#include "store/store_text.h"
+#include "core/text_utils.h"
 
 namespace vxq {
 
@@ -76,7 +76,7 @@ namespace {
 ListMenuEdit Checked(const ListMenuEntry& e, ListMenuEntry& out) {
   if (e.label.empty() || e.to.empty() || e.atBbs.empty() || e.call.empty())
     return ListMenuEdit::Incomplete;
-  out = {e.label, UpperAscii(e.to), UpperAscii(e.atBbs), UpperAscii(e.call)};
+  out = {e.label, SjisUpper(e.to), SjisUpper(e.atBbs), SjisUpper(e.call)};
   return ListMenuEdit::Done;
 }
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "compose/read_next.h"
+#include "autopilot/read_next.h"
 #include "core/indicators.h"
 #include "ui/common/dialog_parts.h"
 #include "ui/common/qt_text.h"

@@ -1,5 +1,5 @@
 // The reservation lists: the last lists newest first, the lines chosen, written whole.
-#include "compose/read_next.h"
+#include "autopilot/read_next.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "compose/read_next.h"
+#include "autopilot/read_next.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <ctime>
 
+#include "compose/ui/compose_windows.h"
 #include "config/profile.h"
 #include "config/settings.h"
 #include "config/startup.h"
@@ -126,7 +127,9 @@ void frmMain::ShowClock() {
 
 void frmMain::ShowCompanions(bool minimised) {
   // Hidden companions change state without being shown.
-  for (QWidget* w : {static_cast<QWidget*>(monitor_.get()), static_cast<QWidget*>(panel_)}) {
+  QList<QWidget*> windows = {monitor_.get(), panel_};
+  if (compose_) windows << compose_->Windows();
+  for (QWidget* w : windows) {
     if (!w) continue;
     const Qt::WindowStates s = w->windowState();
     w->setWindowState(minimised ? (s | Qt::WindowMinimized) : (s & ~Qt::WindowMinimized));
@@ -155,6 +158,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     return;
   }
   Trace("frmMain_Unload");
+  if (compose_) compose_->CloseAll();
   if (panel_) panel_->close();
   monitor_->close();
   WritePrivateProfileString("Window", "WindowState", std::to_string(AppState().MainWindowState),

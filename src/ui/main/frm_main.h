@@ -23,6 +23,7 @@ class QPushButton;
 
 namespace vxq::ui {
 
+class ComposeWindows;
 class MessageList;
 class QtUi;
 class frmMonitor;
@@ -44,6 +45,9 @@ class frmMain : public QMainWindow {
   // The companions the window minimises, restores and unloads with itself.
   void SetPanel(frmPanel* panel);
   frmMonitor* Monitor() const { return monitor_.get(); }
+  // The viewer and the editor: their commands become the window's; they are minimised,
+  // restored and unloaded with it.
+  void SetComposeWindows(ComposeWindows* compose);
 
   // Rebuilds lstMenu with a filter key: "!K", "K" (trash) or "H" (held). Loads the index first
   // when this run has not (splash, pause, load). The first line is selected.
@@ -173,6 +177,7 @@ class frmMain : public QMainWindow {
   std::map<std::string, QMenu*> menus_;
   std::unique_ptr<frmMonitor> monitor_;
   frmPanel* panel_ = nullptr;
+  ComposeWindows* compose_ = nullptr;
   int listMenuLabels_ = 0;      // list menu labels in cboList after its three fixed entries
   bool closeAfterRun_ = false;  // the window was closed during a run
   std::string listKey_ = "!K";  // the filter key of the last build

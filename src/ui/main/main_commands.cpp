@@ -2,9 +2,9 @@
 #include <QAction>
 #include <QFontDialog>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 
+#include "compose/ui/list_marks.h"
 #include "config/profile.h"
 #include "config/settings.h"
 #include "core/indicators.h"
@@ -19,6 +19,7 @@
 #include "store/list_builder.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
+#include "ui/common/external_program.h"
 #include "ui/common/fonts.h"
 #include "ui/common/qt_text.h"
 #include "ui/main/frm_main.h"
@@ -141,24 +142,7 @@ void frmMain::EnableStartCommand() {
   Allow(AppSettings().Mode == "FWD" ? "mnuComSR" : "mnuAutoPilot", true);
 }
 
-void frmMain::MarkSelected(bool deleted) {
-  Trace(deleted ? "DeleteMark" : "ReviveMark");
-  MouseWait();
-  for (int i = 0; i < lstMenu->count(); ++i) {
-    QListWidgetItem* item = lstMenu->item(i);
-    if (!item->isSelected()) continue;
-    const int e = EntryLookup(NumberValue(item->text().left(5).toStdString()));
-    if (e < 0) continue;
-    MessageEntry& entry = Table()[e];
-    if (deleted)
-      MarkDeleted(entry);
-    else
-      Revive(entry);
-    item->setText(ToQt(ListLine(entry)));
-  }
-  AppState().StoreChanged = true;
-  MouseNormal();
-}
+void frmMain::MarkSelected(bool deleted) { MarkListSelection(lstMenu, deleted); }
 
 void frmMain::EmptyTrash() {
   Trace("mnuReduce_Click");
@@ -217,10 +201,7 @@ void frmMain::MonitorSwitch() {
 
 void frmMain::EditSignature() {
   Trace("mnuSignaturSet_Click");
-  QStringList words = QProcess::splitCommand(ToQt(AppSettings().Editor));
-  const QString program = words.isEmpty() ? QString() : words.takeFirst();
-  words << ToQt(UserFile("SIGNATUR.TXT"));
-  if (program.isEmpty() || !QProcess::startDetached(program, words)) {
+  if (!StartExternal(AppSettings().Editor, UserFile("SIGNATUR.TXT"))) {
     Ui().MessageBox(Bilingual("エディタ [ ", "Can't start the editor [ ") + AppSettings().Editor +
                         Bilingual(" ] が起動できません。", " ]."),
                     BoxIcon::Exclamation, kBoxTitle);

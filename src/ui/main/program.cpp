@@ -1,6 +1,7 @@
 #include "ui/main/program.h"
 
 #include "autopilot/connect.h"
+#include "compose/ui/compose_windows.h"
 #include "config/settings.h"
 #include "config/startup.h"
 #include "core/log.h"
@@ -15,6 +16,7 @@
 #include "ui/common/window_place.h"
 #include "ui/main/engine_commands.h"
 #include "ui/main/frm_main.h"
+#include "ui/main/message_list.h"
 
 namespace vxq::ui {
 
@@ -59,6 +61,8 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   // Each minute the clock first, then the engine's jobs.
   QObject::connect(timers_.get(), &frmTimer::minuteTick, main_.get(), &frmMain::ShowClock);
   InstallEngineCommands(*main_, *timers_);
+  // Owned by the main window.
+  main_->SetComposeWindows(new ComposeWindows(main_->lstMenu, main_.get()));
   // The first use of the main window loads it; its first list loads the index.
   main_->Load();
   main_->ListBuild("!K");

@@ -152,7 +152,7 @@ bool AutoListCut(const std::string& line, MessageEntry& entry) {
   entry.AtBbs = std::string(f.atBbs);
   entry.From = std::string(f.from);
   entry.Title = std::string(f.title);
-  entry.Status = entry.To == AppSettings().MyCall ? "PF" : "AF";
+  entry.Status = entry.To == AppSettings().MyCall ? kReceivedMail : kReceivedToOthers;
   return true;
 }
 

@@ -227,15 +227,14 @@ std::optional<EditorDraft> ReEdit(long number) {
 
 bool IsOwnUnsent(long number) {
   const MessageEntry* entry = EntryOf(number);
-  return entry && entry->From == AppSettings().MyCall &&
-         (entry->Status.size() < 2 || entry->Status[1] != 'F');
+  return entry && entry->From == AppSettings().MyCall && !IsSent(entry->Status);
 }
 
 void PutOnHold(long number) {
   const int index = EntryLookup(number);
   if (index < 0) return;
   MessageEntry& entry = Table()[index];
-  entry.Status = !entry.Status.empty() && entry.Status[0] == 'B' ? "B$H" : "P H";
+  entry.Status = IsBulletin(entry.Status) ? kHeldBulletin : kHeldMail;
   AppState().StoreChanged = true;
 }
 

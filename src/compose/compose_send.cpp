@@ -74,7 +74,7 @@ SendResult ComposeSend(const EditorContent& c, bool hold) {
   const size_t at = cut.find('@');
   const std::string to = cut.substr(0, at);
   const std::string atBbs = at == std::string::npos ? std::string() : cut.substr(at + 1);
-  std::string code = type == "B" ? "B$" : "P ";
+  std::string code = type == "B" ? kOwnBulletin : kOwnMail;
   if (hold) code += 'H';
 
   std::string body = c.text;

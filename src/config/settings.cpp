@@ -180,7 +180,7 @@ void LoadSettings(bool /*showDialog*/) {
   s.Schedule = BuildSchedule(s.StartHour, s.EndHour, s.Minutes);
   AppState().LanguageEnglish = s.Language == 1 ? 1 : 0;
   AppSettings() = std::move(s);
-  if (AppSettings().Mode == "DJLMB" && DjlConfigReader()) DjlConfigReader()();
+  if (DjlMode() && DjlConfigReader()) DjlConfigReader()();
 }
 
 std::function<void()>& DjlConfigReader() {

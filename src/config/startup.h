@@ -39,8 +39,9 @@ struct ProgramEndHooks {
 // The hooks the store installs (compaction and rebuild); the main window adds its geometry.
 ProgramEndHooks& DefaultProgramEndHooks();
 
-// Steps 1 to 3 of the program end: log size check, compaction and the rebuild question,
-// the main window's geometry. The caller then ends the program.
+// The program end, in this order: the size check of "LOG.TXT", the compaction and the
+// question of the history rebuild when the store changed, the main window's geometry. The
+// caller then ends the program.
 void ProgramEnd(const ProgramEndHooks& hooks);
 
 inline constexpr long kLogSizeLimit = 1000000;

@@ -66,6 +66,13 @@ struct Settings {
 
 Settings& AppSettings();
 
+// The operating modes (`Config` `Mode`).
+inline constexpr const char* kModeForward = "FWD";     // a forwarding partner of the home BBS
+inline constexpr const char* kModeAutoPilot = "AUTO";  // AutoPilot runs
+inline constexpr const char* kModeDjl = "DJLMB";       // the DJL mailbox on this machine
+inline bool ForwardMode() { return AppSettings().Mode == kModeForward; }
+inline bool DjlMode() { return AppSettings().Mode == kModeDjl; }
+
 // The path of a user file: the user-file directory joined with the name, found without
 // regard to letter case.
 std::string UserFile(const std::string& name);

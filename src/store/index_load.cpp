@@ -155,7 +155,7 @@ void FileCSVLoad(bool showProgress) {
 }
 
 void IndexLoad(bool showProgress) {
-  if (AppSettings().Mode == "DJLMB") {
+  if (DjlMode()) {
     Table().Clear();
     if (DjlHooks().loadMailbox) DjlHooks().loadMailbox(showProgress);
     AppState().IndexLoaded = true;

@@ -29,8 +29,7 @@ int EntryLookup(long number) {
 }
 
 std::string MessageFilePath(const std::string& number) {
-  if (AppSettings().Mode == "DJLMB" && DjlHooks().messagePath)
-    return DjlHooks().messagePath(number);
+  if (DjlMode() && DjlHooks().messagePath) return DjlHooks().messagePath(number);
   return FindNoCase(AppSettings().MsgDir, number);
 }
 

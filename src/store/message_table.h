@@ -50,7 +50,4 @@ int EntryLookup(long number);
 // the number, found without regard to letter case; mode "DJLMB": the mailbox exchange's rule.
 std::string MessageFilePath(const std::string& number);
 
-// The third character of a status code ("" when the code is shorter).
-inline char StatusMark(const std::string& status) { return status.size() >= 3 ? status[2] : 0; }
-
 }  // namespace vxq

@@ -8,7 +8,7 @@ namespace vxq {
 
 namespace {
 
-bool Sent(const MessageEntry& e) { return e.Status.size() > 1 && e.Status[1] == 'F'; }
+bool Sent(const MessageEntry& e) { return IsSent(e.Status); }
 
 }  // namespace
 

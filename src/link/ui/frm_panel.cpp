@@ -139,8 +139,8 @@ void frmPanel::Abort() {
   Trace("cmdComStop_Click");
   emit enableStartCommand();
   ComStatusOff();
-  if (link_.Disconnect) link_.Disconnect();
-  if (link_.ComClose) link_.ComClose();
+  if (link_.disconnect) link_.disconnect();
+  if (link_.comClose) link_.comClose();
   // The forced stop, even when no port was open: every wait in progress ends at its next
   // check.
   AppState().ComActive = false;

@@ -74,6 +74,8 @@ void frmMain::SetPanel(frmPanel* panel) {
 
 void frmMain::Load() {
   Trace("frmMain_Load");
+  // Read under the spelling the stored files have always been read with; keys match without
+  // regard to letter case, so it finds the "WindowState" that the program end writes.
   const int state = GetPrivateProfileInt("Window", "WIndowState", 0, AppState().SettingsPath);
   if (state == 1)
     setWindowState(Qt::WindowMinimized);

@@ -75,12 +75,13 @@ QString Caption(const MenuText& t) {
 }
 
 QString PendingTip(Owner owner) {
-  struct Part {
+  // What each owner's entries wait for, named in their tooltip.
+  struct PendingFeature {
     Owner owner;
     const char* japanese;
     const char* english;
   };
-  static constexpr Part kParts[] = {
+  static constexpr PendingFeature kPendingFeatures[] = {
       {Owner::Viewer, "テキストビュアー", "the text viewer"},
       {Owner::Editor, "テキストエディタ", "the text editor"},
       {Owner::Terminal, "ターミナル", "the terminal window"},
@@ -91,7 +92,7 @@ QString PendingTip(Owner owner) {
   };
   if (owner == Owner::None)
     return ToQt(Bilingual("この項目には機能がありません", "This entry has no action"));
-  for (const Part& p : kParts) {
+  for (const PendingFeature& p : kPendingFeatures) {
     if (p.owner != owner) continue;
     return AppState().LanguageEnglish == 1
                ? QString("Not available in this version yet: it comes with %1.").arg(p.english)

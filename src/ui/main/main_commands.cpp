@@ -108,13 +108,13 @@ void frmMain::Run(const std::string& name) {
 
 void frmMain::SetModeCommands() {
   const std::string& mode = AppSettings().Mode;
-  const bool fwd = mode == "FWD";
-  const bool autoPilot = mode == "AUTO";
-  if (!fwd && !autoPilot && mode != "DJLMB") return;  // other modes keep every entry
+  const bool fwd = mode == kModeForward;
+  const bool autoPilot = mode == kModeAutoPilot;
+  if (!fwd && !autoPilot && mode != kModeDjl) return;  // other modes keep every entry
   Allow("mnuComSR", fwd);
   Allow("mnuAutoPilot", autoPilot);
   Allow("mnuAutoPilotConfig", autoPilot);
-  if (mode == "DJLMB") {
+  if (mode == kModeDjl) {
     Allow("mnuReWrite", false);
     Allow("mnuServerSet", false);
   }
@@ -138,9 +138,7 @@ void frmMain::RunStart(const std::string& name, const std::function<void()>& sta
   if (closeAfterRun_) close();
 }
 
-void frmMain::EnableStartCommand() {
-  Allow(AppSettings().Mode == "FWD" ? "mnuComSR" : "mnuAutoPilot", true);
-}
+void frmMain::EnableStartCommand() { Allow(ForwardMode() ? "mnuComSR" : "mnuAutoPilot", true); }
 
 void frmMain::MarkSelected(bool deleted) { MarkListSelection(lstMenu, deleted); }
 

@@ -198,7 +198,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMain::Scan() {
   Trace("cmdScan_Click");
-  if (AppSettings().Mode == "DJLMB" && DjlHooks().loadMailbox) DjlHooks().loadMailbox(false);
+  if (DjlMode() && DjlHooks().loadMailbox) DjlHooks().loadMailbox(false);
   ListBuild("!K");
 }
 

@@ -170,7 +170,7 @@ void frmMain::LineSelected() {
   if (i < 0) return;
   const std::string& status = Table()[i].Status;
   // A personal mail cannot be followed up by a bulletin.
-  Allow("mnuReplyBulletin", status.empty() || status[0] != 'P');
+  Allow("mnuReplyBulletin", !IsMail(status));
 }
 
 }  // namespace vxq::ui

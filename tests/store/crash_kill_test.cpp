@@ -65,9 +65,10 @@ class CrashKillTest : public StoreTest {
       if (op == kReceive) {
         const std::string title = "rx-" + std::to_string(seed) + "-" + std::to_string(i);
         env.Write("READ.TXT", std::string(200 + rng() % 3000, 'r') + "\r\n");
-        if (FileWrite2(env.Path("READ.TXT"), "BF", "ALL", "JPN", "JA2ABC", title, "", "***",
-                       false) == 0)
-          say("S " + std::to_string(LastStoredNumber()) + " " + title + "\n");
+        StoreResult result;
+        if (FileWrite2(env.Path("READ.TXT"), "BF", "ALL", "JPN", "JA2ABC", title, "", "***", false,
+                       &result) == 0)
+          say("S " + std::to_string(result.number) + " " + title + "\n");
       } else if (op == kDelete) {
         for (MessageEntry& e : Table().Entries())
           if (!e.Blank() && e.Title.rfind("rx-", 0) == 0 && !IsDeleted(e.Status) &&
@@ -186,7 +187,8 @@ TEST_F(CrashKillTest, NothingIsLostOrStoredTwice) {
     for (const auto& [number, title] : after) ++count[title];
     for (const std::string& t : SpoolTitles()) ++count[t];
     for (const auto& [title, n] : count) EXPECT_EQ(n, 1) << k << ": " << title;
-    for (const std::string& t : spooled) EXPECT_EQ(count[t], 1) << k << ": " << t << " lost or stored twice";
+    for (const std::string& t : spooled)
+      EXPECT_EQ(count[t], 1) << k << ": " << t << " lost or stored twice";
     for (const auto& f : fs::directory_iterator(env.Path("msg"))) {
       const std::string name = f.path().filename().string();
       EXPECT_TRUE(TemporaryOf(name).empty()) << k << ": left over " << name;

@@ -48,6 +48,22 @@ TEST_F(ReadTest, LastLineFirstAndTheFailedRestWrittenBack) {
   ExpectPeerDone();
 }
 
+TEST_F(ReadTest, NulBytesInATextAreNoTimeOut) {
+  // Four NULs in a row are the time-out mark's bytes: read as text they must not end the read,
+  // or every later run fails at the same message.
+  f.env.Write("READNEXT.TXT", Reserved({l10, l20}));
+  PeerScript reads{Expect("R 20"), Send("Subject     : twenty"),
+                   SendRaw(std::string("a\0\0\0\0b\r\n", 8)), Send("end"), Send(kPrompt)};
+  Append(reads, Read(10, "ten"));
+  f.PeerOnPty(Run(reads));
+  EXPECT_TRUE(Auto()) << f.env.Read("LOG.TXT");
+  ASSERT_EQ(Table().Count(), 3);
+  EXPECT_EQ(f.env.Read(Table()[1].Number).find(std::string(1, '\0')), std::string::npos);
+  EXPECT_NE(f.env.Read(Table()[1].Number).find("ab\r\nend\r\n"), std::string::npos);
+  EXPECT_FALSE(f.env.Exists("READNEXT.TXT"));
+  ExpectPeerDone();
+}
+
 TEST_F(ReadTest, MailToUsIsKilledUnlessMailKillIsOff) {
   for (const char* kill : {"YES", "NO"}) {
     SCOPED_TRACE(kill);

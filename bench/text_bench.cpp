@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "compose/text_utils.h"
-#include "compose/wildcard.h"
+#include "core/text_utils.h"
+#include "core/wildcard.h"
+#include "store/index_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "autopilot/auto_common.h"
 #include "autopilot/auto_run.h"
-#include "compose/wildcard.h"
+#include "core/wildcard.h"
 #include "fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

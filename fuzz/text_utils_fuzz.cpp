@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "compose/monitor.h"
-#include "compose/text_utils.h"
+#include "core/monitor.h"
+#include "core/text_utils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vxq;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "compose/wildcard.h"
+#include "core/wildcard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first byte says where the pattern ends and the text begins.

@@ -32,6 +32,13 @@ for page in vxq vxqnews; do
   [[ -z $warnings ]] || fail "man page $page: $warnings"
 done
 
+# Every picture and page the manual links to is installed with it.
+for page in "$root"/share/doc/vxqnews/manual/*/index.html; do
+  while read -r link; do
+    [[ -f $(dirname "$page")/$link ]] || fail "the manual page $page links to $link, which is not installed"
+  done < <(grep -oE '(src|href)="[^"#:]+"' "$page" | sed -E 's/^(src|href)="//; s/"$//')
+done
+
 # Every verb vxq knows has its entry in the man page.
 man_text=$(zcat "$root/share/man/man1/vxq.1.gz")
 while read -r verb; do

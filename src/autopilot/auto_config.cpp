@@ -1,11 +1,11 @@
 #include "autopilot/auto_config.h"
 
 #include "autopilot/auto_common.h"
-#include "compose/text_utils.h"
 #include "config/profile.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/state.h"
+#include "core/text_utils.h"
 #include "store/store_text.h"
 
 namespace vxq {
@@ -71,18 +71,22 @@ int ListCommandFor(const AutoConfig& config) {
   return config.listCommand == 0 ? 0 : 1;
 }
 
-bool SaveAutoConfig(const AutoConfig& c) {
-  Trace("cmdAutoSetOK_Click");
+bool SaveAutoColumns(const AutoConfig& c) {
   bool ok = Write("RBBS", c.rbbs);
   ok = Write("ToFieldColum", c.toColumn) && ok;
   ok = Write("AtbbsColum", c.atBbsColumn) && ok;
   ok = Write("CallColum", c.fromColumn) && ok;
   ok = Write("TitleColum", c.titleColumn) && ok;
+  return Write("ListCommand", std::to_string(ListCommandFor(c))) && ok;
+}
+
+bool SaveAutoConfig(const AutoConfig& c) {
+  Trace("cmdAutoSetOK_Click");
+  bool ok = SaveAutoColumns(c);
   ok = Write("ListNum", UpperAscii(c.listNum)) && ok;
   ok = Write("ListCount", UpperAscii(c.listCount)) && ok;
   ok = Write("TitlePrompt", c.titlePrompt) && ok;
   ok = Write("ReadCommand", c.readCommand) && ok;
-  ok = Write("ListCommand", std::to_string(ListCommandFor(c))) && ok;
   AppSettings().TitlePrompt = c.titlePrompt;
   AppSettings().ReadCommand = c.readCommand;
   return ok;

@@ -49,6 +49,8 @@ void ApplyAutoPreset(AutoConfig& config, const std::string& kind);
 // The `ListCommand` that OK writes: a kind with a fixed form writes it, any other kind the
 // option chosen.
 int ListCommandFor(const AutoConfig& config);
+// The kind, its columns and the list command form only (`vxq autopilot-preset`).
+bool SaveAutoColumns(const AutoConfig& config);
 // OK: every key of the dialog written, the program's title prompt and read command set at
 // once. False when the settings file could not be written.
 bool SaveAutoConfig(const AutoConfig& config);

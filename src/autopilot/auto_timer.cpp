@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "autopilot/connect.h"
-#include "compose/indicators.h"
 #include "config/settings.h"
+#include "core/indicators.h"
 #include "core/log.h"
 #include "core/services.h"
 #include "link/serial_link.h"

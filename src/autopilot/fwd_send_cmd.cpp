@@ -13,14 +13,13 @@ std::string SendCommandText(const MessageEntry& entry, bool withSender) {
   cmd += " " + entry.To;
   if (!entry.AtBbs.empty()) cmd += " @ " + entry.AtBbs;
   if (withSender) cmd += " < " + entry.From;
-  if (entry.Status.size() >= 2 && entry.Status[1] == '$') cmd += " $" + entry.Bid;
+  if (HasBid(entry.Status)) cmd += " $" + entry.Bid;
   return cmd;
 }
 
 bool IsOutgoing(const MessageEntry& e) {
   if (e.Blank() || e.Status.size() < 2) return false;
-  const char second = e.Status[1], third = StatusMark(e.Status);
-  return second != 'F' && second != 'K' && third != 'K' && third != 'H';
+  return !IsSent(e.Status) && e.Status[1] != 'K' && !IsDeleted(e.Status) && !IsHeld(e.Status);
 }
 
 std::vector<std::string> UploadLines(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include "autopilot/auto_common.h"
 #include "autopilot/bbs_answers.h"
+#include "autopilot/download_rules.h"
 #include "autopilot/list_columns.h"
 #include "config/profile.h"
 #include "config/settings.h"
@@ -13,17 +14,11 @@
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "exchange/download_rules.h"
 #include "link/serial_link.h"
 
 namespace vxq {
 
 namespace {
-
-// The last list command sent, named in the log when the BBS refuses it, and the size of its
-// range, which bounds how many lines a list may have.
-std::string sentCommand;
-long sentRangeSize = 0;
 
 // A message number no BBS reaches: a line that carries one is garbled, and taken as the
 // newest message it would make every later run ask for a range that holds nothing.
@@ -32,7 +27,7 @@ constexpr long kMaxMessageNumber = 99999999;
 // A list with far more lines than its range asked for does not end by itself (a BBS that
 // repeats its list, a line that keeps sending): it is broken off at this many lines.
 constexpr long kOpenRangeLines = 5000;
-long MaxListLines() { return 2 * std::max(sentRangeSize, 1L) + 10; }
+long MaxListLines(const Line& link) { return 2 * std::max(link.listRangeSize, 1L) + 10; }
 
 // Whether a numbered line carries a number no BBS can hold; such a line is logged, then
 // left out of the list.
@@ -54,11 +49,11 @@ bool SendListCommand(Line& link, const std::string& from, const std::string& to,
   RunInfo("オートパイロット リストコマンド送信");
   RunLog("リストコマンド送信");
   const std::string command = "L " + from + (form == 0 ? " " : "-") + to;
-  sentCommand = command;
+  link.listCommand = command;
   // An open range ("L 101-", a resume line without its end) has no size to go by.
-  sentRangeSize = LeadingNumber(to) >= LeadingNumber(from)
-                      ? LeadingNumber(to) - LeadingNumber(from) + 1
-                      : kOpenRangeLines;
+  link.listRangeSize = LeadingNumber(to) >= LeadingNumber(from)
+                           ? LeadingNumber(to) - LeadingNumber(from) + 1
+                           : kOpenRangeLines;
   if (HasTimeOutMark(link.SendStr(command, 0, true))) {
     RunLog("リストコマンド送信失敗");
     DropRun(link);
@@ -81,15 +76,15 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
   while (LeadingNumber(r) == 0 || AbsurdNumber(r)) {
     if (IsBbsError(r)) {
       // Not an empty list: the list command itself was refused (its form, say).
-      RunLog("リストコマンド拒否 ", sentCommand + " " + Quoted(r));
+      RunLog("リストコマンド拒否 ", link.listCommand + " " + Quoted(r));
       RunInfo("オートパイロット リストコマンド拒否");
       RecordRunFailure(Bilingual("リスト受信", "receiving the list"),
                        Bilingual("ＢＢＳがリストコマンド ", "the BBS refused the list command ") +
-                           sentCommand + Bilingual(" を拒否しました", ""));
+                           link.listCommand + Bilingual(" を拒否しました", ""));
       DropRun(link);
       return false;
     }
-    if (IsPrompt(link, r)) {
+    if (AtPrompt(link, r)) {
       Ui().SetPanelText(Panel::Rcv, "");
       return true;
     }
@@ -112,15 +107,16 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
     return false;
   };
   long lines = 0;
-  while (!IsPrompt(link, r)) {
+  // A prompt quoted in a list line's title is followed at once by more of the list.
+  while (!AtPrompt(link, r)) {
     if (HasTimeOutMark(r)) {
       RunLog("リスト受信待機中に回線断3", Quoted(r));
       RecordRunFailure(Bilingual("リスト受信", "receiving the list"),
                        Bilingual("回線が切れました", "the line was lost"));
       return brokenOff();
     }
-    if (++lines > MaxListLines()) {
-      RunLog("リスト行数超過 ", sentCommand + " " + std::to_string(lines - 1));
+    if (++lines > MaxListLines(link)) {
+      RunLog("リスト行数超過 ", link.listCommand + " " + std::to_string(lines - 1));
       RunInfo("オートパイロット リスト行数超過");
       RecordRunFailure(Bilingual("リスト受信", "receiving the list"),
                        Bilingual("リストが ", "the list went on past ") +
@@ -157,7 +153,7 @@ bool AutoListCut(const std::string& line, MessageEntry& entry) {
   entry.AtBbs = std::string(f.atBbs);
   entry.From = std::string(f.from);
   entry.Title = std::string(f.title);
-  entry.Status = entry.To == AppSettings().MyCall ? "PF" : "AF";
+  entry.Status = entry.To == AppSettings().MyCall ? kReceivedMail : kReceivedToOthers;
   return true;
 }
 

@@ -1,4 +1,5 @@
 // vxq autopilot: one AutoPilot run without a window, for cron or a systemd timer.
+#include "autopilot/auto_config.h"
 #include "autopilot/auto_start.h"
 #include "autopilot/auto_timer.h"
 #include "cli/verbs.h"
@@ -29,8 +30,37 @@ int AutopilotVerb(Invocation& inv) {
   return status;
 }
 
+// The list columns and list command form of a kind of BBS, as the AutoPilot settings dialog
+// writes them when the kind is chosen and OK pressed; the list range and the rest stay.
+int PresetVerb(Invocation& inv) {
+  std::string kind;
+  for (const std::string& word : inv.args) kind += (kind.empty() ? "" : " ") + word;
+  if (!FindAutoPreset(kind)) {
+    std::string kinds;
+    for (const AutoPreset& p : AutoPresets())
+      if (FindAutoPreset(p.kind)) kinds += std::string(kinds.empty() ? "" : ", ") + p.kind;
+    PrintError("usage: vxq [--settings FILE] autopilot-preset KIND (one of " + kinds + ")");
+    return 2;
+  }
+  StartEngine(inv);
+  AutoConfig config = LoadAutoConfig();
+  config.rbbs = kind;
+  ApplyAutoPreset(config, kind);
+  if (!SaveAutoColumns(config)) {
+    PrintError("cannot write " + AppState().SettingsPath);
+    return 1;
+  }
+  Print("RBBS=" + kind + " ToFieldColum=" + config.toColumn + " AtbbsColum=" + config.atBbsColumn +
+        " CallColum=" + config.fromColumn + " TitleColum=" + config.titleColumn +
+        " ListCommand=" + std::to_string(ListCommandFor(config)));
+  return 0;
+}
+
 Verb autopilot("autopilot", "autopilot            one AutoPilot run (exit 0 after a normal end)",
                AutopilotVerb);
+Verb preset("autopilot-preset",
+            "autopilot-preset KIND  the list columns of a kind of BBS (FBB 7, FBB, RLI/DJL, ...)",
+            PresetVerb);
 
 }  // namespace
 

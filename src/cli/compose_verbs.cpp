@@ -148,7 +148,7 @@ int ReplyVerb(Invocation& inv) {
     PrintError(ToSjis("メッセージはありません") + " (" + o.rest[0] + ")");
     return 1;
   }
-  if (o.Has("--board") && !Table()[index].Status.empty() && Table()[index].Status[0] == 'P') {
+  if (o.Has("--board") && IsMail(Table()[index].Status)) {
     PrintError("vxq reply: message " + o.rest[0] + " is personal mail: answer it with --mail");
     return 1;
   }

@@ -39,7 +39,7 @@ int ForwardVerb(Invocation& inv) {
   StartEngine(inv);
   // The main window offers forwarding only on the local store; in mode "DJLMB" the table
   // holds the DJL mailbox.
-  if (AppSettings().Mode == "DJLMB") {
+  if (DjlMode()) {
     PrintError("vxq forward: not in mode DJLMB");
     return 2;
   }

@@ -8,10 +8,10 @@
 
 #include "cli/terminal_ui.h"
 #include "cli/verbs.h"
+#include "config/startup.h"
 #include "core/log.h"
 #include "core/services.h"
 #include "core/sjis.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "exchange/exchange_hooks.h"
 #include "store/index_load.h"

@@ -212,7 +212,7 @@ int PostVerb(Invocation& inv) {
       o.rest.size() > 1)
     return Usage(kPostUsage);
   Open(inv, o, Access::Write);
-  std::string code = o.Has("--bulletin") ? "B$" : "P ";
+  std::string code = o.Has("--bulletin") ? kOwnBulletin : kOwnMail;
   if (o.Has("--hold")) code += 'H';
   const TextSource text(o.rest);
   if (FileWrite(text.Path(), code, o.Value("--to"), o.Value("--at"), o.Value("--title"), "*",

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/verbs.h"
-#include "compose/monitor.h"
+#include "core/monitor.h"
 #include "core/sjis.h"
 
 namespace vxq::cli {

@@ -1,12 +1,12 @@
 #include "compose/compose_flow.h"
 
-#include "compose/indicators.h"
-#include "compose/text_utils.h"
 #include "config/settings.h"
+#include "core/indicators.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "core/text_utils.h"
 #include "store/history_files.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
@@ -227,15 +227,14 @@ std::optional<EditorDraft> ReEdit(long number) {
 
 bool IsOwnUnsent(long number) {
   const MessageEntry* entry = EntryOf(number);
-  return entry && entry->From == AppSettings().MyCall &&
-         (entry->Status.size() < 2 || entry->Status[1] != 'F');
+  return entry && entry->From == AppSettings().MyCall && !IsSent(entry->Status);
 }
 
 void PutOnHold(long number) {
   const int index = EntryLookup(number);
   if (index < 0) return;
   MessageEntry& entry = Table()[index];
-  entry.Status = !entry.Status.empty() && entry.Status[0] == 'B' ? "B$H" : "P H";
+  entry.Status = IsBulletin(entry.Status) ? kHeldBulletin : kHeldMail;
   AppState().StoreChanged = true;
 }
 

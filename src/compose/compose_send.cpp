@@ -2,14 +2,16 @@
 
 #include <unistd.h>
 
-#include "compose/indicators.h"
-#include "compose/text_utils.h"
+#include <cstdio>
+
 #include "config/settings.h"
+#include "core/indicators.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "core/text_utils.h"
 #include "store/age_delete.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
@@ -24,7 +26,33 @@ void Refuse(const char* japanese, const char* english) {
                   Bilingual("書き込み", "Write"));
 }
 
+// A code point as "U+1F600".
+std::string CodePoint(const std::string& utf8) {
+  const auto b = [&utf8](size_t i) { return static_cast<unsigned char>(utf8[i]); };
+  unsigned long cp = b(0);
+  if (utf8.size() == 2) cp = ((cp & 0x1F) << 6) | (b(1) & 0x3F);
+  if (utf8.size() == 3) cp = ((cp & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+  if (utf8.size() == 4)
+    cp = ((cp & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04lX", cp);
+  return text;
+}
+
 }  // namespace
+
+std::string RefuseNonSjis(const std::string& utf8, const char* whereJapanese,
+                          const char* whereEnglish) {
+  const std::string bad = FirstNonSjis(utf8);
+  if (bad.empty()) return bad;
+  const std::string where = Bilingual(whereJapanese, whereEnglish);
+  Ui().MessageBox(Bilingual("", "The character ") + CodePoint(bad) + " " +
+                      Bilingual("の文字（", "in ") + where +
+                      Bilingual("）はシフトJISで保存できません。別の文字に置き換えてください。",
+                                " cannot be stored in Shift-JIS (CP932). Please replace it."),
+                  BoxIcon::Exclamation, Bilingual("書き込み", "Write"));
+  return bad;
+}
 
 SendResult ComposeSend(const EditorContent& c, bool hold) {
   Trace(hold ? "mnuReserve_Click" : "mnuEditExit_Click");
@@ -46,13 +74,18 @@ SendResult ComposeSend(const EditorContent& c, bool hold) {
   const size_t at = cut.find('@');
   const std::string to = cut.substr(0, at);
   const std::string atBbs = at == std::string::npos ? std::string() : cut.substr(at + 1);
-  std::string code = type == "B" ? "B$" : "P ";
+  std::string code = type == "B" ? kOwnBulletin : kOwnMail;
   if (hold) code += 'H';
 
   std::string body = c.text;
   if (haveWorkFile) {
     std::string work;
     ReadFile(c.workFile, work);
+    if (IsUtf8(work)) {
+      if (!RefuseNonSjis(work, "外部エディタの文書", "the text of the outside editor").empty())
+        return SendResult::NotSjis;
+      work = ToSjis(work);
+    }
     for (const std::string& line : SplitLines(work)) body += line + "\r\n";
   }
   const std::string sendFile = UserFile("SEND.TXT");

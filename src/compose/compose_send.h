@@ -11,10 +11,18 @@ struct EditorContent {
   std::string atBbs;
   std::string title;
   std::string text;
-  std::string workFile;  // the editor's work file (full path); it may not exist
+  // The editor's work file (full path); it may not exist. Outside editors on this host write
+  // UTF-8: a work file in UTF-8 is taken over as Shift-JIS, one in Shift-JIS as it is.
+  std::string workFile;
 };
 
-enum class SendResult { Stored, NoAddress, NoText, StoreFailed };
+enum class SendResult { Stored, NoAddress, NoText, NotSjis, StoreFailed };
+
+// Refuses text (UTF-8) with a character that Shift-JIS (CP932) cannot hold: tells the user
+// which character and where (`whereJapanese`, `whereEnglish`: the field), and returns that
+// character (UTF-8); empty when the text converts.
+std::string RefuseNonSjis(const std::string& utf8, const char* whereJapanese,
+                          const char* whereEnglish);
 
 // Stores the message as the compose type says (Send: "B$" or "P "; Hold: "B$H" or "P H"),
 // through "SEND.TXT" and the work file, with the signature unless it was re-edited. A

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "compose/text_utils.h"
 #include "core/paths.h"
+#include "core/text_utils.h"
 
 namespace fs = std::filesystem;
 

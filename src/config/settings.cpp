@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "compose/text_utils.h"
 #include "config/profile.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "exchange/djl_mailbox.h"
+#include "core/text_utils.h"
 
 namespace vxq {
 
@@ -138,11 +137,6 @@ int HourOfDay(const std::string& text) { return ((ProfileIntValue(text) % 24) + 
 
 }  // namespace
 
-Settings& AppSettings() {
-  static Settings settings;
-  return settings;
-}
-
 Settings DefaultSettings() {
   const std::string& dir = AppState().ProgramDir;
   const std::string font = ToSjis("標準明朝");
@@ -186,7 +180,12 @@ void LoadSettings(bool /*showDialog*/) {
   s.Schedule = BuildSchedule(s.StartHour, s.EndHour, s.Minutes);
   AppState().LanguageEnglish = s.Language == 1 ? 1 : 0;
   AppSettings() = std::move(s);
-  if (AppSettings().Mode == "DJLMB") ReadDjlConfig();
+  if (DjlMode() && DjlConfigReader()) DjlConfigReader()();
+}
+
+std::function<void()>& DjlConfigReader() {
+  static std::function<void()> reader;
+  return reader;
 }
 
 std::vector<SettingItem> SettingItems() {
@@ -195,10 +194,6 @@ std::vector<SettingItem> SettingItems() {
   for (const KeyDef& k : Keys())
     items.push_back({k.section, k.key, k.number ? std::to_string(s.*k.number) : s.*k.text});
   return items;
-}
-
-std::string UserFile(const std::string& name) {
-  return FindNoCase(AppSettings().UserDirPrefix, name);
 }
 
 // Hand-edited hours outside 0 to 23 count modulo 24, so the walk from the first hour to the

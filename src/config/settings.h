@@ -1,69 +1,14 @@
-// The settings record: every key the loader reads, plus the derived fields.
+// Loading the settings file into the settings record (core/settings_record.h), and what the
+// setup dialog and `vxq settings` show of it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/settings_record.h"
+
 namespace vxq {
-
-struct Settings {
-  // [Config]
-  std::string MyCall = "NOCALL";
-  std::string HomeRBBS;
-  std::string MyName;
-  std::string Link = "RS232C";
-  std::string Baud = "9600";
-  int Port = 1;
-  std::string Device;  // a device path or "tcp:HOST:PORT"; empty: the port number decides
-  std::string MsgDir;
-  std::string UserDir;
-  std::string Editor;
-  std::string Mode = "FWD";
-  std::string TimeZone = "+0900";
-  int RcvTimeOut = 3;
-  int SendTimeOut = 1;
-  std::string SendDelayText = "0";
-  int XFlow = 0;
-  int Language = 0;
-  std::string MonitorText = "ON";
-  // [Font]
-  std::string TextViewFontName;
-  std::string TextViewFontSizeText = "12";
-  std::string ListMenuFontName;
-  std::string ListMenuFontSizeText = "12";
-  // [Timer]
-  std::string TimerEnable = "OFF";
-  std::string StartHour = "00";
-  std::string EndHour = "23";
-  std::string Minutes = "00";
-  int TimerMode = 0;
-  int IntervalMinutes = 60;
-  // [Server]
-  std::string ServerEnable = "OFF";
-  // [Option]
-  std::string djldir;
-  std::string djlspool;
-  std::string spooldir;
-  int spoolup = -1;
-  std::string HTMLEditor;
-  std::string WEBBrowser;
-  // [AutoPilot] keys the loader reads
-  std::string TitlePrompt;
-  int TimeLimit = -1;
-  std::string ReadCommand = "R";
-
-  // Derived fields.
-  std::string UserDirPrefix;  // the user-file directory (files are joined onto it)
-  bool MonitorOn = true;
-  int SendDelay = 0;
-  int TextViewFontSize = 12;
-  int ListMenuFontSize = 12;
-  std::vector<std::string> Schedule;  // "hh:mm" entries, then the end marker "-1"
-  bool DeveloperFlag = false;
-  bool DjlSubdirectory = false;
-};
-
-Settings& AppSettings();
 
 // The record as it is when the file has none of the keys: the host defaults filled in (paths
 // under the program directory, the editor from $VISUAL or $EDITOR, the font names).
@@ -79,12 +24,12 @@ struct SettingItem {
 std::vector<SettingItem> SettingItems();
 
 // Reads the settings file into AppSettings(). `showDialog` is for the windows, which open the setup
-// dialog after a load from the menu; the engine ignores it.
+// dialog after a load from the menu; the engine ignores it. In mode "DJLMB" the load ends with
+// DjlConfigReader().
 void LoadSettings(bool showDialog = false);
-
-// The path of a user file: the user-file directory joined with the name, found without
-// regard to letter case.
-std::string UserFile(const std::string& name);
+// Reads the DJL mailbox configuration after a load in mode "DJLMB"; the mailbox exchange
+// installs it with its other hooks (empty: nothing is read).
+std::function<void()>& DjlConfigReader();
 
 // The schedule time list for hand-edited hours; always ends, at most 25 entries.
 std::vector<std::string> BuildSchedule(const std::string& startHour, const std::string& endHour,

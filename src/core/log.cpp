@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "compose/monitor.h"
-#include "config/settings.h"
+#include "core/monitor.h"
 #include "core/paths.h"
 #include "core/services.h"
+#include "core/settings_record.h"
 #include "core/sjis.h"
 #include "core/state.h"
 

@@ -110,6 +110,22 @@ std::string ToSjis(std::string_view utf8) {
   return Convert("CP932", "UTF-8", FoldLookAlikes(utf8), "?");
 }
 
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = Utf8Length(text.substr(i));
+    if (n == 1) {
+      if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+      ++i;
+      continue;
+    }
+    if (i + n > text.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
 std::string FirstNonSjis(std::string_view utf8) {
   if (IsAscii(utf8)) return {};
   const std::string folded = FoldLookAlikes(utf8);

@@ -12,6 +12,8 @@ std::string ToSjis(std::string_view utf8);
 // The first character of the UTF-8 text that CP932 cannot hold (an emoji, a rare kanji), as
 // UTF-8; empty when the whole text converts.
 std::string FirstNonSjis(std::string_view utf8);
+// Whether the bytes are well-formed UTF-8.
+bool IsUtf8(std::string_view text);
 // CP932 to UTF-8; bytes that are not valid CP932 become U+FFFD.
 std::string ToUtf8(std::string_view cp932);
 // Converts with iconv. An input unit that cannot be converted becomes `replacement` and is

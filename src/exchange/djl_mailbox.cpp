@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include "compose/text_utils.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "core/text_utils.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
 

@@ -28,13 +28,6 @@ std::string SpoolName(const char* prefix, const std::tm& tm, const char* suffix 
   return PathJoin(AppSettings().djlspool, prefix + std::string(buf) + suffix);
 }
 
-bool AppendLinesOf(const std::string& path, std::string& out) {
-  std::string text;
-  if (!ReadFile(path, text)) return false;
-  for (const std::string& line : SplitLines(text)) out += line + "\r\n";
-  return true;
-}
-
 }  // namespace
 
 int DjlWriteUpload(const DjlUpload& u) {

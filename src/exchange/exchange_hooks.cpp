@@ -1,5 +1,6 @@
 #include "exchange/exchange_hooks.h"
 
+#include "config/settings.h"
 #include "exchange/djl_mailbox.h"
 #include "exchange/djl_upload.h"
 #include "exchange/server_out.h"
@@ -9,6 +10,7 @@
 namespace vxq {
 
 void InstallExchangeHooks() {
+  DjlConfigReader() = ReadDjlConfig;
   ServerOutHook() = ServerOut;
   DjlStoreHooks& djl = DjlHooks();
   djl.loadMailbox = LoadDjlMailbox;

@@ -1,4 +1,5 @@
-// Puts the archive output and the DJL mailbox exchange into the message store's seams.
+// Puts the archive output and the DJL mailbox exchange into the message store's seams, and the
+// DJL configuration into the settings load.
 #pragma once
 
 namespace vxq {

@@ -6,14 +6,14 @@
 #include <system_error>
 
 #include "autopilot/connect.h"
-#include "compose/indicators.h"
-#include "compose/wildcard.h"
 #include "config/settings.h"
+#include "core/indicators.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "core/wildcard.h"
 #include "exchange/archive_table.h"
 #include "exchange/upload_form.h"
 #include "store/message_table.h"

@@ -102,8 +102,9 @@ Block StoreBlock(LineReader& in) {
   const std::string work = UserFile(kSpoolWorkFile);
   if (!WriteFileAtomic(work, text)) return Block::StoreFailed;
   const bool own = AppSettings().spoolup == -1;
-  const bool bulletin = !record.Status.empty() && record.Status[0] == 'B';
-  const std::string type = bulletin ? (own ? "B$" : "BF") : (own ? "P " : "PF");
+  const bool bulletin = IsBulletin(record.Status);
+  const std::string type =
+      bulletin ? (own ? kOwnBulletin : kReceivedBulletin) : (own ? kOwnMail : kReceivedMail);
   const std::string from = record.From.empty() ? AppSettings().MyCall : record.From;
   const int r =
       own ? FileWrite(work, type, record.To, record.AtBbs, *title, "*", true)
@@ -125,7 +126,7 @@ bool UsableSpoolDirectory(const std::string& dir) {
   // messages and deleted; the DJL upload directory would take back what was just written.
   return !SameDirectory(dir, AppState().ProgramDir) && !SameDirectory(dir, AppSettings().MsgDir) &&
          !SameDirectory(dir, AppSettings().UserDirPrefix) &&
-         !(AppSettings().Mode == "DJLMB" && SameDirectory(dir, AppSettings().djlspool));
+         !(DjlMode() && SameDirectory(dir, AppSettings().djlspool));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "compose/text_utils.h"
 #include "core/log.h"
+#include "core/text_utils.h"
 
 namespace vxq {
 

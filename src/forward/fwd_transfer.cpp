@@ -5,11 +5,11 @@
 
 #include "autopilot/auto_common.h"
 #include "autopilot/fwd_send_cmd.h"
-#include "compose/text_utils.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/state.h"
+#include "core/text_utils.h"
 #include "forward/cmd_ana.h"
 #include "forward/fwd_error.h"
 #include "forward/fwd_run.h"

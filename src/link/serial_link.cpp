@@ -4,9 +4,9 @@
 #include <exception>
 #include <system_error>
 
-#include "compose/monitor.h"
 #include "config/settings.h"
 #include "core/log.h"
+#include "core/monitor.h"
 #include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
@@ -345,7 +345,7 @@ std::string Line::SendStrShown(const std::string& text, int escape, bool log,
   }
   if (log) {
     const std::string logged = prefix + shown + "\r";
-    PrtInfo(logged);
+    PrtSent(logged);
     LogLine("SEND>" + logged);
   }
   return result;

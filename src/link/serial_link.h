@@ -76,10 +76,11 @@ class Line {
   // The open port, or null.
   LinkPort* Port() const { return port_.get(); }
 
-  // What a run learns of the far end: the BBS's prompt as a wildcard pattern (see GetPrompt),
-  // and the last line received while uploading, quoted in the failure lines of that phase.
-  std::string PromptPattern;
-  std::string lastUploadLine;
+  // What a run learns of the far end and keeps between its steps.
+  std::string PromptPattern;   // the BBS's prompt as a wildcard pattern (see GetPrompt)
+  std::string lastUploadLine;  // the last line received while uploading, for its failure lines
+  std::string listCommand;     // the last list command sent, named when the BBS refuses it
+  long listRangeSize = 0;      // the size of its range, which bounds the lines of the list
 
  private:
   void DropLine();

@@ -2,9 +2,9 @@
 
 #include <ctime>
 
-#include "compose/text_utils.h"
 #include "core/log.h"
 #include "core/services.h"
+#include "core/text_utils.h"
 #include "store/index_load.h"
 #include "store/message_table.h"
 

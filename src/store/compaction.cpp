@@ -53,8 +53,7 @@ int CompactDjl() {
   const MessageTable& table = Table();
   for (int i = 0; i < table.Count(); ++i) {
     const MessageEntry& e = table[i];
-    if (!e.Blank() && StatusMark(e.Status) == 'K' && DjlHooks().deleteRequest)
-      DjlHooks().deleteRequest(e);
+    if (!e.Blank() && IsDeleted(e.Status) && DjlHooks().deleteRequest) DjlHooks().deleteRequest(e);
     Step(i, table.LastIndex());
   }
   return 0;
@@ -75,7 +74,7 @@ int CompactIndex() {
   for (int i = 0; i < table.Count(); ++i) {
     const MessageEntry& e = table[i];
     if (!e.Blank()) {
-      if (StatusMark(e.Status) != 'K') {
+      if (!IsDeleted(e.Status)) {
         data += IndexLine(e);
         data += "\r\n";
         kept.insert(NumberValue(e.Number));
@@ -85,6 +84,8 @@ int CompactIndex() {
     }
     Step(i, table.LastIndex());
   }
+  data += table.KeptLines();
+  for (const long number : KeptNumbers(table)) kept.insert(number);
   RemoveStaleTemporaries(AppSettings().MsgDir);
   errno = 0;
   if (!WriteFileAtomic(index, data)) return Failed(20);
@@ -98,12 +99,25 @@ int CompactIndex() {
 
 }  // namespace
 
+int TrashCount() {
+  const bool djl = DjlMode();
+  const MessageTable& table = Table();
+  int count = 0;
+  std::error_code ec;
+  for (int i = 0; i < table.Count(); ++i) {
+    const MessageEntry& e = table[i];
+    if (e.Blank() || !IsDeleted(e.Status)) continue;
+    if (djl || fs::exists(MessageFilePath(e.Number), ec)) ++count;
+  }
+  return count;
+}
+
 int CompactStore() {
   Trace("CompactStore");
   UserInterface& ui = Ui();
   ui.SetBusyPointer(true);
   ui.ProgressBegin();
-  const int result = AppSettings().Mode == "DJLMB" ? CompactDjl() : CompactIndex();
+  const int result = DjlMode() ? CompactDjl() : CompactIndex();
   ui.ProgressEnd();
   ui.SetBusyPointer(false);
   return result;

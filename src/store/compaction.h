@@ -10,6 +10,10 @@ namespace vxq {
 // stays whole, no message file is removed, the error is reported and the result is -1.
 int CompactStore();
 
+// The messages marked deleted that the next compaction removes. Marked entries stay in the
+// table after a compaction; those whose files are gone no longer count.
+int TrashCount();
+
 // The caption of the progress window shown while it runs.
 std::string CompactionCaption();
 

@@ -30,8 +30,8 @@ void WalkTable(Add&& add) {
   const MessageTable& table = Table();
   for (int i = table.LastIndex(); i >= 0; --i) {
     const MessageEntry& e = table[i];
-    if (StatusMark(e.Status) == 'K') continue;
-    const bool mail = !e.Status.empty() && e.Status[0] == 'P';
+    if (IsDeleted(e.Status)) continue;
+    const bool mail = IsMail(e.Status);
     if (!mail) add(0, Trim(e.To));
     if (!mail) add(1, Trim(e.AtBbs));
     add(2, Trim(e.From));

@@ -1,6 +1,6 @@
 #include "store/html_render.h"
 
-#include "compose/text_utils.h"
+#include "core/text_utils.h"
 #include "store/store_text.h"
 
 namespace vxq {

@@ -20,6 +20,9 @@ std::string IndexBackupPath();
 // and without TAB but for the title.
 std::string IndexLine(const MessageEntry& entry);
 
+// Splits an index line into its twelve fields; the title is all after the eleventh TAB.
+void MessageCut(const std::string& line, MessageEntry& entry);
+
 // Appends one line to the index (see AppendWholeLine). Returns 0 or the error number.
 int IndexAppend(const std::string& line);
 

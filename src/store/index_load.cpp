@@ -1,5 +1,6 @@
 #include "store/index_load.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -7,12 +8,12 @@
 #include <string_view>
 #include <system_error>
 
-#include "compose/text_utils.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/text_utils.h"
 #include "store/djl_seam.h"
 #include "store/index_file.h"
 #include "store/line_file.h"
@@ -91,6 +92,17 @@ void EnsureIndexFile() {
   if (!CreateEmptyFile(path)) LoadFailed(30, errno);
 }
 
+// The lines past the load limit, as they stand, ending in a line end.
+void KeepRest(const std::string& data, size_t from, MessageTable& table) {
+  std::string& kept = table.KeptLines();
+  kept.assign(data, std::min(from, data.size()));
+  if (kept.find_first_not_of("\r\n") == std::string::npos) {
+    kept.clear();
+  } else if (kept.back() != '\n' && kept.back() != '\r') {
+    kept += "\r\n";
+  }
+}
+
 }  // namespace
 
 void EnsureMessageDirectory() {
@@ -133,6 +145,7 @@ void FileCSVLoad(bool showProgress) {
     if (n == kIndexWarnCount) ui.MessageBox(IndexWarnText(), BoxIcon::Exclamation, kBoxTitle);
     if (n == kIndexMaxCount) {
       ui.MessageBox(IndexFullText(), BoxIcon::Exclamation, kBoxTitle);
+      KeepRest(data, start, table);
       break;
     }
   }
@@ -142,7 +155,7 @@ void FileCSVLoad(bool showProgress) {
 }
 
 void IndexLoad(bool showProgress) {
-  if (AppSettings().Mode == "DJLMB") {
+  if (DjlMode()) {
     Table().Clear();
     if (DjlHooks().loadMailbox) DjlHooks().loadMailbox(showProgress);
     AppState().IndexLoaded = true;

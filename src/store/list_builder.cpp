@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "compose/text_utils.h"
-#include "compose/wildcard.h"
 #include "core/state.h"
+#include "core/text_utils.h"
+#include "core/wildcard.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
 

@@ -31,6 +31,8 @@ long NextMessageNumber() {
     const long v = NumberValue(e.Number);
     if (!e.Blank() && v >= 1 && v <= kMaxMessageNumber) used[static_cast<size_t>(v)] = true;
   }
+  for (const long v : KeptNumbers(Table()))
+    if (v >= 1 && v <= kMaxMessageNumber) used[static_cast<size_t>(v)] = true;
   for (long tries = 0; tries < kMaxMessageNumber; ++tries, n = Following(n)) {
     std::error_code ec;
     // A message file's name is its digits only, so letter case does not matter here.

@@ -12,6 +12,13 @@ MessageTable& Table() {
   return table;
 }
 
+std::vector<long> KeptNumbers(const MessageTable& table) {
+  std::vector<long> numbers;
+  for (const std::string& line : SplitLines(table.KeptLines()))
+    if (!line.empty()) numbers.push_back(NumberValue(line));
+  return numbers;
+}
+
 int EntryLookup(long number) {
   const MessageTable& t = Table();
   for (int i = 0; i < t.Count(); ++i) {
@@ -22,8 +29,7 @@ int EntryLookup(long number) {
 }
 
 std::string MessageFilePath(const std::string& number) {
-  if (AppSettings().Mode == "DJLMB" && DjlHooks().messagePath)
-    return DjlHooks().messagePath(number);
+  if (DjlMode() && DjlHooks().messagePath) return DjlHooks().messagePath(number);
   return FindNoCase(AppSettings().MsgDir, number);
 }
 

@@ -14,7 +14,10 @@ class MessageTable {
   // Empty means one blank entry, as after loading an empty index.
   MessageTable() { Clear(); }
 
-  void Clear() { entries_.assign(1, MessageEntry{}); }
+  void Clear() {
+    entries_.assign(1, MessageEntry{});
+    kept_.clear();
+  }
   std::vector<MessageEntry>& Entries() { return entries_; }
   const std::vector<MessageEntry>& Entries() const { return entries_; }
   int Count() const { return static_cast<int>(entries_.size()); }
@@ -23,11 +26,21 @@ class MessageTable {
   const MessageEntry& operator[](int i) const { return entries_[static_cast<size_t>(i)]; }
   void Append(MessageEntry entry) { entries_.push_back(std::move(entry)); }
 
+  // Lines of "FILE.IDX" that the table does not hold (those past the load limit), byte for
+  // byte with their line ends: the compaction writes them back after the table's own lines,
+  // so no message leaves the index because it was not loaded.
+  std::string& KeptLines() { return kept_; }
+  const std::string& KeptLines() const { return kept_; }
+
  private:
   std::vector<MessageEntry> entries_;
+  std::string kept_;
 };
 
 MessageTable& Table();
+
+// The message numbers of the kept lines (those past the load limit).
+std::vector<long> KeptNumbers(const MessageTable& table);
 
 // The first index whose Number has the given numeric value, -1 when none. Blank slots never
 // match (their empty Number would otherwise read as 0).
@@ -36,8 +49,5 @@ int EntryLookup(long number);
 // The path of a message's file. Modes "FWD" and "AUTO": the message directory joined with
 // the number, found without regard to letter case; mode "DJLMB": the mailbox exchange's rule.
 std::string MessageFilePath(const std::string& number);
-
-// The third character of a status code ("" when the code is shorter).
-inline char StatusMark(const std::string& status) { return status.size() >= 3 ? status[2] : 0; }
 
 }  // namespace vxq

@@ -1,6 +1,6 @@
 #include "store/message_text.h"
 
-#include "compose/nkf.h"
+#include "core/nkf.h"
 #include "core/paths.h"
 #include "store/html_render.h"
 #include "store/message_table.h"

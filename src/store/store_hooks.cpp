@@ -1,6 +1,6 @@
 #include "store/store_hooks.h"
 
-#include "core/startup.h"
+#include "config/startup.h"
 #include "store/compaction.h"
 #include "store/history_rebuild.h"
 

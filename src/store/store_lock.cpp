@@ -104,7 +104,7 @@ StoreLock StoreLock::Take(const std::string& dir, const std::string& holder) {
 StoreLock TakeStoreLock(const std::string& holder) {
   const std::string& dir = AppSettings().MsgDir;
   std::error_code ec;
-  if (AppSettings().Mode == "DJLMB" && !fs::is_directory(dir, ec)) return {};
+  if (DjlMode() && !fs::is_directory(dir, ec)) return {};
   EnsureMessageDirectory();
   return StoreLock::Take(dir, holder);
 }

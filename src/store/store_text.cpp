@@ -1,6 +1,7 @@
 #include "store/store_text.h"
 
-#include "compose/text_utils.h"
+#include "core/paths.h"
+#include "core/text_utils.h"
 
 namespace vxq {
 
@@ -46,6 +47,13 @@ std::vector<std::string> SplitLines(std::string_view text) {
   }
   if (start < text.size()) lines.emplace_back(text.substr(start));
   return lines;
+}
+
+bool AppendLinesOf(const std::string& path, std::string& out) {
+  std::string text;
+  if (!ReadFile(path, text)) return false;
+  for (const std::string& line : SplitLines(text)) out += line + "\r\n";
+  return true;
 }
 
 }  // namespace vxq

@@ -19,5 +19,7 @@ long NumberValue(std::string_view text);
 // Lines ending in CR LF, CR or LF; a last line without an ending counts, an ending at the very
 // end adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);
+// Appends the lines of a file to `out`, each ending in CR LF; false when it cannot be read.
+bool AppendLinesOf(const std::string& path, std::string& out);
 
 }  // namespace vxq

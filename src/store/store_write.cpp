@@ -34,8 +34,6 @@ int Fail(int statement, int err, bool stored = false) {
   return -1;
 }
 
-char CodeChar(const std::string& code, size_t i) { return i < code.size() ? code[i] : 0; }
-
 // Outside text made fit for an index field; To, @BBS and sender also in upper case.
 struct Fields {
   std::string code, to, atBbs, from, title, bid;
@@ -55,13 +53,6 @@ std::string Stamp(const std::tm& tm, const char* format) {
   char buf[16];
   std::strftime(buf, sizeof buf, format, &tm);
   return buf;
-}
-
-bool AppendLinesOf(const std::string& path, std::string& out) {
-  std::string text;
-  if (!ReadFile(path, text)) return false;
-  for (const std::string& line : SplitLines(text)) out += line + "\r\n";
-  return true;
 }
 
 // Writes the message file whole, then the index line, then the table entry, then the counter:
@@ -114,8 +105,8 @@ int FileWrite(const std::string& textPath, const std::string& code, const std::s
   const std::tm tm = LocalTime(Clk());
   const long number = NextMessageNumber();
   if (number < 0) return Fail(10, ENOSPC);
-  if (CodeChar(f.code, 1) == '$') f.bid = std::to_string(number) + "_" + AppSettings().MyCall;
-  if (AppSettings().Mode == "DJLMB") {
+  if (HasBid(f.code)) f.bid = std::to_string(number) + "_" + AppSettings().MyCall;
+  if (DjlMode()) {
     if (!DjlHooks().upload) return Fail(40, ENOSYS);
     if (DjlHooks().upload({textPath, f.code, f.to, f.atBbs, f.title, f.bid, signature}) != 0)
       return Fail(40, errno);
@@ -136,8 +127,8 @@ int FileWrite(const std::string& textPath, const std::string& code, const std::s
     if (ServerOutHook()) ServerOutHook()(number, f.code, f.to, f.atBbs, f.from, f.title, f.bid);
   }
   int r = 0;
-  if (CodeChar(f.code, 1) == '$') r |= Add(kBidFile, Trim(f.bid));
-  if (CodeChar(f.code, 0) == 'P') {
+  if (HasBid(f.code)) r |= Add(kBidFile, Trim(f.bid));
+  if (IsMail(f.code)) {
     r |= Add(kAddrFile, JoinedAddress(f.to, f.atBbs));
   } else {
     r |= Add(kToFieldFile, Trim(f.to));
@@ -158,10 +149,11 @@ int FileWrite2(const std::string& textPath, const std::string& code, const std::
   errno = 0;
   if (!AppendLinesOf(textPath, content)) return Fail(11, errno);
   if (int r = Store(number, content, f, tm); r != 0) return r;
-  if (ServerOutHook()) ServerOutHook()(number, "BF", f.to, f.atBbs, f.from, f.title, f.bid);
+  if (ServerOutHook())
+    ServerOutHook()(number, kReceivedBulletin, f.to, f.atBbs, f.from, f.title, f.bid);
   int r = 0;
-  if (CodeChar(f.code, 1) == '$') r |= Add(kBidFile, Trim(f.bid));
-  if (CodeChar(f.code, 0) == 'P') {
+  if (HasBid(f.code)) r |= Add(kBidFile, Trim(f.bid));
+  if (IsMail(f.code)) {
     r |= Add(kAddrFile, Trim(f.to) + " @ " + Trim(f.atBbs));
   } else {
     r |= Add(kToFieldFile, Trim(f.to));

@@ -43,8 +43,6 @@ class AutoTest : public ::testing::Test {
     AppSettings().HomeRBBS = "JA1BBS";
     AppSettings().Link = "RS232C";
     AppSettings().RcvTimeOut = 3;
-    Table().Clear();
-    ResetAutoTimer();
     Key("ToFieldColum", "19");
     Key("AtbbsColum", "26");
     Key("CallColum", "33");
@@ -53,7 +51,6 @@ class AutoTest : public ::testing::Test {
     f.env.Write(kConnectScriptName,
                 "R\r\nCallsign :\r\nS\r\nJA1ABC\r\nR\r\nPassword :\r\nS\r\nabc123\r\n");
   }
-  ~AutoTest() override { ResetAutoTimer(); }
 
   void Key(const std::string& key, const std::string& value) {
     WritePrivateProfileString("AutoPilot", key, value, AppState().SettingsPath);

@@ -7,8 +7,8 @@
 
 #include "autopilot/auto_fixture.h"
 #include "autopilot/auto_start.h"
-#include "compose/monitor.h"
-#include "compose/wildcard.h"
+#include "core/monitor.h"
+#include "core/wildcard.h"
 #include "support/fake_line.h"
 
 namespace vxq {

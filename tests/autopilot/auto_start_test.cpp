@@ -35,7 +35,6 @@ TEST_F(StartTest, MissingSetUpIsReportedInsteadOfARun) {
   EXPECT_TRUE(dialogOpened);
   EXPECT_FALSE(AppState().InComm);
   EXPECT_FALSE(f.env.Exists("LOG.TXT")) << "no run was started";
-  SetAutoConfigOpener({});
 }
 
 TEST_F(StartTest, BusyTerminalOrRunningRunRefuses) {
@@ -68,7 +67,6 @@ TEST_F(StartTest, TimeLimitClosesTheLineOfARunningRun) {
   EXPECT_EQ(TimeLimitCount(), 0);
   EXPECT_FALSE(AutoTimerEnabled()) << "the starter switches the limit off after the run";
   EXPECT_FALSE(AppState().InComm);
-  SetStartCommandsEnabler({});
 }
 
 TEST_F(StartTest, TimeLimitCountCarriesOverAndNoLimitNeverStrikes) {

@@ -20,11 +20,14 @@ using test::Vxq;
 class AutopilotVerb : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* set :
-         {"Config MyCall JA1ABC", "Config Link RS232C", "AutoPilot ToFieldColum 19",
-          "AutoPilot AtbbsColum 26", "AutoPilot CallColum 33", "AutoPilot TitleColum 50",
-          "AutoPilot ListCommand 1"})
+    for (const char* set : {"Config MyCall JA1ABC", "Config Link RS232C"})
       ASSERT_EQ(Vxq(env, std::string("set ") + set).status, 0);
+    const ProgramRun preset = Vxq(env, "autopilot-preset FBB 7");
+    ASSERT_EQ(preset.status, 0) << preset.out;
+    EXPECT_NE(preset.out.find("ToFieldColum=19 AtbbsColum=26 CallColum=33 TitleColum=50 "
+                              "ListCommand=1"),
+              std::string::npos)
+        << preset.out;
     env.Write(kConnectScriptName, "S\r\nJA1ABC\r\n");
   }
   test::TestEnv env;

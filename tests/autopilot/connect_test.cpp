@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include "autopilot/connect_script.h"
-#include "compose/monitor.h"
 #include "config/settings.h"
+#include "core/monitor.h"
 #include "core/sjis.h"
 #include "core/state.h"
 #include "link/serial_link.h"

@@ -45,7 +45,6 @@ TEST(SendCommandText, FieldsAppearOnlyWhenTheyApply) {
 TEST(FWDSendCmd, SendsTheLineAndFailsOnADeadLine) {
   LineFixture f;
   AppSettings().Link = "RS232C";
-  Table().Clear();
   Table().Append(Entry("B$", "ALL", "JPN", "12345_X"));
   ScriptedPeer& peer = f.PeerOnPty({Expect("SB ALL @ JPN $12345_X")});
   ASSERT_EQ(f.line->ComOpen(), 0);

@@ -8,9 +8,9 @@
 
 #include "autopilot/auto_fixture.h"
 #include "autopilot/auto_run.h"
+#include "autopilot/download_rules.h"
 #include "autopilot/list_columns.h"
 #include "core/run_failure.h"
-#include "exchange/download_rules.h"
 
 namespace vxq {
 namespace {
@@ -142,6 +142,17 @@ TEST_F(ListTest, GarbledNumbersAndEndlessListsAreBounded) {
   EXPECT_EQ(SplitLines(f.env.Read("LIST.TXT")).size(), 52u);
   EXPECT_FALSE(AppState().ComActive);
   EXPECT_TRUE(LastRunFailure().Failed());
+}
+
+TEST_F(ListTest, APromptQuotedInTheListDoesNotEndIt) {
+  // A title that happens to look like the prompt, followed at once by more of the list.
+  std::vector<std::string> lines = Lines(120, 101);
+  lines.insert(lines.begin() + 3, kPrompt);
+  Open(List("L 101-121", lines));
+  ASSERT_TRUE(SendListCommand(*f.line, "101", "121", 1));
+  EXPECT_TRUE(ReceiveList(*f.line, "101", true));
+  EXPECT_EQ(SplitLines(f.env.Read("LIST.TXT")).size(), 20u);
+  ExpectPeerDone();
 }
 
 TEST_F(ListTest, SilenceBeforeAndInsideTheHeader) {

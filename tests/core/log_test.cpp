@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "compose/monitor.h"
 #include "config/settings.h"
+#include "core/monitor.h"
 #include "core/sjis.h"
 #include "core/state.h"
 #include "support/test_env.h"

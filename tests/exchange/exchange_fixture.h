@@ -25,10 +25,6 @@ class ExchangeTest : public StoreTest {
     InstallExchangeHooks();
     Load();
   }
-  ~ExchangeTest() override {
-    ServerOutHook() = nullptr;
-    DjlHooks() = {};
-  }
 
   // Stores a received message as the AutoPilot would.
   int Receive(const std::string& text, const std::string& code, const std::string& to,

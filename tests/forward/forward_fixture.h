@@ -49,7 +49,6 @@ class ForwardTest : public ::testing::Test {
     AppSettings().HomeRBBS = "JA1BBS.JA.ASIA";
     AppSettings().Link = "RS232C";
     AppSettings().RcvTimeOut = 3;
-    Table().Clear();
     f.env.Write(kConnectScriptName,
                 "R\r\nCallsign\r\nS\r\nJA1ABC\r\nR\r\nPassword\r\nS\r\nabc123\r\n");
   }

@@ -51,7 +51,6 @@ class ForwardFbbTest : public FbbSuite {
     AppSettings().Link = "RS232C";
     AppSettings().RcvTimeOut = 1;
     AppSettings().Device = "tcp:127.0.0.1:" + std::to_string(Server().port());
-    Table().Clear();
     env.Write(kConnectScriptName, std::string("R\r\nCallsign\r\nS\r\n") + kFbbPartner.call +
                                       "\r\nR\r\nPassword\r\nS\r\n" + kFbbPartner.password + "\r\n");
   }

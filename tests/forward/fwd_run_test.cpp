@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "compose/monitor.h"
+#include "core/monitor.h"
 #include "core/paths.h"
 #include "core/sjis.h"
 #include "forward/forward_fixture.h"

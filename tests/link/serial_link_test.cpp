@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "compose/monitor.h"
 #include "config/settings.h"
+#include "core/monitor.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"

@@ -5,8 +5,11 @@
 #include <filesystem>
 
 #include "core/sjis.h"
+#include "store/age_delete.h"
 #include "store/compaction.h"
 #include "store/store_fixture.h"
+#include "store/store_text.h"
+#include "store/store_write.h"
 
 namespace vxq::test {
 namespace {
@@ -97,15 +100,34 @@ TEST_F(IndexLoadTest, LimitTextsInBothLanguages) {
                 "old message.");
 }
 
-TEST_F(IndexLoadTest, RemainingLinesStayUntilTheCompactionRewritesTheIndex) {
-  std::string index;
-  for (int n = 1; n <= 2521; ++n) index += IndexLine(Entry(n, "BF")) + "\r\n";
-  env.Write("FILE.IDX", index);
+// The load limit never cuts the index: the compaction writes the lines it did not load back
+// after the table's own, as they were, and a message stored in such a run is kept too.
+TEST_F(IndexLoadTest, LinesPastTheLoadLimitSurviveEveryCompaction) {
+  std::vector<MessageEntry> entries;
+  std::string rest;
+  for (int n = 1; n <= 2600; ++n) {
+    entries.push_back(Entry(n, "BF"));
+    if (n > 2520) rest += IndexLine(entries.back()) + "\r\n";
+  }
+  WriteStore(entries);
   Load();
-  ASSERT_EQ(CompactStore(), 0);
-  EXPECT_EQ(env.Read("FILE.BAK"), index);
-  Load();
-  EXPECT_EQ(Table().Count(), 2520);
+  ASSERT_EQ(Table().Count(), 2520);
+  MarkDeleted(Table()[0]);
+  env.Write("rx.txt", "new\r\n");
+  ASSERT_EQ(FileWrite2(env.Path("rx.txt"), "BF", "ALL", "", "JA2ABC", "new", "", "***", false), 0);
+  EXPECT_EQ(LastStoredNumber(), 2601);
+  // Emptying the trash, then the program end: two compactions in one run.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(CompactStore(), 0);
+    const std::string index = env.Read("FILE.IDX");
+    const std::vector<std::string> lines = SplitLines(index);
+    ASSERT_EQ(lines.size(), 2600u) << round;
+    EXPECT_EQ(index.substr(index.size() - rest.size()), rest);
+    EXPECT_EQ(lines[2519].substr(0, 5), "2601\t");
+    for (const std::string& line : lines)
+      EXPECT_TRUE(env.Exists(line.substr(0, line.find('\t')))) << line;
+  }
+  EXPECT_FALSE(env.Exists("1"));
 }
 
 TEST_F(IndexLoadTest, MissingDirectoryThreeLevelsDeepIsCreatedOnYes) {

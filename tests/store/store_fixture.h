@@ -42,7 +42,6 @@ class StoreTest : public ::testing::Test {
   StoreTest() {
     AppSettings().MyCall = "JA1XYZ";
     AppSettings().HomeRBBS = "JA1BBS.TKY.JPN.AS";
-    Table().Clear();
   }
 
   // Writes "FILE.IDX" from the entries and a message file for each (content "msg N").

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/startup.h"
+#include "config/startup.h"
 #include "store/store_fixture.h"
 
 namespace vxq::test {

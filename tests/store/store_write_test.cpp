@@ -27,10 +27,6 @@ class StoreWriteTest : public StoreTest {
     AppSettings().TimeZone = "+0900";
     Load();
   }
-  ~StoreWriteTest() override {
-    ServerOutHook() = nullptr;
-    DjlHooks() = {};
-  }
 
   std::string Counter() {
     return ProfileString("Mail", "NextNumber", "(absent)", 20, AppState().SettingsPath);

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "compose/monitor.h"
 #include "config/settings.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "support/fresh_engine.h"
 
 namespace vxq::test {
 
@@ -24,20 +24,17 @@ TestEnv::TestEnv() : clock(kStart) {
   ::tzset();
   std::string tmpl = (std::filesystem::temp_directory_path() / "vxqtest.XXXXXX").string();
   dir_ = ::mkdtemp(tmpl.data());
-  AppState() = ProgramState{};
+  FreshEngine();
   AppState().ProgramDir = dir_;
   AppState().SettingsPath = SettingsPath();
-  AppSettings() = Settings{};
   AppSettings().MsgDir = dir_;
   AppSettings().UserDir = dir_;
   AppSettings().UserDirPrefix = dir_;
-  Monitor().Clear();
-  ResetPrtInfo();
   InstallServices(&ui, &clock, &pump);
 }
 
 TestEnv::~TestEnv() {
-  ResetServices();
+  FreshEngine();
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }

@@ -1,6 +1,6 @@
 // A fresh world for one test: a temporary program directory that is also the message and
 // user-file directory, a settings file path in it, the fake user interface, a manual clock
-// and pump, and clean program-wide state. Everything is put back when it goes away.
+// and pump, and a fresh engine (FreshEngine). Everything is put back when it goes away.
 #pragma once
 
 #include <string>

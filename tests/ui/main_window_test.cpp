@@ -1,15 +1,18 @@
 // The main window on a loaded table: the list builder and its filters, the line format, the
 // selection rule, the mode-dependent commands, marks, the trash, fonts, monitor and layout.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
-#include "compose/indicators.h"
 #include "config/profile.h"
+#include "core/indicators.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "link/ui/frm_monitor.h"
@@ -48,8 +51,8 @@ std::string Stored(const char* section, const char* key) {
 class MainWindowTest : public QObject {
   Q_OBJECT
  private slots:
-  // Each row: the table, the patterns typed first, the selector entry chosen (empty: Enter in
-  // the To box), and the lines expected (first numbers, and how many).
+  // Each row: the table, the patterns typed first, the selector entry chosen, and the lines
+  // expected (first numbers, and how many).
   void listBuilder_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("patterns");  // To, @BBS, Call; empty keeps "*"
@@ -77,9 +80,6 @@ class MainWindowTest : public QObject {
     // Mail to me sets the To pattern to the own call; deleted mail stays out.
     QTest::newRow("mail to me") << "1:PF:JA1XYZ;2:B$:ALL;3:PFK:JA1XYZ;4:P :JA1XYZ" << QStringList{}
                                 << U("JA1XYZ宛メール") << QStringList{"00004", "00001"} << 2;
-    // Enter in a pattern box builds with the typed pattern.
-    QTest::newRow("enter") << "1:B$:DX;2:B$:ALL;3:B$:DX" << QStringList{"DX", "", ""} << ""
-                           << QStringList{"00003", "00001"} << 2;
     // A list menu label takes its three patterns.
     QTest::newRow("list menu") << "1:B$:DX:WW;2:B$:DX:JPN;3:B$:ALL:WW" << QStringList{}
                                << U("DX情報") << QStringList{"00001"} << 1;
@@ -99,30 +99,86 @@ class MainWindowTest : public QObject {
     QComboBox* boxes[] = {w.cboToField, w.cboAtbbs, w.cboCall};
     for (int i = 0; i < patterns.size(); ++i)
       if (!patterns[i].isEmpty()) boxes[i]->setCurrentText(patterns[i]);
-    if (selector.isEmpty()) {
-      w.cboList->setCurrentIndex(1);
-      w.cboToField->lineEdit()->setFocus();
-      AppState().TraceOn = true;  // counts the builds
-      QTest::keyClick(w.cboToField->lineEdit(), Qt::Key_Return);
-      AppState().TraceOn = false;
-      // Typing a pattern and Enter switch the selector to the user-defined entry, and build
-      // the list once (the box would pass the key on and report it twice).
-      QCOMPARE(w.cboList->currentIndex(), 0);
-      const std::string trace = env.Read("TRACE.TXT");
-      int builds = 0;
-      for (size_t at = trace.find("ListBuild"); at != std::string::npos;
-           at = trace.find("ListBuild", at + 1))
-        ++builds;
-      QCOMPARE(builds, 1);
-    } else {
-      Choose(w.cboList, selector);
-    }
+    Choose(w.cboList, selector);
     const QStringList got = Numbers(w);
     QCOMPARE(got.size(), count);
     QCOMPARE(got.mid(0, first.size()), first);
     // The first line is current and selected.
     QCOMPARE(w.lstMenu->currentRow(), 0);
     QVERIFY(w.lstMenu->item(0)->isSelected());
+  }
+
+  // Enter in a pattern box builds the list with the typed text, which need not be an entry
+  // of the box's list. The key goes where the keyboard sends it: to the focus widget.
+  void enterInAPatternBox_data() {
+    QTest::addColumn<int>("box");  // 0 To, 1 @BBS, 2 Call
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("To prefix") << 0 << "KAN*" << int(Qt::Key_Return)
+                               << QStringList{"00003", "00001"};
+    QTest::newRow("Call with ?") << 2 << "J?3ABC" << int(Qt::Key_Return)
+                                 << QStringList{"00004", "00002"};
+    QTest::newRow("lower case") << 0 << "kan*" << int(Qt::Key_Return)
+                                << QStringList{"00003", "00001"};
+    QTest::newRow("keypad Enter") << 1 << "WW" << int(Qt::Key_Enter)
+                                  << QStringList{"00004", "00003"};
+  }
+  void enterInAPatternBox() {
+    QFETCH(int, box);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QStringList, listed);
+    TestEnv env;
+    Station(env);
+    LoadTable(
+        Entries("1:B$:KANTO:JPN:JA1AAA;2:B$:ALL:JPN:JE3ABC;3:B$:KANSAI:WW:JA1AAA;"
+                "4:B$:ALL:WW:JR3ABC"));
+    ui::frmMain w;
+    w.Load();
+    w.ListBuild("!K");
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QComboBox* boxes[] = {w.cboToField, w.cboAtbbs, w.cboCall};
+    boxes[box]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);  // over "*"
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(boxes[box]->currentText(), typed);
+    AppState().TraceOn = true;  // counts the builds
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    AppState().TraceOn = false;
+    QCOMPARE(Numbers(w), listed);
+    // The selector says the list is the user's own; the box passes no second Enter on.
+    QCOMPARE(w.cboList->currentIndex(), 0);
+    const std::string trace = env.Read("TRACE.TXT");
+    int builds = 0;
+    for (size_t at = trace.find("ListBuild"); at != std::string::npos;
+         at = trace.find("ListBuild", at + 1))
+      ++builds;
+    QCOMPARE(builds, 1);
+  }
+
+  // What the list cannot fit is still in reach: how many more the store holds, the whole
+  // title of a line, and the header over its columns when the list scrolls sideways.
+  void listShowsWhatItCannotFit() {
+    TestEnv env;
+    Station(env);
+    std::vector<MessageEntry> entries = Entries("500x:B$");
+    entries.back().Title = ToSjis("とても長い題名：") + std::string(200, 'x');
+    LoadTable(entries);
+    ui::frmMain w;
+    w.Load();
+    w.ListBuild("!K");
+    w.resize(600, 400);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.pnlCount->text(), QString("399 / 500"));
+    QCOMPARE(w.lstMenu->item(0)->toolTip(), ui::ToQt(entries.back().Title));
+    QScrollBar* sideways = w.lstMenu->horizontalScrollBar();
+    QVERIFY(sideways->maximum() > 100);
+    sideways->setValue(100);
+    QCOMPARE(w.Label3->Offset(), 100);
   }
 
   void lineFormatAndJapanese() {
@@ -288,6 +344,7 @@ class MainWindowTest : public QObject {
   void deleteReviveAndEmptyTrash() {
     TestEnv env;
     Station(env);
+    ui::QtUi qt;
     const std::vector<MessageEntry> entries = Entries("1:B$;2:PF;3:BF;4:B$H");
     WriteStore(env, entries);
     LoadTable(entries);
@@ -313,13 +370,62 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.lstMenu->item(1)->text().mid(6, 3), QString("B$ "));
     QCOMPARE(w.lstMenu->count(), 2);
 
-    // Emptying the trash compacts (message 3 goes), lists the rest, and clears the change.
+    // Emptying the trash asks first, naming how many go; No changes nothing.
+    env.ui.answers = {false};
+    w.Action("mnuReduce")->trigger();
+    QCOMPARE(env.ui.boxes.back().text, ToSjis("ごみ箱の 1 通を完全に削除します。よろしいですか？"));
+    QVERIFY(env.Exists("3"));
+    QCOMPARE(w.cboList->currentText(), U("ごみ箱"));
+    // Yes compacts (message 3 goes), lists the rest, and clears the change; the selector
+    // says what the list now shows.
+    env.ui.answers = {true};
     w.Action("mnuReduce")->trigger();
     QVERIFY(!env.Exists("3"));
     QVERIFY(env.Exists("1"));
     QVERIFY(env.Read("FILE.IDX").find("3\tTXT") == std::string::npos);
     QCOMPARE(Numbers(w), (QStringList{"00004", "00002", "00001"}));
     QVERIFY(!AppState().StoreChanged);
+    QCOMPARE(w.cboList->currentText(), U("全て表示"));
+    // Message 3 stays marked in the table, but its file is gone: nothing is left to ask about.
+    const size_t boxes = env.ui.boxes.size();
+    w.Action("mnuReduce")->trigger();
+    QCOMPARE(env.ui.boxes.size(), boxes);
+  }
+
+  // The Delete key marks as the button does, and the list stays where the user was: the
+  // line below the deleted one takes its place on the screen.
+  void deleteKeepsThePlace() {
+    TestEnv env;
+    Station(env);
+    LoadTable(Entries("300x:B$"));
+    ui::frmMain w;
+    w.Load();
+    w.ListBuild("!K");
+    w.resize(800, 400);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QScrollBar* bar = w.lstMenu->verticalScrollBar();
+    w.lstMenu->setCurrentRow(150);  // message 150
+    w.lstMenu->scrollToItem(w.lstMenu->currentItem(), QAbstractItemView::PositionAtCenter);
+    const int scroll = bar->value();
+    QVERIFY(scroll > 100);
+    w.lstMenu->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(Table()[150].Status, std::string("B$K"));
+    QCOMPARE(w.lstMenu->count(), 299);
+    QCOMPARE(w.lstMenu->currentRow(), 150);
+    QCOMPARE(w.lstMenu->currentItem()->text().left(5), QString("00149"));
+    QVERIFY(w.lstMenu->currentItem()->isSelected());
+    QCOMPARE(bar->value(), scroll);
+    QCOMPARE(w.pnlCount->text(), QString("299 / 300"));
+
+    // Revived in the trash view, the current line goes and the next one takes its place.
+    Choose(w.cboList, U("ごみ箱"));
+    QCOMPARE(w.pnlCount->text(), QString("1 / 300"));
+    w.lstMenu->setCurrentRow(0);
+    w.Action("mnuRevival")->trigger();
+    QCOMPARE(Table()[150].Status, std::string("B$"));
   }
 
   void patternListsFromTheHistoryFiles() {
@@ -344,16 +450,30 @@ class MainWindowTest : public QObject {
     TestEnv env;
     Station(env);
     LoadTable({});
+    // The stored default face is not installed here: the list shows in a Gothic face (call
+    // signs: 1, l and I apart), and the dialog opens on that face.
+    AppSettings().ListMenuFontName = ToSjis("標準明朝");
+    AppSettings().ListMenuFontSize = 11;
+    AppSettings().TextViewFontName = ToSjis("標準明朝");
     ui::frmMain w;
     w.Load();
+    QCOMPARE(QFontInfo(w.lstMenu->font()).family(), QString("IPAGothic"));
     QFont chosen("IPAGothic", 15);
     bool cancel = true;
-    w.chooseFont = [&](const QFont&, const QString&) -> std::optional<QFont> {
+    QFont offered;
+    w.chooseFont = [&](const QFont& current, const QString&) -> std::optional<QFont> {
+      offered = current;
       if (cancel) return std::nullopt;
       return chosen;
     };
     w.Action("mnuFontList")->trigger();
+    QCOMPARE(offered.family(), QString("IPAGothic"));
+    QCOMPARE(offered.pointSize(), 11);
     QCOMPARE(Stored("Font", "ListMenuFontName"), std::string("<none>"));
+    QCOMPARE(AppSettings().ListMenuFontName, ToSjis("標準明朝"));
+    // The viewer's text keeps a mincho.
+    w.Action("mnuFontText")->trigger();
+    QCOMPARE(offered.family(), QString("IPAMincho"));
     cancel = false;
     w.Action("mnuFontList")->trigger();
     QCOMPARE(Stored("Font", "ListMenuFontName"), std::string("IPAGothic"));

@@ -5,20 +5,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <cstdio>
 #include <filesystem>
 
-#include "compose/monitor.h"
 #include "config/profile.h"
+#include "config/startup.h"
 #include "core/clock.h"
+#include "core/monitor.h"
 #include "core/services.h"
 #include "core/sjis.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "core/ui/frm_timer.h"
 #include "link/serial_link.h"
@@ -92,6 +94,34 @@ class ProgramTest : public QObject {
     QCOMPARE(s.W().pnl3DTime->text(), QString("26/12/20 12:35"));
   }
 
+  // Qt's own standard buttons speak the interface's language, and only while the program
+  // runs.
+  void qtTextsInTheInterfaceLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("Japanese") << 0 << QString::fromUtf8("キャンセル");
+    QTest::newRow("English") << 1 << QString("Cancel");
+  }
+  void qtTextsInTheInterfaceLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, cancel);
+    auto cancelText = [] {
+      QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+      return buttons.button(QDialogButtonBox::Cancel)->text().remove('&');
+    };
+    {
+      TestEnv env;
+      InstallStoreHooks();
+      env.Write("VXQNEWS.INI", Ini(env, "JA1XYZ", "Language=" + std::to_string(language) + "\r\n"));
+      ui::QtUi qt;
+      ui::Program p(qt);
+      QVERIFY(p.Start({}, env.Dir(), 1));
+      QCOMPARE(cancelText(), cancel);
+      p.Main()->close();
+    }
+    QCOMPARE(cancelText(), QString("Cancel"));
+  }
+
   void startWithASettingsPath() {
     TestEnv env;
     InstallStoreHooks();
@@ -118,6 +148,21 @@ class ProgramTest : public QObject {
     QCOMPARE(env.ui.boxes.size(), size_t(1));
     QVERIFY(env.ui.boxes[0].text.find(ToSjis("vxq set")) != std::string::npos);
     QVERIFY(!p.Main());
+  }
+
+  // A sentence that fits the screen stays on one line in a message box: Qt's own width
+  // would put the last two characters of this one on a line of their own.
+  void boxKeepsASentenceWhole() {
+    QMessageBox box(QMessageBox::Information, "VXQ-NEWS",
+                    QString::fromUtf8("ＲＢＢＳへのコネクト方法が指定されていません。"
+                                      "通信設定で指定してください。"),
+                    QMessageBox::Ok);
+    ui::KeepLinesWhole(box);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    QVERIFY(label);
+    QCOMPARE(label->height() < 2 * label->fontMetrics().lineSpacing(), true);
   }
 
   // The desktop program and vxq on one program directory: the first writer keeps the store
@@ -180,9 +225,10 @@ class ProgramTest : public QObject {
   void endAfterEmptyingTheTrash() {
     Started s;
     s.W().cmdDelete->click();  // message 4
+    s.env.ui.answers = {true};
     s.W().Action("mnuReduce")->trigger();
     s.W().close();
-    QCOMPARE(Questions(s.env.ui), 0);
+    QCOMPARE(Questions(s.env.ui), 1);  // the trash's own; the end has nothing left to ask
     QVERIFY(!s.env.Exists("4"));
   }
 
@@ -216,6 +262,69 @@ class ProgramTest : public QObject {
     s.W().close();
     QCOMPARE(Key(ini, "Window", "Main_left"), std::string("777"));
     QCOMPARE(Key(ini, "Window", "WindowState"), std::string("1"));
+  }
+
+  // After a run the list shows what the run did without a rebuild by hand, where the user
+  // was, and the status bar says it; a run that fails says why in the panel and status bar.
+  void runResultInTheListAndStatusBar_data() {
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("uploads one") << false;
+    QTest::newRow("line lost") << true;
+  }
+  void runResultInTheListAndStatusBar() {
+    QFETCH(bool, fails);
+    TestEnv env;
+    InstallStoreHooks();
+    env.Write("CONNECT.VXQ", "S\r\nJA1XYZ\r\n");
+    std::vector<MessageEntry> entries = Entries("1:B$:ALL:JPN:JA1XYZ;2:PF;3:BF;4:BF");
+    entries[0].Bid = "1_JA1XYZ";
+    WriteStore(env, entries);
+    std::string peer = "any\nany\nany\nexpect JA1XYZ\nsend [FBB-7.0.11-AB1FHMRX$]\n";
+    if (fails)
+      peer += "drop\n";
+    else
+      peer +=
+          "send (1) JA1BBS BBS>\nexpect SB ALL @ JPN $1_JA1XYZ\nsend Enter the title\n"
+          "expect t1\nsend Enter the text\nexpect msg 1\nexpect /EX\nsend (1) JA1BBS BBS>\n"
+          "expect L 1-21\nsend (1) JA1BBS BBS>\nexpect B\ndrop\n";
+    env.Write("bbs.peer", peer);
+    test::PeerProgram peerProgram = test::StartPeer(env, "--limit 30", "bbs.peer");
+    QVERIFY(!peerProgram.device.empty());
+    env.Write("VXQNEWS.INI",
+              Ini(env, "JA1XYZ",
+                  "Device=" + peerProgram.device +
+                      "\r\nLink=RS232C\r\nRcvTimeOut=1\r\n"
+                      "[AutoPilot]\r\nToFieldColum=19\r\nAtbbsColum=26\r\nCallColum=33\r\n"
+                      "TitleColum=50\r\nListCommand=1\r\n"));
+    ui::QtUi qt;
+    ui::QtPump pump;
+    SystemClock clock;
+    InstallServices(&qt, &clock, &pump);
+    ui::Program p(qt);
+    QVERIFY(p.Start({}, env.Dir(), 1));
+    ui::frmMain& w = *p.Main();
+    w.lstMenu->setCurrentRow(3);  // message 1, the one that goes out
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();  // never hang
+    });
+    watch.start(20);
+    w.cmdAuto->click();
+    watch.stop();
+    peerProgram.Finish();
+    InstallServices(&env.ui, &env.clock, &env.pump);
+    QCOMPARE(w.lstMenu->currentRow(), 3);
+    QVERIFY(w.lstMenu->currentItem()->isSelected());
+    const QString status = w.lstMenu->currentItem()->text().mid(6, 3);
+    const QString bar = w.pnl3DStatBar1->text();
+    if (!fails) {
+      QCOMPARE(status, QString("BF "));
+      QCOMPARE(bar, QString::fromUtf8("非通信中  0 通受信, 1 通送信"));
+    } else {
+      QCOMPARE(status, QString("B$ "));
+      QVERIFY2(bar.startsWith(QString::fromUtf8("通信失敗")), qPrintable(bar));
+      QCOMPARE(qt.PanelText(Panel::Info), bar);
+    }
   }
 
   // An AutoPilot run waits in the list receipt; the panel's abort ends it at once: the
@@ -271,7 +380,9 @@ class ProgramTest : public QObject {
             std::string::npos);
     QCOMPARE(env.Read("LISTNEXT.TXT").substr(0, 2), std::string("1,"));
     QVERIFY(!stop->isEnabled());
-    QCOMPARE(qt.PanelText(Panel::Info), QString::fromUtf8("非通信中"));
+    // The panel says the run did not end normally, and where it stopped.
+    QVERIFY2(qt.PanelText(Panel::Info).startsWith(QString::fromUtf8("通信失敗: リスト受信")),
+             qPrintable(qt.PanelText(Panel::Info)));
     QVERIFY(p.Main()->cmdAuto->isEnabled());
     QVERIFY(!AppState().InComm);
     QVERIFY(!AppState().ComOpen);

@@ -6,8 +6,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "compose/monitor.h"
 #include "core/log.h"
+#include "core/monitor.h"
 #include "ui/common/fonts.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_text.h"

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "compose/indicators.h"
 #include "config/profile.h"
+#include "core/indicators.h"
 #include "core/log.h"
 #include "core/state.h"
 #include "ui/common/fonts.h"
@@ -139,8 +139,8 @@ void frmPanel::Abort() {
   Trace("cmdComStop_Click");
   emit enableStartCommand();
   ComStatusOff();
-  if (link_.Disconnect) link_.Disconnect();
-  if (link_.ComClose) link_.ComClose();
+  if (link_.disconnect) link_.disconnect();
+  if (link_.comClose) link_.comClose();
   // The forced stop, even when no port was open: every wait in progress ends at its next
   // check.
   AppState().ComActive = false;

@@ -20,8 +20,8 @@ class frmPanel : public QWidget {
  public:
   // The link routines the abort button calls; the program sets them when it starts.
   struct LinkHooks {
-    std::function<void()> Disconnect;
-    std::function<void()> ComClose;
+    std::function<void()> disconnect;
+    std::function<void()> comClose;
   };
 
   explicit frmPanel(QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "ui/common/fonts.h"
 
+#include <QFontInfo>
 #include <QStringList>
 
 #include "ui/common/qt_text.h"
@@ -16,12 +17,14 @@ QFont FixedSysFont(int pointSize) {
   return f;
 }
 
-QFont StoredFont(const std::string& face, int pointSize) {
+namespace {
+
+QFont FaceWithFallbacks(const std::string& face, int pointSize, bool minchoFirst) {
   const QString name = ToQt(face).trimmed();
   QStringList families;
   if (!name.isEmpty()) families << name;
   // IPAMincho and IPAGothic (not their P variants) are fixed-pitch in both halves.
-  if (name.contains(QString::fromUtf8("明朝"))) families << "IPAMincho";
+  if (minchoFirst) families << "IPAMincho";
   families << "IPAGothic"
            << "IPAMincho"
            << "Noto Sans Mono CJK JP"
@@ -31,6 +34,24 @@ QFont StoredFont(const std::string& face, int pointSize) {
   f.setStyleHint(QFont::TypeWriter);
   if (pointSize > 0) f.setPointSize(pointSize);
   return f;
+}
+
+}  // namespace
+
+QFont StoredFont(const std::string& face, int pointSize) {
+  return FaceWithFallbacks(face, pointSize, ToQt(face).contains(QString::fromUtf8("明朝")));
+}
+
+QFont ListFont(const std::string& face, int pointSize) {
+  return FaceWithFallbacks(face, pointSize, false);
+}
+
+QFont ShownFont(const QFont& font) {
+  QFont shown = font;
+  const QString family = QFontInfo(font).family();
+  shown.setFamilies({family});
+  shown.setFamily(family);
+  return shown;
 }
 
 }  // namespace vxq::ui

@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
@@ -60,18 +63,32 @@ QMessageBox::Icon QtIcon(BoxIcon icon) {
 
 }  // namespace
 
+void KeepLinesWhole(QMessageBox& box) {
+  auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+  if (!label) return;
+  const QFontMetrics metrics(label->font());
+  int widest = 0;
+  for (const QString& line : label->text().split('\n'))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+  const int limit = screen ? screen->availableGeometry().width() * 2 / 3 : 800;
+  label->setMinimumWidth(std::min(widest + metrics.averageCharWidth(), limit));
+}
+
 QtUi::QtUi() = default;
 QtUi::~QtUi() = default;
 
 void QtUi::MessageBox(const std::string& text, BoxIcon icon, const std::string& title) {
   QMessageBox box(QtIcon(icon), ToQt(title), ToQt(text), QMessageBox::Ok,
                   QApplication::activeWindow());
+  KeepLinesWhole(box);
   box.exec();
 }
 
 bool QtUi::Ask(const std::string& text, BoxIcon icon, const std::string& title) {
   QMessageBox box(QtIcon(icon), ToQt(title), ToQt(text), QMessageBox::Yes | QMessageBox::No,
                   QApplication::activeWindow());
+  KeepLinesWhole(box);
   return box.exec() == QMessageBox::Yes;
 }
 

@@ -16,11 +16,17 @@
 
 class QAbstractButton;
 class QLabel;
+class QMessageBox;
 
 namespace vxq::ui {
 
 class ProgressBar;
 class frmInfo;
+
+// QMessageBox wraps its text at a width of its own choosing, which cuts a Japanese sentence a
+// little longer than that anywhere, even before its last two characters. Lines that fit two
+// thirds of the screen are kept whole; longer ones still wrap.
+void KeepLinesWhole(QMessageBox& box);
 
 // Waits in a nested event loop until the descriptor is readable or the time-out passes;
 // window events (the stop button, the timers) run meanwhile.

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/win_pos.h"
+#include "config/win_pos.h"
 
 namespace vxq::ui {
 

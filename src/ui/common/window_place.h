@@ -8,7 +8,7 @@
 #include <QSize>
 #include <string>
 
-#include "core/win_pos.h"
+#include "config/win_pos.h"
 
 class QScreen;
 class QWidget;

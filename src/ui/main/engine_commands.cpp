@@ -5,19 +5,35 @@
 #include "autopilot/auto_start.h"
 #include "autopilot/auto_timer.h"
 #include "autopilot/ui/frm_auto_config.h"
-#include "compose/indicators.h"
+#include "core/indicators.h"
+#include "core/run_failure.h"
 #include "core/ui/frm_timer.h"
 #include "exchange/spool.h"
 #include "forward/fwd_start.h"
+#include "store/store_changes.h"
 #include "ui/main/frm_main.h"
 
 namespace vxq::ui {
 
 void InstallEngineCommands(frmMain& window, frmTimer& timers) {
-  window.SetAutoPilotStart([] { StartAutoPilotRun(); });
+  // After each run, and after a spool take-over that changed the store, the list shows the
+  // new store and the status bar what the run did, or why it failed.
+  window.SetAutoPilotStart([&window] {
+    const StoreSnapshot before = SnapshotStore();
+    ClearRunFailure();
+    const AutoStartResult r = StartAutoPilotRun();
+    if (r == AutoStartResult::Ended || r == AutoStartResult::Failed)
+      window.ShowRunResult(ChangesSince(before), r == AutoStartResult::Failed);
+  });
   // The connection settings dialog comes with the settings dialogs; until then the start
   // only says that the connect script is missing.
-  window.SetForwardStart([] { FwdStart({}); });
+  window.SetForwardStart([&window] {
+    const StoreSnapshot before = SnapshotStore();
+    ClearRunFailure();
+    const FwdEnd r = FwdStart({});
+    if (r != FwdEnd::Busy && r != FwdEnd::NoScript)
+      window.ShowRunResult(ChangesSince(before), r != FwdEnd::Normal);
+  });
   SetStartCommandsEnabler([&window] { window.EnableStartCommand(); });
   SetAutoConfigOpener([&window] {
     frmAutoConfig dialog(&window);
@@ -30,12 +46,18 @@ void InstallEngineCommands(frmMain& window, frmTimer& timers) {
       timers.tmrAuto->stop();
   });
   QObject::connect(&timers, &frmTimer::autoTick, &window, [] { TimeLimitTick(); });
-  window.SetCommand("mnuSpoolOut", [] {
+  window.SetCommand("mnuSpoolOut", [&window] {
+    const StoreSnapshot before = SnapshotStore();
     MouseWait();
     SpoolOutAll();
     MouseNormal();
+    if (const StoreChanges c = ChangesSince(before); c.Any()) window.ShowStoreChanges(c);
   });
-  QObject::connect(&timers, &frmTimer::minuteTick, &window, [] { SpoolTick(); });
+  QObject::connect(&timers, &frmTimer::minuteTick, &window, [&window] {
+    const StoreSnapshot before = SnapshotStore();
+    SpoolTick();
+    if (const StoreChanges c = ChangesSince(before); c.Any()) window.ShowStoreChanges(c);
+  });
 }
 
 void RemoveEngineCommands() {

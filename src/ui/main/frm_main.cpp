@@ -6,12 +6,14 @@
 #include <QVBoxLayout>
 #include <ctime>
 
+#include "compose/ui/compose_windows.h"
 #include "config/profile.h"
 #include "config/settings.h"
+#include "config/startup.h"
 #include "core/log.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "link/ui/frm_monitor.h"
 #include "link/ui/frm_panel.h"
@@ -72,6 +74,8 @@ void frmMain::SetPanel(frmPanel* panel) {
 
 void frmMain::Load() {
   Trace("frmMain_Load");
+  // Read under the spelling the stored files have always been read with; keys match without
+  // regard to letter case, so it finds the "WindowState" that the program end writes.
   const int state = GetPrivateProfileInt("Window", "WIndowState", 0, AppState().SettingsPath);
   if (state == 1)
     setWindowState(Qt::WindowMinimized);
@@ -82,7 +86,7 @@ void frmMain::Load() {
   SetModeCommands();
   FillListSelector();
   FillPatternLists();
-  ApplyListFont(StoredFont(AppSettings().ListMenuFontName, AppSettings().ListMenuFontSize));
+  ApplyListFont(ListFont(AppSettings().ListMenuFontName, AppSettings().ListMenuFontSize));
   const bool monitorOn = AppSettings().MonitorOn;
   Action("mnuMonitor")->setChecked(monitorOn);
   if (monitorOn) monitor_->Open();
@@ -94,6 +98,28 @@ void frmMain::ShowStartTexts() {
   ShowClock();
 }
 
+void frmMain::ShowRunResult(const StoreChanges& changes, bool failed) {
+  if (changes.Any()) ListRefresh();
+  if (!failed) {
+    pnl3DStatBar1->setToolTip(QString());
+    const std::string idle = Bilingual("非通信中", "");
+    Ui().SetPanelText(Panel::StatusBar1,
+                      idle.empty() ? ChangesText(changes) : idle + "  " + ChangesText(changes));
+    return;
+  }
+  const std::string why = RunFailureText(LastRunFailure());
+  const std::string text =
+      Bilingual("通信失敗", "The run failed") + (why.empty() ? "" : ": " + why);
+  Ui().SetPanelText(Panel::StatusBar1, text);
+  Ui().SetPanelText(Panel::Info, text);
+  pnl3DStatBar1->setToolTip(ToQt(text));
+}
+
+void frmMain::ShowStoreChanges(const StoreChanges& changes) {
+  ListRefresh();
+  Ui().SetPanelText(Panel::StatusBar1, ChangesText(changes));
+}
+
 void frmMain::ShowClock() {
   const std::tm tm = LocalTime(Clk());
   char text[20];
@@ -103,7 +129,9 @@ void frmMain::ShowClock() {
 
 void frmMain::ShowCompanions(bool minimised) {
   // Hidden companions change state without being shown.
-  for (QWidget* w : {static_cast<QWidget*>(monitor_.get()), static_cast<QWidget*>(panel_)}) {
+  QList<QWidget*> windows = {monitor_.get(), panel_};
+  if (compose_) windows << compose_->Windows();
+  for (QWidget* w : windows) {
     if (!w) continue;
     const Qt::WindowStates s = w->windowState();
     w->setWindowState(minimised ? (s | Qt::WindowMinimized) : (s & ~Qt::WindowMinimized));
@@ -132,6 +160,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     return;
   }
   Trace("frmMain_Unload");
+  if (compose_) compose_->CloseAll();
   if (panel_) panel_->close();
   monitor_->close();
   WritePrivateProfileString("Window", "WindowState", std::to_string(AppState().MainWindowState),

@@ -8,8 +8,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
+#include "store/store_changes.h"
+#include "ui/main/column_header.h"
 #include "ui/main/main_captions.h"
 
 class QAction;
@@ -20,6 +23,7 @@ class QPushButton;
 
 namespace vxq::ui {
 
+class ComposeWindows;
 class MessageList;
 class QtUi;
 class frmMonitor;
@@ -41,10 +45,19 @@ class frmMain : public QMainWindow {
   // The companions the window minimises, restores and unloads with itself.
   void SetPanel(frmPanel* panel);
   frmMonitor* Monitor() const { return monitor_.get(); }
+  // The viewer and the editor: their commands become the window's; they are minimised,
+  // restored and unloaded with it.
+  void SetComposeWindows(ComposeWindows* compose);
 
   // Rebuilds lstMenu with a filter key: "!K", "K" (trash) or "H" (held). Loads the index first
-  // when this run has not (splash, pause, load).
+  // when this run has not (splash, pause, load). The first line is selected.
   void ListBuild(const std::string& key);
+  // Rebuilds it with a key where the user is: the selected messages stay selected and the
+  // current line stays where it was on the screen; when the current message has left the
+  // list, the line that took its place becomes current.
+  void ListRebuildKeepingPlace(const std::string& key);
+  // The same with the key of the last build (after a run changed the store).
+  void ListRefresh() { ListRebuildKeepingPlace(listKey_); }
   // Caption "VXQ-NEWS for Windows [ MyCall ］", status panel and clock, as the start shows them.
   void ShowStartTexts();
   // pnl3DTime: the engine clock as "yy/mm/dd hh:mm".
@@ -61,6 +74,12 @@ class frmMain : public QMainWindow {
   // Enables or disables the commands that depend on the operating mode (`Mode`): at load, and
   // again when the setup dialog changes the mode.
   void SetModeCommands();
+  // After a communication run: the list shows the store as the run left it, where the user
+  // was, and the status bar says what the run did; after a failed one the panel and the
+  // status bar say why it failed.
+  void ShowRunResult(const StoreChanges& changes, bool failed);
+  // After a spool take-over that changed the store: the list and the status bar.
+  void ShowStoreChanges(const StoreChanges& changes);
   // Enables the start command and menu entry of the operating mode (abort, time limit).
   void EnableStartCommand();
   // The font dialog; tests put a chooser of their own here. Empty result: cancelled.
@@ -93,11 +112,12 @@ class frmMain : public QMainWindow {
   QPushButton* cmdScan;
   // The list.
   QWidget* picListMenu;
-  QLabel* Label3;
+  ColumnHeader* Label3;
   MessageList* lstMenu;
   // Status bar.
   QWidget* picStatBar;
   QLabel* pnl3DStatBar1;
+  QLabel* pnlCount;  // lines shown / messages in the store
   QLabel* pnl3DTime;
 
  protected:
@@ -124,9 +144,14 @@ class frmMain : public QMainWindow {
   void FillListSelector();
   void FillPatternLists();
   void ListSelectorChosen(int index);
+  // After a build with "!K" from a command: the selector no longer says trash or held.
+  void SelectorFollowsList();
   void PatternChosen();
   void Scan();
   void LineSelected();
+  // Fills lstMenu and the count without choosing a current line.
+  void FillList(const std::string& key);
+  void ShowCount();
   void ApplyListFont(const QFont& font);
 
   // main_commands.cpp
@@ -150,9 +175,10 @@ class frmMain : public QMainWindow {
   std::map<std::string, QMenu*> menus_;
   std::unique_ptr<frmMonitor> monitor_;
   frmPanel* panel_ = nullptr;
-  int listMenuLabels_ = 0;
-  bool closeAfterRun_ = false;  // the window was closed during a run  // list menu labels in
-                                // cboList after its three fixed entries
+  ComposeWindows* compose_ = nullptr;
+  int listMenuLabels_ = 0;      // list menu labels in cboList after its three fixed entries
+  bool closeAfterRun_ = false;  // the window was closed during a run
+  std::string listKey_ = "!K";  // the filter key of the last build
 };
 
 }  // namespace vxq::ui

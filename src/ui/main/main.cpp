@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "config/startup.h"
 #include "core/log.h"
 #include "core/services.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "exchange/exchange_hooks.h"
 #include "store/store_hooks.h"

@@ -33,7 +33,7 @@ constexpr MenuText kMenus[] = {
     {"mnuConfig", "環境設定...", "Environment...", "mnuSetUp", O::Settings},
     {"mnuFWDConfig", "接続設定...", "Connect Method...", "mnuSetUp", O::Settings},
     {"mnuAutoPilotConfig", "オートパイロット設定...", "Auto Pilot...", "mnuSetUp", O::Here},
-    {"mnuDownLoad", "ダウンロード設定...", "Down Load...", "mnuSetUp", O::Settings},
+    {"mnuDownLoad", "ダウンロード設定...", "Down Load...", "mnuSetUp", O::Here},
     {"mnuDownset", "ダウンロード予約...", "Down Load Reserve...", "mnuSetUp", O::Settings},
     {"mnuTimer", "タイマー設定...", "Timer...", "mnuSetUp", O::Scheduler},
     {"mnuSignaturSet", "署名設定...", "Signature...", "mnuSetUp", O::Here},
@@ -75,12 +75,13 @@ QString Caption(const MenuText& t) {
 }
 
 QString PendingTip(Owner owner) {
-  struct Part {
+  // What each owner's entries wait for, named in their tooltip.
+  struct PendingFeature {
     Owner owner;
     const char* japanese;
     const char* english;
   };
-  static constexpr Part kParts[] = {
+  static constexpr PendingFeature kPendingFeatures[] = {
       {Owner::Viewer, "テキストビュアー", "the text viewer"},
       {Owner::Editor, "テキストエディタ", "the text editor"},
       {Owner::Terminal, "ターミナル", "the terminal window"},
@@ -91,11 +92,11 @@ QString PendingTip(Owner owner) {
   };
   if (owner == Owner::None)
     return ToQt(Bilingual("この項目には機能がありません", "This entry has no action"));
-  for (const Part& p : kParts) {
+  for (const PendingFeature& p : kPendingFeatures) {
     if (p.owner != owner) continue;
     return AppState().LanguageEnglish == 1
                ? QString("Not available in this version yet: it comes with %1.").arg(p.english)
-               : QString::fromUtf8("この版ではまだ使えません（%1 と共に使えるようになります）")
+               : QString::fromUtf8("この版ではまだ使えません（%1と共に使えるようになります）")
                      .arg(QString::fromUtf8(p.japanese));
   }
   return {};

@@ -2,12 +2,12 @@
 #include <QAction>
 #include <QFontDialog>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 
-#include "compose/indicators.h"
+#include "compose/ui/list_marks.h"
 #include "config/profile.h"
 #include "config/settings.h"
+#include "core/indicators.h"
 #include "core/log.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -19,6 +19,7 @@
 #include "store/list_builder.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
+#include "ui/common/external_program.h"
 #include "ui/common/fonts.h"
 #include "ui/common/qt_text.h"
 #include "ui/main/frm_main.h"
@@ -47,7 +48,8 @@ void frmMain::InstallCommands() {
   };
   SetCommand("mnuKill", [this] {
     MarkSelected(true);
-    ListBuild("!K");
+    ListRebuildKeepingPlace("!K");
+    SelectorFollowsList();
   });
   SetCommand("mnuRevival", [this] { MarkSelected(false); });
   SetCommand("mnuReduce", [this] { EmptyTrash(); });
@@ -106,13 +108,13 @@ void frmMain::Run(const std::string& name) {
 
 void frmMain::SetModeCommands() {
   const std::string& mode = AppSettings().Mode;
-  const bool fwd = mode == "FWD";
-  const bool autoPilot = mode == "AUTO";
-  if (!fwd && !autoPilot && mode != "DJLMB") return;  // other modes keep every entry
+  const bool fwd = mode == kModeForward;
+  const bool autoPilot = mode == kModeAutoPilot;
+  if (!fwd && !autoPilot && mode != kModeDjl) return;  // other modes keep every entry
   Allow("mnuComSR", fwd);
   Allow("mnuAutoPilot", autoPilot);
   Allow("mnuAutoPilotConfig", autoPilot);
-  if (mode == "DJLMB") {
+  if (mode == kModeDjl) {
     Allow("mnuReWrite", false);
     Allow("mnuServerSet", false);
   }
@@ -136,34 +138,22 @@ void frmMain::RunStart(const std::string& name, const std::function<void()>& sta
   if (closeAfterRun_) close();
 }
 
-void frmMain::EnableStartCommand() {
-  Allow(AppSettings().Mode == "FWD" ? "mnuComSR" : "mnuAutoPilot", true);
-}
+void frmMain::EnableStartCommand() { Allow(ForwardMode() ? "mnuComSR" : "mnuAutoPilot", true); }
 
-void frmMain::MarkSelected(bool deleted) {
-  Trace(deleted ? "DeleteMark" : "ReviveMark");
-  MouseWait();
-  for (int i = 0; i < lstMenu->count(); ++i) {
-    QListWidgetItem* item = lstMenu->item(i);
-    if (!item->isSelected()) continue;
-    const int e = EntryLookup(NumberValue(item->text().left(5).toStdString()));
-    if (e < 0) continue;
-    MessageEntry& entry = Table()[e];
-    if (deleted)
-      MarkDeleted(entry);
-    else
-      Revive(entry);
-    item->setText(ToQt(ListLine(entry)));
-  }
-  AppState().StoreChanged = true;
-  MouseNormal();
-}
+void frmMain::MarkSelected(bool deleted) { MarkListSelection(lstMenu, deleted); }
 
 void frmMain::EmptyTrash() {
   Trace("mnuReduce_Click");
+  const int inTrash = TrashCount();
+  if (inTrash > 0 && !Ui().Ask(Bilingual("ごみ箱の ", "Delete the ") + std::to_string(inTrash) +
+                                   Bilingual(" 通を完全に削除します。よろしいですか？",
+                                             " messages in the trash for good. Are you sure?"),
+                               BoxIcon::Question, kBoxTitle))
+    return;
   int result = 0;
   WithCountWindow([&result] { result = CompactStore(); });
   ListBuild("!K");
+  SelectorFollowsList();
   // A compaction that failed leaves the marked messages in the index; the program end must
   // still offer it again.
   if (result == 0) AppState().StoreChanged = false;
@@ -172,8 +162,8 @@ void frmMain::EmptyTrash() {
 void frmMain::FontCommand(bool list) {
   Trace(list ? "mnuFontList_Click" : "mnuFontText_Click");
   const QFont current =
-      list ? lstMenu->font()
-           : StoredFont(AppSettings().TextViewFontName, AppSettings().TextViewFontSize);
+      ShownFont(list ? lstMenu->font()
+                     : StoredFont(AppSettings().TextViewFontName, AppSettings().TextViewFontSize));
   const std::optional<QFont> chosen = chooseFont(current, ToQt(Bilingual("フォント", "Font")));
   if (!chosen) return;
   const std::string face = Trim(FromQt(chosen->family()));
@@ -209,10 +199,7 @@ void frmMain::MonitorSwitch() {
 
 void frmMain::EditSignature() {
   Trace("mnuSignaturSet_Click");
-  QStringList words = QProcess::splitCommand(ToQt(AppSettings().Editor));
-  const QString program = words.isEmpty() ? QString() : words.takeFirst();
-  words << ToQt(UserFile("SIGNATUR.TXT"));
-  if (program.isEmpty() || !QProcess::startDetached(program, words)) {
+  if (!StartExternal(AppSettings().Editor, UserFile("SIGNATUR.TXT"))) {
     Ui().MessageBox(Bilingual("エディタ [ ", "Can't start the editor [ ") + AppSettings().Editor +
                         Bilingual(" ] が起動できません。", " ]."),
                     BoxIcon::Exclamation, kBoxTitle);

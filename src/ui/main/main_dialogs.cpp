@@ -1,5 +1,6 @@
 // The settings dialogs that the menus and the list menu button open.
 #include "autopilot/ui/frm_auto_config.h"
+#include "exchange/ui/frm_down_set.h"
 #include "ui/main/frm_main.h"
 
 namespace vxq::ui {

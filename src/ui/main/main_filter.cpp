@@ -85,8 +85,10 @@ QWidget* frmMain::BuildFilterBar() {
   connect(cboList, &QComboBox::activated, this, &frmMain::ListSelectorChosen);
   for (QComboBox* box : {cboToField, cboAtbbs, cboCall}) {
     connect(box, &QComboBox::activated, this, &frmMain::PatternChosen);
-    // Enter is taken before the box sees it: the box would report it as `activated` for a
-    // text in its list, and pass it back to the line edit, which reports it a second time.
+    // Enter is taken before the box sees it: the box would report it as `activated` only
+    // for a text in its list. The keyboard delivers it to the box (the focus widget), which
+    // hands it to its line edit directly; a line edit that has the focus itself gets it too.
+    box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
   }
   Command& scan = commands_["cmdScan"];
@@ -161,6 +163,14 @@ void frmMain::ListSelectorChosen(int index) {
   }
 }
 
+void frmMain::SelectorFollowsList() {
+  const int held = kFixedEntries + listMenuLabels_;
+  if (cboList->currentIndex() != held && cboList->currentIndex() != held + 1) return;
+  bool any = true;
+  for (QComboBox* box : {cboToField, cboAtbbs, cboCall}) any = any && box->currentText() == "*";
+  cboList->setCurrentIndex(any ? kShowAll : kUserDefined);
+}
+
 void frmMain::PatternChosen() {
   // A combo's own signal comes before its text is the chosen one's; read them afterwards.
   for (QComboBox* box : {cboToField, cboAtbbs, cboCall}) {
@@ -177,7 +187,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     for (QComboBox* box : {cboToField, cboAtbbs, cboCall}) {
-      if (enter && watched == box->lineEdit()) {
+      if (enter && (watched == box || watched == box->lineEdit())) {
         PatternChosen();
         return true;
       }
@@ -188,7 +198,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void frmMain::Scan() {
   Trace("cmdScan_Click");
-  if (AppSettings().Mode == "DJLMB" && DjlHooks().loadMailbox) DjlHooks().loadMailbox(false);
+  if (DjlMode() && DjlHooks().loadMailbox) DjlHooks().loadMailbox(false);
   ListBuild("!K");
 }
 

@@ -4,7 +4,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 
 #include "core/log.h"
 #include "core/state.h"
@@ -37,7 +39,7 @@ void frmMain::BuildListArea() {
   picListMenu->setObjectName("picListMenu");
   static_cast<QFrame*>(picListMenu)->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   picListMenu->setFixedHeight(4);
-  Label3 = new QLabel(this);
+  Label3 = new ColumnHeader(this);
   Label3->setObjectName("Label3");
   Label3->setContentsMargins(0, 2, 0, 2);
   Label3->setTextFormat(Qt::PlainText);
@@ -47,6 +49,9 @@ void frmMain::BuildListArea() {
   connect(lstMenu, &QListWidget::currentRowChanged, this, &frmMain::LineSelected);
   connect(lstMenu, &MessageList::enterPressed, this, [this] { Run("mnuRead"); });
   connect(lstMenu, &QListWidget::itemDoubleClicked, this, [this] { Run("lstMenu_DblClick"); });
+  connect(lstMenu, &MessageList::deletePressed, this, [this] { Run("mnuKill"); });
+  connect(lstMenu->horizontalScrollBar(), &QScrollBar::valueChanged, Label3,
+          &ColumnHeader::SetOffset);
   // The double-click reads, or puts an own unsent message on hold and re-edits it: both
   // come with the viewer and the editor.
   commands_["lstMenu_DblClick"].owner = Owner::Viewer;
@@ -59,10 +64,16 @@ QWidget* frmMain::BuildStatusBar() {
   row->setContentsMargins(2, 2, 2, 2);
   row->setSpacing(2);
   pnl3DStatBar1 = StatusPanel(bar, "pnl3DStatBar1");
+  // A long failure text must not widen the window; the whole text is in the tooltip.
+  pnl3DStatBar1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  pnlCount = StatusPanel(bar, "pnlCount");
+  pnlCount->setAlignment(Qt::AlignCenter);
+  pnlCount->setMinimumWidth(110);
   pnl3DTime = StatusPanel(bar, "pnl3DTime");
   pnl3DTime->setAlignment(Qt::AlignCenter);
   pnl3DTime->setMinimumWidth(130);
   row->addWidget(pnl3DStatBar1, 1);
+  row->addWidget(pnlCount);
   row->addWidget(pnl3DTime);
   return bar;
 }
@@ -76,9 +87,10 @@ void frmMain::ApplyListFont(const QFont& font) {
   Label3->setIndent(lstMenu->frameWidth() + textMargin);
 }
 
-void frmMain::ListBuild(const std::string& key) {
+void frmMain::FillList(const std::string& key) {
   Trace("ListBuild");
   if (!AppState().IndexLoaded) RunLoadSequence(splashPauseMs);
+  listKey_ = key;
   const std::vector<ListRow> rows =
       BuildList(key, FromQt(cboToField->currentText()), FromQt(cboAtbbs->currentText()),
                 FromQt(cboCall->currentText()));
@@ -86,15 +98,69 @@ void frmMain::ListBuild(const std::string& key) {
   lstMenu->setUpdatesEnabled(false);
   const QSignalBlocker quiet(lstMenu);
   lstMenu->clear();
-  QStringList lines;
-  lines.reserve(static_cast<qsizetype>(rows.size()));
-  for (const ListRow& r : rows) lines.append(ToQt(r.line));
-  lstMenu->addItems(lines);
-  if (lstMenu->count() > 0) {
-    lstMenu->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+  for (const ListRow& r : rows) {
+    auto* item = new QListWidgetItem(ToQt(r.line));
+    // The line cuts a long title at the list's extent; the whole title is a hover away.
+    item->setToolTip(ToQt(Table()[r.index].Title));
+    lstMenu->addItem(item);
   }
   lstMenu->setUpdatesEnabled(true);
-  if (lstMenu->count() > 0) LineSelected();
+  ShowCount();
+}
+
+void frmMain::ListBuild(const std::string& key) {
+  FillList(key);
+  if (lstMenu->count() == 0) return;
+  {
+    const QSignalBlocker quiet(lstMenu);
+    lstMenu->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+  }
+  LineSelected();
+}
+
+void frmMain::ListRebuildKeepingPlace(const std::string& key) {
+  std::set<long> selected;
+  for (const QListWidgetItem* item : lstMenu->selectedItems())
+    selected.insert(ListLineNumber(FromQt(item->text())));
+  const int oldRow = lstMenu->currentRow();
+  const long current = oldRow >= 0 ? ListLineNumber(FromQt(lstMenu->item(oldRow)->text())) : -1;
+  QScrollBar* bar = lstMenu->verticalScrollBar();
+  const int scroll = bar->value();
+
+  FillList(key);
+  if (lstMenu->count() == 0) return;
+  int row = -1;
+  {
+    const QSignalBlocker quiet(lstMenu);
+    for (int i = 0; i < lstMenu->count(); ++i) {
+      const long number = ListLineNumber(FromQt(lstMenu->item(i)->text()));
+      if (number == current) row = i;
+      if (selected.count(number)) lstMenu->item(i)->setSelected(true);
+    }
+    if (row >= 0) {
+      lstMenu->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+    } else {
+      // The current message left the list (deleted, revived out of the trash): the one
+      // that moved up into its line.
+      row = std::clamp(oldRow, 0, lstMenu->count() - 1);
+      lstMenu->setCurrentRow(row, lstMenu->selectedItems().isEmpty()
+                                      ? QItemSelectionModel::ClearAndSelect
+                                      : QItemSelectionModel::NoUpdate);
+    }
+  }
+  // The current line keeps its place on the screen; lines added above it push the view down
+  // with it. The scroll bar counts lines.
+  lstMenu->doItemsLayout();
+  bar->setValue(scroll + (oldRow >= 0 ? row - oldRow : 0));
+  LineSelected();
+}
+
+void frmMain::ShowCount() {
+  int stored = 0;
+  for (int i = 0; i < Table().Count(); ++i) stored += Table()[i].Blank() ? 0 : 1;
+  pnlCount->setText(QString("%1 / %2").arg(lstMenu->count()).arg(stored));
+  pnlCount->setToolTip(ToQt(
+      Bilingual("表示中の行数 / 保存されているメッセージ数", "Lines shown / messages stored")));
 }
 
 void frmMain::LineSelected() {
@@ -104,7 +170,7 @@ void frmMain::LineSelected() {
   if (i < 0) return;
   const std::string& status = Table()[i].Status;
   // A personal mail cannot be followed up by a bulletin.
-  Allow("mnuReplyBulletin", status.empty() || status[0] != 'P');
+  Allow("mnuReplyBulletin", !IsMail(status));
 }
 
 }  // namespace vxq::ui

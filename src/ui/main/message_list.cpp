@@ -44,6 +44,10 @@ void MessageList::keyPressEvent(QKeyEvent* event) {
     emit enterPressed();
     return;
   }
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    emit deletePressed();
+    return;
+  }
   QListWidget::keyPressEvent(event);
 }
 

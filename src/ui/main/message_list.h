@@ -17,6 +17,7 @@ class MessageList : public QListWidget {
 
  signals:
   void enterPressed();
+  void deletePressed();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

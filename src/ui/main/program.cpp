@@ -1,19 +1,22 @@
 #include "ui/main/program.h"
 
 #include "autopilot/connect.h"
+#include "compose/ui/compose_windows.h"
 #include "config/settings.h"
+#include "config/startup.h"
 #include "core/log.h"
 #include "core/services.h"
 #include "core/sjis.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "core/ui/frm_timer.h"
 #include "link/serial_link.h"
 #include "link/ui/frm_panel.h"
 #include "ui/common/qt_services.h"
+#include "ui/common/qt_translations.h"
 #include "ui/common/window_place.h"
 #include "ui/main/engine_commands.h"
 #include "ui/main/frm_main.h"
+#include "ui/main/message_list.h"
 
 namespace vxq::ui {
 
@@ -22,10 +25,15 @@ Program::~Program() { RemoveEngineCommands(); }
 
 bool Program::Start(const std::vector<std::string>& commandLine, const std::string& programDir,
                     int splashPauseMs) {
-  if (VXQNEWSInit(commandLine, programDir)) {
-    Ui().MessageBox(FirstStartGreeting() + ToSjis("\r\n\r\n設定ファイル ") +
+  const bool firstStart = VXQNEWSInit(commandLine, programDir);
+  qtTexts_ = InstallQtTranslations(AppState().LanguageEnglish != 1);
+  if (firstStart) {
+    // The path and the command stand on lines of their own: a line break inside either
+    // would make them hard to copy.
+    Ui().MessageBox(FirstStartGreeting() + ToSjis("\r\n\r\n設定ファイル\r\n    ") +
                         AppState().SettingsPath +
-                        ToSjis(" を編集するか、vxq set で設定してから起動してください。"),
+                        ToSjis("\r\nを編集するか、次のように設定してから起動してください。"
+                               "\r\n    vxq set Config MyCall コールサイン"),
                     BoxIcon::Information, kBoxTitle);
     return false;
   }
@@ -53,6 +61,8 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   // Each minute the clock first, then the engine's jobs.
   QObject::connect(timers_.get(), &frmTimer::minuteTick, main_.get(), &frmMain::ShowClock);
   InstallEngineCommands(*main_, *timers_);
+  // Owned by the main window.
+  main_->SetComposeWindows(new ComposeWindows(main_->lstMenu, main_.get()));
   // The first use of the main window loads it; its first list loads the index.
   main_->Load();
   main_->ListBuild("!K");

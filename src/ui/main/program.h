@@ -2,6 +2,7 @@
 // behind the splash), the operation panel, the status texts, then the scheduler's minute.
 #pragma once
 
+#include <QTranslator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ class Program {
 
  private:
   QtUi& ui_;
+  std::unique_ptr<QTranslator> qtTexts_;
   int exitStatus_ = 0;
   // The store's writer lock, held for the program's whole life.
   StoreLock storeLock_;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "compose/indicators.h"
-#include "compose/monitor.h"
 #include "config/profile.h"
+#include "config/win_pos.h"
+#include "core/indicators.h"
+#include "core/monitor.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "core/win_pos.h"
 #include "link/ui/frm_monitor.h"
 #include "link/ui/frm_panel.h"
 #include "support/test_env.h"

@@ -1,0 +1,120 @@
+#include "autopilot/download_rules.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "autopilot/list_columns.h"
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "core/wildcard.h"
+#include "store/store_text.h"
+
+namespace vxq {
+
+namespace {
+
+std::vector<std::string> SplitCommas(const std::string& line) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = line.find(',', start);
+    items.push_back(line.substr(start, comma - start));
+    if (comma == std::string::npos) return items;
+    start = comma + 1;
+  }
+}
+
+bool Matches(const DownloadRule& r, std::string_view to, std::string_view at, std::string_view from,
+             std::string_view title) {
+  return WildMatch(to, r.to) && WildMatch(at, r.atBbs) && WildMatch(from, r.from) &&
+         WildMatch(title, r.title);
+}
+
+}  // namespace
+
+std::vector<DownloadRule> ParseDownloadRules(const std::string& text, int limit) {
+  std::vector<DownloadRule> rules;
+  for (const std::string& line : SplitLines(text)) {
+    if (static_cast<int>(rules.size()) >= limit) break;
+    std::vector<std::string> f = SplitCommas(line);
+    if (f.size() < 5) continue;
+    rules.push_back({f[0] == "@", f[1], f[2], f[3], f[4]});
+  }
+  return rules;
+}
+
+bool ReadDownloadRules(std::vector<DownloadRule>& rules, int limit) {
+  rules.clear();
+  const std::string path = UserFile(kDownloadRuleFile);
+  std::error_code ec;
+  std::string text;
+  if (!std::filesystem::exists(path, ec) || !ReadFile(path, text)) return false;
+  rules = ParseDownloadRules(text, limit);
+  return true;
+}
+
+std::string FormatDownloadRules(const std::vector<DownloadRule>& rules) {
+  std::string text;
+  for (const DownloadRule& r : rules)
+    text += std::string(r.receive ? "@" : "!") + "," + r.to + "," + r.atBbs + "," + r.from + "," +
+            r.title + "\r\n";
+  return text;
+}
+
+bool SaveDownloadRules(const std::vector<DownloadRule>& rules) {
+  Trace("frmDownSet_cmdOK");
+  const std::string path = UserFile(kDownloadRuleFile);
+  if (!rules.empty()) return WriteFileAtomic(path, FormatDownloadRules(rules));
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  return !ec;
+}
+
+std::string DownloadRuleWord(bool receive) {
+  return receive ? Bilingual("する", "Yes") : Bilingual("拒否", "No");
+}
+
+DownloadRule NormalisedRule(DownloadRule rule) {
+  for (std::string* p : {&rule.to, &rule.atBbs, &rule.from}) *p = UpperAscii(*p);
+  for (std::string* p : {&rule.to, &rule.atBbs, &rule.from, &rule.title})
+    if (p->empty()) *p = "*";
+  return rule;
+}
+
+bool IsDuplicateRule(const std::vector<DownloadRule>& rows, const DownloadRule& rule) {
+  if (!rule.receive) return false;
+  for (const DownloadRule& r : rows)
+    if (r.receive && r.to == rule.to && r.atBbs == rule.atBbs && r.from == rule.from &&
+        r.title == rule.title)
+      return true;
+  return false;
+}
+
+bool IsDownloadWanted(const std::string& line) {
+  Trace("IsDownloadWanted");
+  if (LeadingNumber(line, false) == 0) return false;
+  // The line's end is no part of the title: a pattern such as "*JST" must match "... JST".
+  const std::string_view body = LineBody(line);
+  const ListFields fields = CutListLine(body, Columns());
+  const std::string_view to = fields.to;
+  if (to == AppSettings().MyCall) return true;
+  std::vector<DownloadRule> rules;
+  if (!ReadDownloadRules(rules, kDownloadRulesMatched)) return true;
+  const std::string_view at = fields.atBbs, from = fields.from, title = fields.title;
+  Ui().SetPanelText(Panel::ToField, std::string(to));
+  Ui().SetPanelText(Panel::Atbbs, std::string(at));
+  Ui().SetPanelText(Panel::Call, std::string(from));
+  Ui().SetPanelText(Panel::Title, std::string(title));
+  bool wanted = false;
+  for (const DownloadRule& r : rules) {
+    if (!Matches(r, to, at, from, title)) continue;
+    if (!r.receive) return false;
+    wanted = true;
+  }
+  return wanted;
+}
+
+}  // namespace vxq

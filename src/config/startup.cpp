@@ -1,0 +1,92 @@
+#include "config/startup.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "config/profile.h"
+#include "config/settings.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/services.h"
+#include "core/sjis.h"
+#include "core/state.h"
+
+namespace fs = std::filesystem;
+
+namespace vxq {
+
+std::string SettingsPathFor(const std::string& programDir,
+                            const std::vector<std::string>& commandLine) {
+  if (commandLine.empty()) return PathJoin(programDir, kSettingsFileName);
+  std::string path;
+  for (const std::string& word : commandLine) {
+    if (!path.empty()) path += ' ';
+    path += word;
+  }
+  return path;
+}
+
+std::string EnterProgramDir() {
+  std::string dir = DefaultProgramDir();
+  if (::chdir(dir.c_str()) != 0) {
+    // Not fatal: every file is opened by its full path.
+  }
+  AppState().ProgramDir = dir;
+  return dir;
+}
+
+bool VXQNEWSInit(const std::vector<std::string>& commandLine, const std::string& programDir) {
+  Trace("VXQNEWSInit");
+  ProgramState& g = AppState();
+  g.ProgramDir = programDir.empty() ? EnterProgramDir() : programDir;
+  g.BuildText = "(Build 240)";
+  g.IndexLoaded = false;
+  g.StoreChanged = false;
+  g.ComOpen = false;
+  g.TermBusy = false;
+  g.SettingsPath = SettingsPathFor(g.ProgramDir, commandLine);
+  const bool firstStart =
+      ProfileString("Config", "MyCall", "NOCALL", 7, g.SettingsPath) == "NOCALL";
+  LoadSettings(false);
+  return firstStart;
+}
+
+std::string FirstStartGreeting() {
+  return ToSjis(
+      "ＶＸＱ－ＮＥＷＳをご利用いただきありがとうございます。\r\n"
+      "環境設定メニューで設定をして下さい。");
+}
+
+ProgramEndHooks& DefaultProgramEndHooks() {
+  static ProgramEndHooks hooks;
+  return hooks;
+}
+
+void ProgramEnd(const ProgramEndHooks& hooks) {
+  Trace("ProgramEnd");
+  const std::string log = UserFile("LOG.TXT");
+  std::error_code ec;
+  if (fs::exists(log, ec)) {
+    auto size = fs::file_size(log, ec);
+    if (!ec && size > static_cast<std::uintmax_t>(kLogSizeLimit) &&
+        Ui().Ask(ToSjis("ログ情報が大きくなりすぎました。削除しますか？"), BoxIcon::Question,
+                 kBoxTitle)) {
+      fs::remove(log, ec);
+    }
+  }
+  if (AppState().StoreChanged) {
+    if (hooks.compact) hooks.compact();
+    if (Ui().Ask(ToSjis("データベースの更新を行いますか？"), BoxIcon::Question, kAppTitle)) {
+      Ui().SetBusyPointer(true);
+      Ui().ShowNotice(ToSjis("データベース更新中"));
+      if (hooks.rebuildHistory) hooks.rebuildHistory();
+      Ui().SetBusyPointer(false);
+      Ui().HideNotice();
+    }
+  }
+  if (!hooks.mainWindowMinimised) WrtWinPos("Main", hooks.mainWindowPos);
+}
+
+}  // namespace vxq

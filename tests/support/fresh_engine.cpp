@@ -1,0 +1,41 @@
+#include "support/fresh_engine.h"
+
+#include "autopilot/auto_start.h"
+#include "autopilot/auto_timer.h"
+#include "autopilot/list_columns.h"
+#include "config/list_menu.h"
+#include "config/settings.h"
+#include "config/startup.h"
+#include "core/monitor.h"
+#include "core/run_failure.h"
+#include "core/services.h"
+#include "core/state.h"
+#include "store/archive_seam.h"
+#include "store/djl_seam.h"
+#include "store/html_render.h"
+#include "store/message_table.h"
+
+namespace vxq::test {
+
+void FreshEngine() {
+  AppState() = ProgramState{};
+  AppSettings() = Settings{};
+  Table().Clear();
+  ListMenu().clear();
+  Columns() = ListColumns{};
+  MsgHasHtml() = false;
+  Monitor().Clear();
+  ResetPrtInfo();
+  ClearRunFailure();
+  ResetAutoTimer();
+  SetAutoTimerSwitch({});
+  SetStartCommandsEnabler({});
+  SetAutoConfigOpener({});
+  ServerOutHook() = nullptr;
+  DjlHooks() = {};
+  DjlConfigReader() = nullptr;
+  DefaultProgramEndHooks() = {};
+  ResetServices();
+}
+
+}  // namespace vxq::test

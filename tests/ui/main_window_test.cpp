@@ -244,7 +244,7 @@ class MainWindowTest : public QObject {
     ui::frmMain w;
     w.Load();
     for (const char* name :
-         {"mnuRead", "mnuBulletin", "mnuTerm", "mnuConfig", "mnuTimer", "mnuDJLSet", "mnuHelp"}) {
+         {"mnuRead", "mnuBulletin", "mnuTerm", "mnuConfig", "mnuDJLSet", "mnuHelp"}) {
       QVERIFY2(!w.Action(name)->isEnabled(), name);
       QVERIFY2(w.Action(name)->toolTip() != w.Action(name)->text(), name);
     }

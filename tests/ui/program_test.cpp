@@ -94,6 +94,20 @@ class ProgramTest : public QObject {
     QCOMPARE(s.W().pnl3DTime->text(), QString("26/12/20 12:35"));
   }
 
+  void scheduledStartOnTheTimersMinute() {
+    Started s;
+    AppSettings().TimerEnable = "ON";
+    AppSettings().TimerMode = 1;
+    AppSettings().IntervalMinutes = 1;
+    emit s.program->Timers()->minuteTick();
+    // The AutoPilot start's own check speaks: no connect script in the test folder.
+    QCOMPARE(s.env.ui.boxes.size(), size_t(1));
+    QCOMPARE(s.env.ui.boxes[0].text,
+             ToSjis("ＲＢＢＳへのコネクト方法が指定されていません。通信設定で指定してください。"));
+    QVERIFY(!AppState().InComm);
+    QVERIFY(s.W().cmdAuto->isEnabled());
+  }
+
   // Qt's own standard buttons speak the interface's language, and only while the program
   // runs.
   void qtTextsInTheInterfaceLanguage_data() {
@@ -262,6 +276,23 @@ class ProgramTest : public QObject {
     s.W().close();
     QCOMPARE(Key(ini, "Window", "Main_left"), std::string("777"));
     QCOMPARE(Key(ini, "Window", "WindowState"), std::string("1"));
+  }
+
+  // A closed panel can be brought back from the Window menu, and a run that starts brings
+  // it back by itself: a run is never without its abort button.
+  void panelComesBack() {
+    Started s;
+    ui::frmPanel* panel = s.program->Panel();
+    QVERIFY(panel->isVisible());
+    panel->close();
+    QVERIFY(!panel->isVisible());
+    s.W().Action("mnuPanelOn")->trigger();
+    QVERIFY(panel->isVisible());
+    panel->close();
+    s.qt.SetStopEnabled(true);  // as a run's indicators come on
+    QVERIFY(panel->isVisible());
+    QVERIFY(panel->cmdComStop->isEnabled());
+    s.qt.SetStopEnabled(false);
   }
 
   // After a run the list shows what the run did without a rebuild by hand, where the user

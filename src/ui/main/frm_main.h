@@ -58,6 +58,9 @@ class frmMain : public QMainWindow {
   void ListRebuildKeepingPlace(const std::string& key);
   // The same with the key of the last build (after a run changed the store).
   void ListRefresh() { ListRebuildKeepingPlace(listKey_); }
+  // The size of a first start (no place stored): tall enough for about `lines` list lines on
+  // its screen, wide enough for its bars.
+  void SizeForListLines(int lines);
   // Caption "VXQ-NEWS for Windows [ MyCall ］", status panel and clock, as the start shows them.
   void ShowStartTexts();
   // pnl3DTime: the engine clock as "yy/mm/dd hh:mm".
@@ -82,6 +85,8 @@ class frmMain : public QMainWindow {
   void ShowStoreChanges(const StoreChanges& changes);
   // Enables the start command and menu entry of the operating mode (abort, time limit).
   void EnableStartCommand();
+  // The scheduler's start: the operating mode's start command, as if it were chosen.
+  void StartModeRun();
   // The font dialog; tests put a chooser of their own here. Empty result: cancelled.
   std::function<std::optional<QFont>(const QFont& current, const QString& title)> chooseFont;
   // The pause of the index load's splash (the start's 2000 ms).

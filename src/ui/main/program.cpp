@@ -1,15 +1,21 @@
 #include "ui/main/program.h"
 
+#include <QScreen>
+#include <QTimer>
+
 #include "autopilot/connect.h"
 #include "compose/ui/compose_windows.h"
 #include "config/settings.h"
 #include "config/startup.h"
+#include "config/win_pos.h"
 #include "core/log.h"
+#include "core/paths.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
 #include "core/ui/frm_timer.h"
 #include "link/serial_link.h"
+#include "link/ui/frm_monitor.h"
 #include "link/ui/frm_panel.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_translations.h"
@@ -17,6 +23,7 @@
 #include "ui/main/engine_commands.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/message_list.h"
+#include "ui/main/setup_commands.h"
 
 namespace vxq::ui {
 
@@ -25,6 +32,13 @@ Program::~Program() { RemoveEngineCommands(); }
 
 bool Program::Start(const std::vector<std::string>& commandLine, const std::string& programDir,
                     int splashPauseMs) {
+  if (const std::string problem = SettingsFileProblem(
+          SettingsPathFor(programDir.empty() ? DefaultProgramDir() : programDir, commandLine));
+      !problem.empty()) {
+    Ui().MessageBox(problem, BoxIcon::Exclamation, kBoxTitle);
+    exitStatus_ = 1;
+    return false;
+  }
   const bool firstStart = VXQNEWSInit(commandLine, programDir);
   qtTexts_ = InstallQtTranslations(AppState().LanguageEnglish != 1);
   if (firstStart) {
@@ -58,9 +72,8 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   main_->splashPauseMs = splashPauseMs;
   main_->AttachTo(ui_);
   main_->SetPanel(panel_.get());
-  // Each minute the clock first, then the engine's jobs.
-  QObject::connect(timers_.get(), &frmTimer::minuteTick, main_.get(), &frmMain::ShowClock);
   InstallEngineCommands(*main_, *timers_);
+  InstallSetupCommands(*main_);
   // Owned by the main window.
   main_->SetComposeWindows(new ComposeWindows(main_->lstMenu, main_.get()));
   // The first use of the main window loads it; its first list loads the index.
@@ -68,13 +81,42 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   main_->ListBuild("!K");
   panel_->Open();
   const Qt::WindowStates state = main_->windowState();
+  const bool mainStored = HasStoredWinPos("Main");
   RestoreWinPos(main_.get(), "Main");
+  if (!mainStored) {
+    main_->SizeForListLines(25);
+    if (const QScreen* screen = main_->screen()) main_->move(screen->availableGeometry().topLeft());
+  }
   main_->setWindowState(state);
   main_->show();
+  // Once the window manager has framed the main window, its frame is known.
+  QTimer::singleShot(kFramedAfterMs, main_.get(), [this] { PlaceCompanions(); });
   main_->ShowStartTexts();
   AppState().InComm = false;
   timers_->EnableScheduler();
   return true;
+}
+
+void Program::PlaceCompanions() {
+  // The panel and the monitor of a first start go beside or below the main window, not
+  // under it, where the user would never find them.
+  const QScreen* screen = main_->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect mainFrame = main_->frameGeometry();
+  QList<QRect> taken;
+  const std::pair<QWidget*, const char*> companions[] = {{panel_.get(), "Panel"},
+                                                         {main_->Monitor(), "Monitor"}};
+  for (const auto& [window, name] : companions) {
+    if (!window->isVisible() || window->isMinimized() || window->isMaximized()) continue;
+    if (HasStoredWinPos(name)) {
+      taken << window->frameGeometry();
+      continue;
+    }
+    const QRect place = CompanionPlace(mainFrame, taken, window->frameGeometry().size(), area);
+    window->move(place.topLeft());
+    taken << place;
+  }
 }
 
 }  // namespace vxq::ui

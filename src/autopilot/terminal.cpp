@@ -1,0 +1,228 @@
+#include "autopilot/terminal.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "autopilot/connect_script.h"
+#include "core/log.h"
+#include "core/services.h"
+#include "core/settings_record.h"
+#include "core/sjis.h"
+#include "core/state.h"
+#include "core/text_utils.h"
+
+namespace vxq {
+
+namespace {
+
+constexpr Millis kWriteRetry{10};
+constexpr const char* kEscape = "\x03\x03\x03";
+
+// The first character boundary at or after `at`.
+size_t BoundaryFrom(const std::string& text, size_t at) {
+  size_t i = 0;
+  while (i < at && i < text.size()) i += IsKanjiLead(static_cast<unsigned char>(text[i])) ? 2 : 1;
+  return std::min(i, text.size());
+}
+
+}  // namespace
+
+Terminal::Terminal() : line_(std::make_unique<Line>()) {}
+
+Terminal::Terminal(std::unique_ptr<Line> line) : line_(std::move(line)) {}
+
+Terminal::~Terminal() { Close(); }
+
+bool Terminal::KeepsConnection() {
+  const std::string& device = AppSettings().Device;
+  return device.rfind("tcp:", 0) == 0 || device.rfind("agw:", 0) == 0;
+}
+
+bool Terminal::TncInFront() const { return AppSettings().Link == "TNC" && !IsTcpLink(); }
+
+Terminal::Hold Terminal::Open() {
+  Trace("TermOpen");
+  if (IsOpen()) return Hold::Held;
+  const Line* inUse = LineInUse();
+  if (AppState().InComm || (AppState().ComActive && inUse && inUse != line_.get())) {
+    Ui().MessageBox(ToSjis("現在転送中またはオートパイロット運用中です。ターミナルソフトの使用は"
+                           "できません。"),
+                    BoxIcon::Exclamation, kBoxTitle);
+    return Hold::Busy;
+  }
+  if (line_->ComOpen() != 0) return Hold::Failed;
+  line_->DtrOn();
+  AppState().TermBusy = true;
+  return Hold::Held;
+}
+
+void Terminal::Close() {
+  if (IsOpen()) {
+    line_->DtrOff();
+    line_->ComClose();
+  }
+  AppState().TermBusy = false;
+}
+
+int Terminal::Fd() const { return line_->Port() ? line_->Port()->Fd() : -1; }
+
+void Terminal::DropWhenDown() {
+  LinkPort* port = line_->Port();
+  if (port && !port->HungUp()) return;
+  const std::string why = port ? port->HangUpReason() : std::string();
+  PrintTerminal(ToSjis("\r*** 回線切断") + (why.empty() ? "" : " (" + why + ")") + "\r");
+  Close();
+}
+
+bool Terminal::Receive() {
+  LinkPort* port = line_->Port();
+  if (!port) return false;
+  std::string text;
+  for (size_t waiting = port->InQueue(); waiting > 0; waiting = port->InQueue()) {
+    for (; waiting > 0; --waiting) {
+      const int byte = port->ReadByte();
+      if (byte < 0) break;
+      text.push_back(static_cast<char>(byte));
+    }
+  }
+  if (!text.empty()) PrintTerminal(text);
+  if (port->HungUp()) {
+    DropWhenDown();
+    return false;
+  }
+  return true;
+}
+
+void Terminal::SendRaw(const std::string& bytes) {
+  LinkPort* port = line_->Port();
+  if (!port) return;
+  for (char c : bytes) {
+    const Millis deadline = Clk().Monotonic() + std::chrono::minutes(AppSettings().SendTimeOut);
+    while (port->WriteByte(static_cast<unsigned char>(c)) != 0) {
+      if (port->HungUp() || Clk().Monotonic() >= deadline) {
+        PrintTerminal(ToSjis("\r送信タイムアウト\r"));
+        DropWhenDown();
+        return;
+      }
+      Pump().Wait(-1, kWriteRetry);
+    }
+  }
+}
+
+void Terminal::SendLine(const std::string& text) {
+  SendRaw(text + "\r");
+  PrintTerminal(text + "\r");
+}
+
+void Terminal::SendControl(char code) { SendRaw(std::string(1, code)); }
+
+std::string Terminal::TermRcvStr(int timeoutMinutes) {
+  Trace("TermRcvStr");
+  if (!IsOpen()) return TimeOutMark;
+  const std::string text = line_->RcvStr(timeoutMinutes, false);
+  if (text.empty() || HasTimeOutMark(text)) {
+    DropWhenDown();
+    return TimeOutMark;
+  }
+  PrintTerminal(text);
+  return text;
+}
+
+bool Terminal::TermWaitStr(const std::string& target, int timeoutMinutes) {
+  Trace("TermWaitStr");
+  std::string text = TermRcvStr(timeoutMinutes);
+  int read = 0;
+  while (text.find(target) == std::string::npos) {
+    if (HasTimeOutMark(text)) return false;
+    text = TermRcvStr(timeoutMinutes);
+    if (HasTimeOutMark(text) || ++read >= 11) return false;
+  }
+  return true;
+}
+
+bool Terminal::TermConnect() {
+  Trace("TermConnect");
+  const auto fail = [this] {
+    TermDisconnect();
+    PrintTerminal(ToSjis("コネクト失敗") + "\r");
+    return false;
+  };
+  if (Open() != Hold::Held) {
+    PrintTerminal(ToSjis("コネクト失敗") + "\r");
+    return false;
+  }
+  if (TncInFront()) {
+    SendRaw(std::string(kEscape) + "ECHO OFF\r");
+    SendRaw(std::string(kEscape) + "AUTOLF OFF\r");
+    SendRaw(std::string(kEscape) + "c\r");
+    if (!TermWaitStr("Link", AppSettings().RcvTimeOut)) return fail();
+  } else if (!IsTcpLink()) {
+    // A direct line is woken up; a telnet BBS would count each empty line as a failed login.
+    SendRaw("\r\r\r");
+  }
+  const std::string path = UserFile(kConnectScriptName);
+  std::error_code ec;
+  ConnectScript script;
+  if (!std::filesystem::exists(path, ec) || !ReadConnectScript(path, script)) return fail();
+  bool maskNext = false;
+  for (const ConnectStep& step : script.steps) {
+    if (step.Receives()) {
+      if (!TermWaitStr(step.text, AppSettings().RcvTimeOut)) return fail();
+      maskNext = AsksPassword(step);
+      continue;
+    }
+    SendRaw(step.text + "\r");
+    PrintTerminal((maskNext ? std::string(kMaskedText) : step.text) + "\r");
+    maskNext = false;
+  }
+  PrintTerminal(ToSjis("コネクト成功") + "\r");
+  return true;
+}
+
+void Terminal::TermDisconnect() {
+  Trace("TermDisconnect");
+  if (!IsOpen()) return;
+  if (TncInFront()) {
+    SendRaw(std::string(kEscape) + "D\r");
+    return;
+  }
+  SendRaw("*** DISCONNECTED\r\n");
+  if (IsTcpLink()) {
+    // Closing the socket is what ends a telnet connection; let the line go out first.
+    const Millis deadline = Clk().Monotonic() + std::chrono::seconds(2);
+    while (IsOpen() && line_->Port()->OutQueue() > 0 && Clk().Monotonic() < deadline)
+      Pump().Wait(-1, kWriteRetry);
+    Receive();
+    Close();
+  }
+}
+
+void Terminal::PrintTerminal(const std::string& received) {
+  std::string text = carry_ + received;
+  carry_.clear();
+  bool reset = false;
+  if (display_.size() + text.size() >= kTerminalBound) {
+    display_.erase(0, BoundaryFrom(display_, kTerminalDrop));
+    reset = true;
+  }
+  std::string shown;
+  shown.reserve(text.size() + 16);
+  for (char c : text) {
+    if (c == '\n') continue;
+    shown.push_back(c);
+    if (c == '\r') shown.push_back('\n');
+  }
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (!IsKanjiLead(static_cast<unsigned char>(shown[i]))) continue;
+    if (i + 1 == shown.size()) {
+      carry_ = shown.substr(i);
+      shown.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  display_ += shown;
+  if (onDisplay) onDisplay(shown, reset);
+}
+
+}  // namespace vxq

@@ -1,0 +1,137 @@
+// vxq terminal: the terminal in a text console. What arrives goes to standard output in the
+// console's encoding; each line typed on standard input goes out (as Shift-JIS) with CR.
+// Ctrl-] then q ends it, as does the end of input; both send the disconnect command first.
+// At a console Ctrl-C goes to the line (a TNC's command mode), not to vxq.
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "autopilot/terminal.h"
+#include "cli/verbs.h"
+#include "core/settings_record.h"
+#include "core/sjis.h"
+
+namespace vxq::cli {
+
+namespace {
+
+constexpr const char* kUsage = "terminal [--connect]";
+constexpr char kCommandKey = 0x1d;  // Ctrl-]
+constexpr int kQuietMs = 2000;      // the silence that ends the output of the last command
+
+volatile sig_atomic_t interruptKeys = 0;
+volatile sig_atomic_t stopRequested = 0;
+void CountInterrupt(int) { ++interruptKeys; }
+void RequestStop(int) { stopRequested = 1; }
+
+void CatchSignals(bool console) {
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  sigaction(SIGTERM, &action, nullptr);
+  if (!console) sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = CountInterrupt;
+  if (console) sigaction(SIGINT, &action, nullptr);
+}
+
+// Shows what arrives until the line has been quiet for a while (bounded by the receive
+// time-out), so that the answer to the last line of a pipe is not cut off.
+void ShowUntilQuiet(Terminal& terminal) {
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::minutes(AppSettings().RcvTimeOut);
+  while (terminal.IsOpen() && !stopRequested && std::chrono::steady_clock::now() < end) {
+    pollfd line{terminal.Fd(), POLLIN, 0};
+    if (poll(&line, 1, kQuietMs) <= 0) return;
+    if (!terminal.Receive()) return;
+  }
+}
+
+void Finish(Terminal& terminal) {
+  ShowUntilQuiet(terminal);
+  terminal.TermDisconnect();
+  ShowUntilQuiet(terminal);
+}
+
+// Sends the complete lines of `pending` (CR, LF or CR LF end a line); false when the user
+// asked to quit.
+bool SendLines(Terminal& terminal, std::string& pending) {
+  size_t start = 0;
+  for (size_t end; (end = pending.find_first_of("\r\n", start)) != std::string::npos;) {
+    const std::string line = pending.substr(start, end - start);
+    start = end + 1;
+    if (pending[end] == '\r' && start < pending.size() && pending[start] == '\n') ++start;
+    if (!line.empty() && line[0] == kCommandKey) {
+      if (line.find_first_of("qQ") != std::string::npos) {
+        pending.clear();
+        return false;
+      }
+      continue;
+    }
+    terminal.SendLine(FromLocale(line));
+  }
+  pending.erase(0, start);
+  return true;
+}
+
+int TerminalVerb(Invocation& inv) {
+  bool connect = false;
+  for (const std::string& arg : inv.args) {
+    if (arg != "--connect") {
+      PrintError(std::string("usage: vxq ") + kUsage);
+      return 2;
+    }
+    connect = true;
+  }
+  StartEngine(inv);
+  Terminal terminal;
+  terminal.onDisplay = [](const std::string& text, bool) {
+    const std::string shown = ToLocale(text);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    std::fflush(stdout);
+  };
+  switch (terminal.Open()) {
+    case Terminal::Hold::Held:
+      break;
+    case Terminal::Hold::Busy:
+      return 75;
+    case Terminal::Hold::Failed:
+      return 1;
+  }
+  const bool console = ::isatty(STDIN_FILENO);
+  CatchSignals(console);
+  if (connect && !terminal.TermConnect()) {
+    terminal.Close();
+    return 1;
+  }
+  std::string pending;
+  while (terminal.IsOpen() && !stopRequested) {
+    for (; interruptKeys > 0; --interruptKeys) terminal.SendControl('\x03');
+    pollfd fds[2] = {{terminal.Fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) continue;  // a signal: looked at above
+    if (fds[0].revents != 0 && !terminal.Receive()) break;
+    if (fds[1].revents == 0) continue;
+    char buffer[4096];
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got > 0) {
+      pending.append(buffer, static_cast<size_t>(got));
+      if (SendLines(terminal, pending)) continue;
+    } else if (!pending.empty()) {
+      terminal.SendLine(FromLocale(pending));  // the last line of the input, without its end
+    }
+    Finish(terminal);
+    break;
+  }
+  if (stopRequested && terminal.IsOpen()) terminal.TermDisconnect();
+  terminal.Close();
+  return 0;
+}
+
+const Verb terminalVerb("terminal", "terminal [--connect]  talk to the TNC or the BBS by hand",
+                        TerminalVerb);
+
+}  // namespace
+
+}  // namespace vxq::cli

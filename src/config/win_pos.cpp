@@ -17,6 +17,10 @@ WinPos ReadWinPos(const std::string& name) {
   return p;
 }
 
+bool HasStoredWinPos(const std::string& name) {
+  return GetPrivateProfileInt("Window", name + "_left", -32768, AppState().SettingsPath) != -32768;
+}
+
 void WrtWinPos(const std::string& name, const WinPos& p) {
   Trace("WrtWinPos");
   const std::string& file = AppState().SettingsPath;

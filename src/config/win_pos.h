@@ -14,6 +14,8 @@ struct WinPos {
 
 // Reads Name_Width, Name_Height, Name_left, Name_Top, in that order.
 WinPos ReadWinPos(const std::string& name);
+// Whether a place was ever stored under the name (Name_left present).
+bool HasStoredWinPos(const std::string& name);
 // Writes Name_left, Name_Top, Name_Width, Name_Height, in that order.
 void WrtWinPos(const std::string& name, const WinPos& pos);
 

@@ -11,6 +11,7 @@
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "link/net_open_error.h"
 #include "link/serial_port.h"
 #include "link/tcp_port.h"
 
@@ -221,7 +222,11 @@ int Line::ComOpen() {
   }
   if (!port_) {
     if (code == 0) code = kOpenCantOpen;
-    Ui().MessageBox(OpenFailureText(code, hostError), BoxIcon::Exclamation, kBoxTitle);
+    const std::string device = LinkDevice();
+    const std::string text = IsNetworkDevice(device) ? NetOpenFailureText(device, code, hostError)
+                                                     : OpenFailureText(code, hostError);
+    Ui().MessageBox(text, BoxIcon::Exclamation, kBoxTitle);
+    RecordRunFailure(Bilingual("回線オープン", "opening the line"), text);
     ComClose();
     return -1;
   }

@@ -7,6 +7,7 @@
 #include "autopilot/connect_script.h"
 #include "config/settings.h"
 #include "core/monitor.h"
+#include "core/run_failure.h"
 #include "core/sjis.h"
 #include "core/state.h"
 #include "link/serial_link.h"
@@ -234,11 +235,26 @@ TEST_F(ConnectTest, TcpPortWithNoListenerCannotBeOpened) {
     TcpTransport t;  // take a free port, then let it go
     port = t.ListenPort();
   }
-  AppSettings().Device = "tcp:127.0.0.1:" + std::to_string(port);
+  // The box names the address and the system's reason in the interface's language, and the
+  // run's failure record says the same (the panel, the status bar and vxq show it).
+  const std::string device = "tcp:127.0.0.1:" + std::to_string(port);
+  AppSettings().Device = device;
+  ClearRunFailure();
   EXPECT_EQ(Connect(*f.line), -1);
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
   EXPECT_EQ(f.env.ui.boxes[0].text,
-            "Undefined error COM:1Error Code-" + std::to_string(ECONNREFUSED));
+            ToSjis("接続できません ") + device + ToSjis(" (接続を拒否されました)"));
+  EXPECT_EQ(LastRunFailure().reason, f.env.ui.boxes[0].text);
+  AppState().LanguageEnglish = 1;
+  EXPECT_EQ(Connect(*f.line), -1);
+  EXPECT_EQ(f.env.ui.boxes[1].text, "Can't connect " + device + " (Connection refused)");
+  // An address that does not resolve, and one that is not an address at all.
+  for (const char* bad : {"tcp:no-such-host.invalid:23", "tcp:127.0.0.1"}) {
+    AppSettings().Device = bad;
+    EXPECT_EQ(Connect(*f.line), -1);
+    EXPECT_EQ(f.env.ui.boxes.back().text,
+              std::string("Can't connect ") + bad + " (bad address or unknown host)");
+  }
 }
 
 TEST(ConnectScriptTest, StepsAreReadUpToTheFirstEmptyText) {

@@ -139,7 +139,9 @@ TEST(SerialPortTest, OpenFailuresShowTheirMessageAndLeaveTheLineClosed) {
       {"not a terminal", "@plain.txt", "9600", 1, "Can't initialization COM:1"},
       {"speed not offered", "", "14400", 1, "No support speed. COM:1"},
       {"no device named", "-", "9600", 0, "Device name invalidity. COM:0"},
-      {"bad TCP form", "tcp:nohostport", "9600", 4, "Device name invalidity. COM:4"},
+      // A network address is named as it is, with the reason; no COM port.
+      {"bad TCP form", "tcp:nohostport", "9600", 4,
+       ToSjis("接続できません tcp:nohostport (アドレスの形式が違うか、ホスト名が見つかりません)")},
   };
   for (const auto& c : kCases) {
     LineFixture f;

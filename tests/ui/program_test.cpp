@@ -264,6 +264,23 @@ class ProgramTest : public QObject {
     QCOMPARE(Key(ini, "Window", "WindowState"), std::string("1"));
   }
 
+  // A closed panel can be brought back from the Window menu, and a run that starts brings
+  // it back by itself: a run is never without its abort button.
+  void panelComesBack() {
+    Started s;
+    ui::frmPanel* panel = s.program->Panel();
+    QVERIFY(panel->isVisible());
+    panel->close();
+    QVERIFY(!panel->isVisible());
+    s.W().Action("mnuPanelOn")->trigger();
+    QVERIFY(panel->isVisible());
+    panel->close();
+    s.qt.SetStopEnabled(true);  // as a run's indicators come on
+    QVERIFY(panel->isVisible());
+    QVERIFY(panel->cmdComStop->isEnabled());
+    s.qt.SetStopEnabled(false);
+  }
+
   // After a run the list shows what the run did without a rebuild by hand, where the user
   // was, and the status bar says it; a run that fails says why in the panel and status bar.
   void runResultInTheListAndStatusBar_data() {

@@ -125,7 +125,22 @@ void frmPanel::Open() {
   }
 }
 
+void frmPanel::ShowAgain(bool activate) {
+  if (isMinimized())
+    showNormal();
+  else
+    show();
+  if (!activate) return;
+  raise();
+  activateWindow();
+}
+
 void frmPanel::AttachTo(QtUi& ui) {
+  // A minimised panel stays so (the program may be minimised as a whole); a closed one
+  // comes back.
+  connect(&ui, &QtUi::runStarted, this, [this] {
+    if (!isVisible()) ShowAgain(false);
+  });
   ui.RegisterPanel(Panel::Info, pnlInfo);
   ui.RegisterPanel(Panel::Rcv, pnlRcv);
   ui.RegisterPanel(Panel::Title, pnlTitle);

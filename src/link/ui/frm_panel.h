@@ -29,7 +29,11 @@ class frmPanel : public QWidget {
   // Shows the panel in the state stored in Panel_Mode (normal: at its stored place, at the
   // panel's own size).
   void Open();
-  // The panels and the stop button are where the engine writes.
+  // Shows a closed (hidden) or minimised panel again where it was; `activate` also gives it
+  // the focus (the Window menu; a run that starts does not take it).
+  void ShowAgain(bool activate);
+  // The panels and the stop button are where the engine writes; a run that starts brings
+  // the panel back, so that its abort button is always in reach.
   void AttachTo(QtUi& ui);
   void SetLinkHooks(LinkHooks hooks) { link_ = std::move(hooks); }
   // What the abort button does.

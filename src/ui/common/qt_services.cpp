@@ -116,8 +116,10 @@ void QtUi::RegisterPanel(Panel panel, QLabel* label) {
 }
 
 void QtUi::SetStopEnabled(bool enabled) {
+  const bool starts = enabled && !stopEnabled_;
   stopEnabled_ = enabled;
   if (stop_) stop_->setEnabled(enabled);
+  if (starts) emit runStarted();
 }
 
 void QtUi::RegisterStopButton(QAbstractButton* button) {

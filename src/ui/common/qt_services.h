@@ -79,6 +79,8 @@ class QtUi : public QObject, public UserInterface {
  signals:
   // The engine's monitor text changed.
   void monitorChanged();
+  // A communication run started (the stop button became enabled).
+  void runStarted();
 
  private:
   std::map<Panel, QPointer<QLabel>> labels_;

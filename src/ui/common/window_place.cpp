@@ -85,6 +85,29 @@ QRect PullOnScreen(const QRect& frame, const QList<QRect>& screens) {
   return QRect(x, y, w, h);
 }
 
+QRect CompanionPlace(const QRect& mainFrame, const QList<QRect>& taken, QSize size,
+                     const QRect& screen) {
+  constexpr int kGap = 4;
+  QList<QPoint> tries;
+  const int right = mainFrame.right() + 1 + kGap;
+  const int below = mainFrame.bottom() + 1 + kGap;
+  // Beside the main window, from its top down; then below it, from its left edge across.
+  tries << QPoint(right, mainFrame.top());
+  for (const QRect& t : taken) tries << QPoint(right, t.bottom() + 1 + kGap);
+  tries << QPoint(mainFrame.left(), below);
+  for (const QRect& t : taken) tries << QPoint(t.right() + 1 + kGap, below);
+  for (const QPoint& at : tries) {
+    const QRect r(at, size);
+    if (!screen.contains(r)) continue;
+    bool clear = !r.intersects(mainFrame);
+    for (const QRect& t : taken) clear = clear && !r.intersects(t);
+    if (clear) return r;
+  }
+  return QRect(QPoint(std::max(screen.left(), screen.right() + 1 - size.width()),
+                      std::max(screen.top(), screen.bottom() + 1 - size.height())),
+               size);
+}
+
 QList<QRect> ScreenAreas() {
   QList<QRect> areas;
   for (const QScreen* s : QGuiApplication::screens()) areas.append(s->availableGeometry());

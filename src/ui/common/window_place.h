@@ -28,6 +28,12 @@ double LogicalDpi(const QWidget* window = nullptr);
 QRect PullOnScreen(const QRect& frame, const QList<QRect>& screens);
 QList<QRect> ScreenAreas();
 
+// Where a companion window goes when no place is stored for it: beside the main window on
+// the right, else below it, clear of the main window and of the windows placed before it
+// (`taken`); failing that, the bottom right corner of the screen area.
+QRect CompanionPlace(const QRect& mainFrame, const QList<QRect>& taken, QSize size,
+                     const QRect& screen);
+
 // Applies the geometry stored under `name` (width, height, left, top), kept on a screen. A
 // valid `size` replaces the stored size (windows of a fixed size keep only their place).
 void RestoreWinPos(QWidget* window, const std::string& name, QSize size = {});

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <ctime>
 
@@ -70,7 +74,9 @@ void frmMain::AttachTo(QtUi& ui) {
 
 void frmMain::SetPanel(frmPanel* panel) {
   panel_ = panel;
-  if (panel) connect(panel, &frmPanel::enableStartCommand, this, &frmMain::EnableStartCommand);
+  if (!panel) return;
+  connect(panel, &frmPanel::enableStartCommand, this, &frmMain::EnableStartCommand);
+  SetCommand("mnuPanelOn", [panel] { panel->ShowAgain(true); });
 }
 
 void frmMain::Load() {
@@ -91,6 +97,18 @@ void frmMain::Load() {
   const bool monitorOn = AppSettings().MonitorOn;
   Action("mnuMonitor")->setChecked(monitorOn);
   if (monitorOn) monitor_->Open();
+}
+
+void frmMain::SizeForListLines(int lines) {
+  const int row =
+      lstMenu->count() > 0 ? lstMenu->sizeHintForRow(0) : lstMenu->fontMetrics().lineSpacing();
+  int rest = 2 * lstMenu->frameWidth() + lstMenu->horizontalScrollBar()->sizeHint().height();
+  const QWidget* bars[] = {menuBar(), picToolBox, picSelect2, picListMenu, Label3, picStatBar};
+  for (const QWidget* w : bars) rest += w->sizeHint().height();
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect area = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+  resize(std::min(std::max(width(), minimumSizeHint().width()), area.width()),
+         std::min(rest + lines * row, area.height() * 9 / 10));
 }
 
 void frmMain::ShowStartTexts() {

@@ -62,6 +62,9 @@ class frmMain : public QMainWindow {
   void ListRebuildKeepingPlace(const std::string& key);
   // The same with the key of the last build (after a run changed the store).
   void ListRefresh() { ListRebuildKeepingPlace(listKey_); }
+  // The size of a first start (no place stored): tall enough for about `lines` list lines on
+  // its screen, wide enough for its bars.
+  void SizeForListLines(int lines);
   // Caption "VXQ-NEWS for Windows [ MyCall ］", status panel and clock, as the start shows them.
   void ShowStartTexts();
   // pnl3DTime: the engine clock as "yy/mm/dd hh:mm".

@@ -52,6 +52,8 @@ constexpr MenuText kMenus[] = {
     {"mnuListOn", "リスト", "Display List", "mnuWin", O::Here},
     {"mnuTextOn", "テキストビュアー", "Display Text Viewer", "mnuWin", O::Viewer},
     {"mnuEditOn", "テキストエディタ", "Display Text Editor", "mnuWin", O::Editor},
+    // The operation panel hides when it is closed; this brings it back.
+    {"mnuPanelOn", "動作パネル", "Display Operation Panel", "mnuWin", O::Here},
     {"mnuHelp0", "ヘルプ(&H)", "Help(&H)", nullptr, O::Here},
     {"mnuHelp", "目次", "Contents", "mnuHelp0", O::Help},
     {"mnuAbout", "バージョン情報", "About...", "mnuHelp0", O::Here},

@@ -1,15 +1,20 @@
 #include "ui/main/program.h"
 
+#include <QScreen>
+#include <QTimer>
+
 #include "autopilot/connect.h"
 #include "compose/ui/compose_windows.h"
 #include "config/settings.h"
 #include "config/startup.h"
+#include "config/win_pos.h"
 #include "core/log.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
 #include "core/ui/frm_timer.h"
 #include "link/serial_link.h"
+#include "link/ui/frm_monitor.h"
 #include "link/ui/frm_panel.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_translations.h"
@@ -68,13 +73,42 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   main_->ListBuild("!K");
   panel_->Open();
   const Qt::WindowStates state = main_->windowState();
+  const bool mainStored = HasStoredWinPos("Main");
   RestoreWinPos(main_.get(), "Main");
+  if (!mainStored) {
+    main_->SizeForListLines(25);
+    if (const QScreen* screen = main_->screen()) main_->move(screen->availableGeometry().topLeft());
+  }
   main_->setWindowState(state);
   main_->show();
+  // Once the window manager has framed the main window, its frame is known.
+  QTimer::singleShot(kFramedAfterMs, main_.get(), [this] { PlaceCompanions(); });
   main_->ShowStartTexts();
   AppState().InComm = false;
   timers_->EnableScheduler();
   return true;
+}
+
+void Program::PlaceCompanions() {
+  // The panel and the monitor of a first start go beside or below the main window, not
+  // under it, where the user would never find them.
+  const QScreen* screen = main_->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect mainFrame = main_->frameGeometry();
+  QList<QRect> taken;
+  const std::pair<QWidget*, const char*> companions[] = {{panel_.get(), "Panel"},
+                                                         {main_->Monitor(), "Monitor"}};
+  for (const auto& [window, name] : companions) {
+    if (!window->isVisible() || window->isMinimized() || window->isMaximized()) continue;
+    if (HasStoredWinPos(name)) {
+      taken << window->frameGeometry();
+      continue;
+    }
+    const QRect place = CompanionPlace(mainFrame, taken, window->frameGeometry().size(), area);
+    window->move(place.topLeft());
+    taken << place;
+  }
 }
 
 }  // namespace vxq::ui

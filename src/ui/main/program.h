@@ -33,6 +33,10 @@ class Program {
   frmTimer* Timers() const { return timers_.get(); }
 
  private:
+  void PlaceCompanions();
+
+  static constexpr int kFramedAfterMs = 300;
+
   QtUi& ui_;
   std::unique_ptr<QTranslator> qtTexts_;
   int exitStatus_ = 0;

@@ -244,15 +244,15 @@ class MainWindowTest : public QObject {
     ui::frmMain w;
     w.Load();
     for (const char* name :
-         {"mnuRead", "mnuBulletin", "mnuTerm", "mnuConfig", "mnuTimer", "mnuDJLSet", "mnuHelp"}) {
+         {"mnuRead", "mnuBulletin", "mnuConfig", "mnuTimer", "mnuDJLSet", "mnuHelp"}) {
       QVERIFY2(!w.Action(name)->isEnabled(), name);
       QVERIFY2(w.Action(name)->toolTip() != w.Action(name)->text(), name);
     }
     QVERIFY(!w.cmdRead->isEnabled());
     QVERIFY(!w.cmdRead->toolTip().isEmpty());
     QVERIFY(!w.cmdMenuSet->isEnabled());
-    for (const char* name :
-         {"mnuKill", "mnuRevival", "mnuReduce", "mnuExit", "mnuFontList", "mnuMonitor", "mnuAbout"})
+    for (const char* name : {"mnuKill", "mnuRevival", "mnuReduce", "mnuExit", "mnuFontList",
+                             "mnuMonitor", "mnuAbout", "mnuTerm", "mnuFWDConfig"})
       QVERIFY2(w.Action(name)->isEnabled(), name);
     QVERIFY(w.cmdDelete->isEnabled());
     QVERIFY(w.cmdScan->isEnabled());

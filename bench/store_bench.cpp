@@ -1,5 +1,6 @@
 // The message store at the size the index allows (2520 entries) and ten times that (a table
-// has no limit during a run): index load, list build, compaction, history rebuild (also by
+// has no limit during a run): index load, list build, compaction (also on a store with its
+// message files, emptying the trash and then ending), history rebuild (also by
 // the file-scan algorithm, for the ratio) and one FileWrite2 of a 4 KB message.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -109,6 +110,33 @@ void BM_Compaction(benchmark::State& state) {
   for (auto _ : state) CompactStore();
 }
 BENCHMARK(BM_Compaction)->Arg(2520)->Arg(25200)->Unit(benchmark::kMillisecond);
+
+// Emptying the trash, then the compaction at the program end, on a store with a real file for
+// every message: the second compaction finds the trashed messages' files already gone.
+void BM_EmptyTrashThenProgramEnd(benchmark::State& state) {
+  BenchStore store;
+  FillTable(static_cast<int>(state.range(0)));
+  WriteIndexFromTable();
+  const std::string body(2000, 'x');
+  for (const MessageEntry& e : Table().Entries())
+    WriteFileAtomic(PathJoin(store.Dir(), e.Number), body);
+  int trashed = 0;
+  for (const MessageEntry& e : Table().Entries()) trashed += StatusMark(e.Status) == 'K';
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (const MessageEntry& e : Table().Entries())
+      if (StatusMark(e.Status) == 'K') WriteFileAtomic(PathJoin(store.Dir(), e.Number), body);
+    state.ResumeTiming();
+    CompactStore();
+    CompactStore();
+  }
+  state.counters["trashed"] = trashed;
+}
+BENCHMARK(BM_EmptyTrashThenProgramEnd)
+    ->Arg(2520)
+    ->Arg(25200)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_HistoryRebuild(benchmark::State& state) {
   BenchStore store;

@@ -10,6 +10,7 @@
 #include "cli/verbs.h"
 #include "config/startup.h"
 #include "core/log.h"
+#include "core/paths.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
@@ -67,11 +68,16 @@ void StartEngine(const Invocation& inv) {
   InstallServices(terminalUi.get(), nullptr, nullptr);
   InstallExchangeHooks();
   std::vector<std::string> commandLine;
-  if (!inv.settingsFile.empty()) commandLine.push_back(inv.settingsFile);
+  if (!inv.settingsFile.empty()) commandLine.push_back(AbsoluteFromHere(inv.settingsFile));
   const std::string dir = EnterProgramDir();
   const char* env = std::getenv("VXQNEWS_TRACE");
   AppState().TraceOn = traceWanted || (env && *env && std::strcmp(env, "0") != 0);
   Trace("Main");
+  if (const std::string problem = SettingsFileProblem(SettingsPathFor(dir, commandLine));
+      !problem.empty()) {
+    PrintError("vxq: " + problem);
+    std::exit(1);
+  }
   VXQNEWSInit(commandLine, dir);
 }
 

@@ -21,6 +21,7 @@
 #include "core/state.h"
 #include "store/age_delete.h"
 #include "store/compaction.h"
+#include "store/history_files.h"
 #include "store/history_rebuild.h"
 #include "store/index_load.h"
 #include "store/list_builder.h"
@@ -234,12 +235,25 @@ int ReceiveVerb(Invocation& inv) {
     return r;
   if (!o.HasValue("--to") || !o.HasValue("--from") || !o.HasValue("--title") || o.rest.size() > 1)
     return Usage(kReceiveUsage);
+  const std::string code = o.Value("--code", "BF");
+  if (!KnownStatusCode(code)) {
+    PrintError("vxq receive: unknown code '" + code +
+               "': a type letter A-Z, then $, F or a blank, then optionally K or H");
+    return 2;
+  }
   Open(inv, o, Access::Write);
   const TextSource text(o.rest);
-  if (FileWrite2(text.Path(), o.Value("--code", "BF"), o.Value("--to"), o.Value("--at"),
-                 o.Value("--from"), o.Value("--title"), o.Value("--bid"), "***", false) != 0)
+  const std::string bid = Trim(o.Value("--bid"));
+  if (FileWrite2(text.Path(), code, o.Value("--to"), o.Value("--at"), o.Value("--from"),
+                 o.Value("--title"), bid, "***", false) != 0)
     return StoreFailed("receive");
   Print(std::to_string(LastStoredNumber()));
+  // The store keeps the BIDs of "$" codes only; a received bulletin's BID ("BF") must be
+  // known too, or a forwarding exchange later stores the same bulletin again.
+  if (!bid.empty() && FileDataBaseAdd(UserFile(kBidFile), bid) == kHistoryFileError) {
+    PrintError("vxq receive: stored, but " + std::string(kBidFile) + " cannot be written");
+    return 1;
+  }
   return 0;
 }
 
@@ -272,6 +286,8 @@ int DeleteVerb(Invocation& inv) {
   return Compact() | status;
 }
 
+constexpr long kMaxDeleteDays = 36525;
+
 const char* const kDeleteOldUsage = "delete-old DAYS [--to TO] [--at BBS] [--from CALL]";
 
 int DeleteOldVerb(Invocation& inv) {
@@ -281,11 +297,22 @@ int DeleteOldVerb(Invocation& inv) {
                     "to the values given, any by default), prints how many, and compacts");
       r >= 0)
     return r;
-  if (o.rest.size() != 1 || o.rest[0].find_first_not_of("0123456789") != std::string::npos)
-    return Usage(kDeleteOldUsage);
+  if (o.rest.size() != 1) return Usage(kDeleteOldUsage);
+  // The dates of the store span a hundred years (yymmdd): a larger count means nothing, and
+  // one past the range of an int used to come round to a small one.
+  const std::string& text = o.rest[0];
+  if (text.empty() || text.size() > 5 ||
+      text.find_first_not_of("0123456789") != std::string::npos ||
+      std::stol(text) > kMaxDeleteDays) {
+    PrintError("vxq delete-old: '" + FromLocale(text) +
+               "' is no day count: give a whole number "
+               "of days from 0 to " +
+               std::to_string(kMaxDeleteDays));
+    return 2;
+  }
   Open(inv, o, Access::Write);
   const int marked = DeleteByAge(o.Value("--to", "*"), o.Value("--at", "*"), o.Value("--from", "*"),
-                                 std::atoi(o.rest[0].c_str()));
+                                 static_cast<int>(std::stol(text)));
   Print(std::to_string(marked));
   return Compact();
 }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -26,6 +28,17 @@ std::string SettingsPathFor(const std::string& programDir,
     path += word;
   }
   return path;
+}
+
+std::string SettingsFileProblem(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return "";
+  std::string text;
+  errno = 0;
+  if (ReadFile(path, text)) return "";
+  const int err = errno ? errno : EIO;
+  return Bilingual("設定ファイル ", "the settings file ") + path +
+         Bilingual(" を読めません: ", " cannot be read: ") + std::strerror(err);
 }
 
 std::string EnterProgramDir() {

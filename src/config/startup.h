@@ -14,6 +14,10 @@ namespace vxq {
 std::string SettingsPathFor(const std::string& programDir,
                             const std::vector<std::string>& commandLine);
 
+// Why the settings file cannot be used ("" when it can, or does not exist yet: a first
+// start): a file that cannot be read, or one far larger than any settings file (a device).
+std::string SettingsFileProblem(const std::string& path);
+
 // Fixes the program directory (created when missing) and makes it the current directory, as
 // a program started from its icon ran in its own folder. Front ends call it first of all, so
 // even the trace line of the start lands there.

@@ -5,10 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -43,6 +42,8 @@ std::string DefaultProgramDir() {
     const char* h = std::getenv("HOME");
     dir = PathJoin(PathJoin(h && *h ? h : ".", ".config"), "vxqnews");
   }
+  // A relative $VXQNEWS_HOME means the folder where the program was started.
+  dir = AbsoluteFromHere(dir);
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -91,13 +92,42 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  out = ss.str();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string data;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (st.st_size > kReadFileLimit) {
+      ::close(fd);
+      errno = EFBIG;
+      return false;
+    }
+    data.reserve(static_cast<size_t>(st.st_size));
+  }
+  // A device or a pipe has no size: the bound holds while reading.
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || data.size() + static_cast<size_t>(n) > static_cast<size_t>(kReadFileLimit)) {
+      const int err = n < 0 ? errno : EFBIG;
+      ::close(fd);
+      errno = err;
+      return false;
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  out = std::move(data);
   return true;
+}
+
+std::string AbsoluteFromHere(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
 }
 
 }  // namespace vxq

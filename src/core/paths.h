@@ -24,7 +24,15 @@ bool WriteFileAtomic(const std::string& path, std::string_view data);
 // Writes all of `data` to the descriptor, resuming after interrupts and short writes.
 bool WriteAll(int fd, std::string_view data);
 
-// Reads a whole file; false when it cannot be opened or read.
+// No file of the program comes near this size; reading /dev/zero or a runaway log stops here.
+inline constexpr long long kReadFileLimit = 64LL * 1024 * 1024;
+
+// Reads a whole file; false (errno set) when it cannot be opened or read, or is larger than
+// kReadFileLimit (EFBIG).
 bool ReadFile(const std::string& path, std::string& out);
+
+// `path` made absolute against the current directory (call before the program directory
+// becomes current); "" stays "".
+std::string AbsoluteFromHere(const std::string& path);
 
 }  // namespace vxq

@@ -102,6 +102,14 @@ int FWDRcv(Line& link, const std::string& command) {
                                "Refused a send command with control characters"));
     return Refuse(link);
   }
+  // A type the store cannot keep ("S" alone, a digit) is refused before the text comes.
+  if (!KnownStatusCode(record.Status)) {
+    LogLine("FWD>" +
+            Bilingual("種別の分からない送信コマンドを拒否しました",
+                      "Refused a send command of an unknown type") +
+            ": " + CleanField(command));
+    return Refuse(link);
+  }
   if (!record.Bid.empty()) {
     record.Bid = SpaceCut(record.Bid);
     errno = 0;

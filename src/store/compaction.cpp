@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -42,6 +44,33 @@ void RemoveStaleTemporaries(const std::string& dir) {
       fs::remove(it->path(), ec);
   }
 }
+
+// The message directory listed once, names found without regard to letter case: a trashed
+// entry whose file is already gone (the second compaction of a run) costs no listing.
+class MessageFiles {
+ public:
+  explicit MessageFiles(const std::string& dir) : dir_(dir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      names_.emplace(LowerAscii(name), name);
+    }
+  }
+  // The path of the file named `name`, "" when there is none.
+  std::string Find(const std::string& name) const {
+    auto it = names_.find(LowerAscii(name));
+    return it == names_.end() ? std::string() : PathJoin(dir_, it->second);
+  }
+
+ private:
+  static std::string LowerAscii(std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  }
+  std::string dir_;
+  std::map<std::string, std::string> names_;
+};
 
 int Failed(int statement) {
   const int err = errno ? errno : EIO;
@@ -91,8 +120,11 @@ int CompactIndex() {
   if (!WriteFileAtomic(index, data)) return Failed(20);
   // Files go only once the new index no longer names them. A number that a kept entry
   // still uses (a counter that came round in an older index) keeps its file.
+  if (marked.empty()) return 0;
+  const MessageFiles files(AppSettings().MsgDir);
   for (const MessageEntry* e : marked) {
-    if (kept.count(NumberValue(e->Number)) == 0) fs::remove(MessageFilePath(e->Number), ec);
+    if (!ValidMessageNumber(e->Number) || kept.count(NumberValue(e->Number)) != 0) continue;
+    if (const std::string path = files.Find(e->Number); !path.empty()) fs::remove(path, ec);
   }
   return 0;
 }
@@ -103,11 +135,12 @@ int TrashCount() {
   const bool djl = DjlMode();
   const MessageTable& table = Table();
   int count = 0;
-  std::error_code ec;
+  std::optional<MessageFiles> files;
+  if (!djl) files.emplace(AppSettings().MsgDir);
   for (int i = 0; i < table.Count(); ++i) {
     const MessageEntry& e = table[i];
     if (e.Blank() || !IsDeleted(e.Status)) continue;
-    if (djl || fs::exists(MessageFilePath(e.Number), ec)) ++count;
+    if (djl || (ValidMessageNumber(e.Number) && !files->Find(e.Number).empty())) ++count;
   }
   return count;
 }

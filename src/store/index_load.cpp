@@ -18,6 +18,7 @@
 #include "store/index_file.h"
 #include "store/line_file.h"
 #include "store/message_table.h"
+#include "store/store_text.h"
 
 namespace fs = std::filesystem;
 
@@ -94,13 +95,25 @@ void EnsureIndexFile() {
 
 // The lines past the load limit, as they stand, ending in a line end.
 void KeepRest(const std::string& data, size_t from, MessageTable& table) {
+  const std::string rest = data.substr(std::min(from, data.size()));
+  if (rest.find_first_not_of("\r\n") == std::string::npos) return;
   std::string& kept = table.KeptLines();
-  kept.assign(data, std::min(from, data.size()));
-  if (kept.find_first_not_of("\r\n") == std::string::npos) {
-    kept.clear();
-  } else if (kept.back() != '\n' && kept.back() != '\r') {
-    kept += "\r\n";
-  }
+  kept += rest;
+  if (kept.back() != '\n' && kept.back() != '\r') kept += "\r\n";
+}
+
+// A line whose number field is no message number is never opened, deleted or listed: it
+// stays in the index as it is, and the log says so once, when it is met.
+void KeepForeignLine(const std::string& data, std::string_view line, size_t next,
+                     MessageTable& table) {
+  const size_t from = static_cast<size_t>(line.data() - data.data());
+  table.KeptLines().append(data, from, std::min(next, data.size()) - from);
+  if (table.KeptLines().back() != '\n' && table.KeptLines().back() != '\r')
+    table.KeptLines() += "\r\n";
+  LogLine(
+      "FileCSVLoad>" +
+      Bilingual("メッセージ番号のない行を残しました: ", "Kept a line without a message number: ") +
+      std::string(line.substr(0, 80)));
 }
 
 }  // namespace
@@ -136,6 +149,11 @@ void FileCSVLoad(bool showProgress) {
     start = end + 1;
     if (end + 1 < data.size() && data[end] == '\r' && data[end + 1] == '\n') ++start;
     if (line.empty()) continue;
+    const std::string_view number = line.substr(0, line.find('\t'));
+    if (!ValidMessageNumber(number)) {
+      KeepForeignLine(data, line, start, table);
+      continue;
+    }
     if (n >= table.Count()) table.Append(MessageEntry{});
     read += line.size();
     if (showProgress) ui.ProgressStep(read / total);

@@ -14,8 +14,10 @@ MessageTable& Table() {
 
 std::vector<long> KeptNumbers(const MessageTable& table) {
   std::vector<long> numbers;
-  for (const std::string& line : SplitLines(table.KeptLines()))
-    if (!line.empty()) numbers.push_back(NumberValue(line));
+  for (const std::string& line : SplitLines(table.KeptLines())) {
+    const std::string number = line.substr(0, line.find('\t'));
+    if (ValidMessageNumber(number)) numbers.push_back(NumberValue(number));
+  }
   return numbers;
 }
 
@@ -30,6 +32,8 @@ int EntryLookup(long number) {
 
 std::string MessageFilePath(const std::string& number) {
   if (DjlMode() && DjlHooks().messagePath) return DjlHooks().messagePath(number);
+  // Anything else ("../VXQNEWS.INI", "FILE.IDX") would name a file that is no message.
+  if (!ValidMessageNumber(number)) return "";
   return FindNoCase(AppSettings().MsgDir, number);
 }
 

@@ -26,9 +26,10 @@ class MessageTable {
   const MessageEntry& operator[](int i) const { return entries_[static_cast<size_t>(i)]; }
   void Append(MessageEntry entry) { entries_.push_back(std::move(entry)); }
 
-  // Lines of "FILE.IDX" that the table does not hold (those past the load limit), byte for
-  // byte with their line ends: the compaction writes them back after the table's own lines,
-  // so no message leaves the index because it was not loaded.
+  // Lines of "FILE.IDX" that the table does not hold (those past the load limit, and lines
+  // whose number field is no message number), byte for byte with their line ends: the
+  // compaction writes them back after the table's own lines, so no message leaves the index
+  // because it was not loaded, and a line that names no message is never taken for one.
   std::string& KeptLines() { return kept_; }
   const std::string& KeptLines() const { return kept_; }
 
@@ -39,7 +40,7 @@ class MessageTable {
 
 MessageTable& Table();
 
-// The message numbers of the kept lines (those past the load limit).
+// The message numbers of the kept lines that name one.
 std::vector<long> KeptNumbers(const MessageTable& table);
 
 // The first index whose Number has the given numeric value, -1 when none. Blank slots never
@@ -47,7 +48,8 @@ std::vector<long> KeptNumbers(const MessageTable& table);
 int EntryLookup(long number);
 
 // The path of a message's file. Modes "FWD" and "AUTO": the message directory joined with
-// the number, found without regard to letter case; mode "DJLMB": the mailbox exchange's rule.
+// the number, found without regard to letter case, "" for a text that is no message number;
+// mode "DJLMB": the mailbox exchange's rule.
 std::string MessageFilePath(const std::string& number);
 
 }  // namespace vxq

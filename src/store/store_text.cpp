@@ -35,6 +35,20 @@ long NumberValue(std::string_view text) {
   return v;
 }
 
+bool ValidMessageNumber(std::string_view text) {
+  if (text.empty() || text.size() > 5 || text[0] == '0') return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return NumberValue(text) <= 32767;
+}
+
+bool KnownStatusCode(std::string_view code) {
+  if (code.size() < 2 || code.size() > 3) return false;
+  if (code[0] < 'A' || code[0] > 'Z') return false;
+  if (code[1] != '$' && code[1] != 'F' && code[1] != ' ') return false;
+  return code.size() == 2 || code[2] == 'K' || code[2] == 'H';
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   size_t start = 0;

@@ -16,6 +16,12 @@ std::string UpperAscii(std::string_view text);
 std::string CleanField(std::string_view text, bool keepTab = false);
 // The numeric value of the leading digits after leading blanks ("00123x" is 123, "" is 0).
 long NumberValue(std::string_view text);
+// A message number as the store writes it, the only text a message file is ever named by:
+// decimal, 1 to 32767, no sign, blank or leading zero.
+bool ValidMessageNumber(std::string_view text);
+// A type and status code the store knows: a type letter A to Z, then "$", "F" or a blank,
+// then optionally "K" (deleted) or "H" (held).
+bool KnownStatusCode(std::string_view code);
 // Lines ending in CR LF, CR or LF; a last line without an ending counts, an ending at the very
 // end adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);

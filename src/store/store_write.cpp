@@ -34,6 +34,12 @@ int Fail(int statement, int err, bool stored = false) {
   return -1;
 }
 
+// A code the store does not know ("B$K" from outside, "../x") is never stored.
+int UnknownCode(const std::string& code) {
+  lastError = {EINVAL, 9, "unknown type and status code '" + code + "'", false};
+  return -1;
+}
+
 // Outside text made fit for an index field; To, @BBS and sender also in upper case.
 struct Fields {
   std::string code, to, atBbs, from, title, bid;
@@ -102,6 +108,7 @@ int FileWrite(const std::string& textPath, const std::string& code, const std::s
               bool signature) {
   Trace("FileWrite");
   Fields f = Clean(code, to, atBbs, AppSettings().MyCall, title, "");
+  if (!KnownStatusCode(f.code)) return UnknownCode(f.code);
   const std::tm tm = LocalTime(Clk());
   const long number = NextMessageNumber();
   if (number < 0) return Fail(10, ENOSPC);
@@ -142,6 +149,7 @@ int FileWrite2(const std::string& textPath, const std::string& code, const std::
                const std::string& bid, const std::string& /*mark*/, bool /*signature*/) {
   Trace("FileWrite2");
   const Fields f = Clean(code, to, atBbs, from, title, bid);
+  if (!KnownStatusCode(f.code)) return UnknownCode(f.code);
   const std::tm tm = LocalTime(Clk());
   const long number = NextMessageNumber();
   if (number < 0) return Fail(10, ENOSPC);

@@ -130,6 +130,39 @@ TEST_F(IndexLoadTest, LinesPastTheLoadLimitSurviveEveryCompaction) {
   EXPECT_FALSE(env.Exists("1"));
 }
 
+// What comes from the index is never a path: a line whose number field is no message
+// number is kept as it is and never opened, deleted or listed, however it is marked.
+TEST_F(IndexLoadTest, LinesWithoutAMessageNumberAreKeptAndNeverTakenForMessages) {
+  AppSettings().MsgDir = env.Path("msg");
+  std::filesystem::create_directory(env.Path("msg"));
+  env.Write("VXQNEWS.INI", "[Mail]\r\nNextNumber=3\r\n");
+  env.Write("msg/00012", "not a message of this store\r\n");
+  const std::string rest = "\tTXT\tNON\tBFK\t10\tALL\tJPN\tJA1AAA\t261220\t123456\t\tt";
+  const std::string foreign = "../VXQNEWS.INI" + rest + "\r\n" + "FILE.IDX" + rest + "\r\n" +
+                              "00012" + rest + "\n" + "40000" + rest + "\r\n" + "-5" + rest +
+                              "\r\n" + rest + "\r\n" + "0" + rest;
+  env.Write("msg/FILE.IDX", IndexLine(Entry(1, "BF")) + "\r\n" + foreign + "\r\n" +
+                                IndexLine(Entry(2, "B$")) + "\r\n");
+  env.Write("msg/1", "one\r\n");
+  env.Write("msg/2", "two\r\n");
+  Load();
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(MessageFilePath("../VXQNEWS.INI"), "");
+  EXPECT_EQ(MessageFilePath("FILE.IDX"), "");
+  size_t logged = 0;
+  for (const std::string& line : SplitLines(env.Read("LOG.TXT")))
+    logged += line.rfind("FileCSVLoad>", 0) == 0;
+  EXPECT_EQ(logged, 7u);
+  EXPECT_EQ(DeleteByAge("*", "*", "*", 0), 2);
+  ASSERT_EQ(CompactStore(), 0);
+  EXPECT_EQ(env.Read("msg/FILE.IDX"), foreign + "\r\n");
+  EXPECT_TRUE(env.Exists("VXQNEWS.INI"));
+  EXPECT_TRUE(env.Exists("msg/00012"));
+  EXPECT_FALSE(env.Exists("msg/1"));
+  Load();
+  EXPECT_TRUE(Table()[0].Blank());
+}
+
 TEST_F(IndexLoadTest, MissingDirectoryThreeLevelsDeepIsCreatedOnYes) {
   std::filesystem::create_directory(env.Path("one"));
   AppSettings().MsgDir = env.Path("one/two/three");

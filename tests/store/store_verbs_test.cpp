@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/sjis.h"
+#include "store/store_text.h"
 #include "support/test_env.h"
 #include "support/vxq_run.h"
 
@@ -81,6 +82,54 @@ TEST_F(StoreVerbsTest, TextFromTheTerminalIsStoredAsShiftJis) {
   EXPECT_NE(env.Read("msg/store/1").find(ToSjis("こんにちは") + "\r\n"), std::string::npos)
       << env.Read("msg/store/1");
   EXPECT_NE(env.Read("msg/store/2").find(ToSjis("７３") + "\r\n"), std::string::npos);
+}
+
+// A received bulletin's BID is known to the store whatever its code, so a forwarding
+// exchange refuses it later; a code the store does not know is refused before anything.
+TEST_F(StoreVerbsTest, ReceiveRecordsTheBidAndChecksTheCode) {
+  std::filesystem::create_directories(env.Path("msg/store"));
+  env.Write("rx.txt", "text\r\n");
+  VxqRun run = Vxq(env, "receive --to ALL --from JA2ABC --title t --bid 77_JA2ABC rx.txt");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(env.Read("BID.DAT"), "77_JA2ABC\r\n");
+  for (const char* code : {"'B$K '", "X", "'../x'", "b$"}) {
+    run = Vxq(env,
+              std::string("receive --to ALL --from JA2ABC --title t --code ") + code + " rx.txt");
+    EXPECT_EQ(run.status, 2) << code;
+    EXPECT_NE(run.out.find("vxq receive: unknown code"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(SplitLines(env.Read("msg/store/FILE.IDX")).size(), 1u);
+}
+
+// Day counts a user could not mean are refused with a reason instead of coming round to
+// small ones (3000000000 used to delete every message).
+TEST_F(StoreVerbsTest, DeleteOldRefusesDayCountsOutsideTheDates) {
+  std::filesystem::create_directories(env.Path("msg/store"));
+  env.Write("rx.txt", "text\r\n");
+  ASSERT_EQ(Vxq(env, "receive --to ALL --from JA2ABC --title t rx.txt").status, 0);
+  for (const char* days : {"3000000000", "2147483648", "36526", "-1", "7x", "''"}) {
+    const VxqRun run = Vxq(env, std::string("delete-old ") + days);
+    EXPECT_EQ(run.status, 2) << days;
+    EXPECT_NE(run.out.find("is no day count"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(Vxq(env, "delete-old 36525").out, "0\n");
+  EXPECT_TRUE(env.Exists("msg/store/1"));
+}
+
+// Settings from a device end with an error rather than memory without end; a relative
+// program directory or settings path means the folder vxq was started in.
+TEST_F(StoreVerbsTest, SettingsPathsFromTheCommandLine) {
+  VxqRun run = Vxq(env, "--settings /dev/zero settings");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("/dev/zero"), std::string::npos) << run.out;
+  std::filesystem::create_directories(env.Path("here"));
+  const std::string cmd = "cd '" + env.Path("here") +
+                          "' && VXQNEWS_HOME=home LC_ALL=C.UTF-8 '" VXQ_CLI_PATH
+                          "' --settings rel.ini set Config MyCall JA9ZZZ 2>&1";
+  run = Finish(::popen(cmd.c_str(), "r"));
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(env.Read("here/rel.ini").find("MyCall=JA9ZZZ"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(env.Path("here/home")));
 }
 
 TEST_F(StoreVerbsTest, EveryVerbHasHelpAndRejectsBadArguments) {

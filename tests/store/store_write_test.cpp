@@ -184,6 +184,21 @@ TEST_F(StoreWriteTest, MissingTextFileStoresNothing) {
   EXPECT_EQ(env.Read("FILE.IDX"), "");
 }
 
+// Only codes the store knows are stored: a "K" from outside would have the next compaction
+// delete the message, a code without a type letter fits no list.
+TEST_F(StoreWriteTest, UnknownCodesAreRefusedBeforeAnythingIsStored) {
+  using namespace std::string_literals;
+  for (const std::string code : {""s, "B"s, "b$"s, "1F"s, "BX"s, "B$X"s, "B$KK"s, "../"s}) {
+    EXPECT_LT(Receive("x\r\n", code), 0) << code;
+    EXPECT_LT(FileWrite(env.Path("READ.TXT"), code, "ALL", "", "t", "*", false), 0) << code;
+    EXPECT_EQ(LastStoreError().statement, 9);
+  }
+  EXPECT_EQ(env.Read("FILE.IDX"), "");
+  EXPECT_FALSE(env.Exists("1"));
+  for (const std::string code : {"B$"s, "BF"s, "P "s, "TF"s, "B$H"s, "P H"s, "BFK"s})
+    EXPECT_EQ(Receive("x\r\n", code), 0) << code;
+}
+
 TEST_F(StoreWriteTest, OutsideTextNeverBreaksTheIndexLine) {
   using namespace std::string_literals;
   ASSERT_EQ(Receive("x\r\n", "B$\r", "AL\r\nL", "J\tP\0N"s, "JA\n2ABC", "a\r\nb\tc\0d"s, "B\tI\rD"),

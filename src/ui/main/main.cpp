@@ -7,6 +7,7 @@
 
 #include "config/startup.h"
 #include "core/log.h"
+#include "core/paths.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "exchange/exchange_hooks.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> commandLine;
   for (const QString& a : app.arguments().mid(1)) commandLine.push_back(a.toStdString());
+  // A relative settings path means the folder the program was started in.
+  if (!commandLine.empty())
+    commandLine = {vxq::AbsoluteFromHere(vxq::SettingsPathFor("", commandLine))};
 
   // The trace log is for diagnosis only: VXQNEWS_TRACE=1 turns it on.
   const std::string dir = vxq::EnterProgramDir();

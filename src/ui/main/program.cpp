@@ -9,6 +9,7 @@
 #include "config/startup.h"
 #include "config/win_pos.h"
 #include "core/log.h"
+#include "core/paths.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
@@ -30,6 +31,13 @@ Program::~Program() { RemoveEngineCommands(); }
 
 bool Program::Start(const std::vector<std::string>& commandLine, const std::string& programDir,
                     int splashPauseMs) {
+  if (const std::string problem = SettingsFileProblem(
+          SettingsPathFor(programDir.empty() ? DefaultProgramDir() : programDir, commandLine));
+      !problem.empty()) {
+    Ui().MessageBox(problem, BoxIcon::Exclamation, kBoxTitle);
+    exitStatus_ = 1;
+    return false;
+  }
   const bool firstStart = VXQNEWSInit(commandLine, programDir);
   qtTexts_ = InstallQtTranslations(AppState().LanguageEnglish != 1);
   if (firstStart) {

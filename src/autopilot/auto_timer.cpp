@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "autopilot/connect.h"
+#include "autopilot/scheduler.h"
 #include "config/settings.h"
 #include "core/indicators.h"
 #include "core/log.h"
@@ -63,18 +64,23 @@ void TimeLimitTick() {
 }
 
 void RunDueTimers() {
-  if (ticking) return;
-  ticking = true;
-  while (enabled && Clk().Monotonic() >= nextTick) {
-    nextTick += kAutoTimerInterval;
-    TimeLimitTick();
+  if (!ticking) {
+    ticking = true;
+    while (enabled && Clk().Monotonic() >= nextTick) {
+      nextTick += kAutoTimerInterval;
+      TimeLimitTick();
+    }
+    ticking = false;
   }
-  ticking = false;
+  // The scheduler's minute also comes while a run waits; its tick starts nothing then.
+  RunDueSchedulerTick();
 }
 
 bool TimerPump::Wait(int fd, Millis timeout) {
   RunDueTimers();
-  if (enabled && !ticking) timeout = std::clamp(nextTick - Clk().Monotonic(), Millis(0), timeout);
+  const Millis now = Clk().Monotonic();
+  if (enabled && !ticking) timeout = std::clamp(nextTick - now, Millis(0), timeout);
+  if (SchedulerEnabled()) timeout = std::clamp(NextSchedulerTick() - now, Millis(0), timeout);
   const bool ready = inner_.Wait(fd, timeout);
   RunDueTimers();
   return ready;

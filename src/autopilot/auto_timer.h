@@ -33,7 +33,8 @@ void SetAutoTimerSwitch(std::function<void(bool)> switchTimer);
 // How the main window enables its start command and menu entry again when the limit strikes.
 void SetStartCommandsEnabler(std::function<void()> enable);
 
-// Runs the ticks that are due. Front ends without a window timer for `tmrAuto` wait through
+// Runs the ticks that are due: the time limit's and, when the engine keeps the scheduler's
+// minute (SchedulerEnable), the scheduler's. Front ends without window timers wait through
 // TimerPump, which calls this.
 void RunDueTimers();
 

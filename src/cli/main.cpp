@@ -64,7 +64,7 @@ void PrintError(const std::string& cp932) {
 }
 
 void StartEngine(const Invocation& inv) {
-  terminalUi = std::make_unique<TerminalUi>(inv.monitor);
+  terminalUi = std::make_unique<TerminalUi>(inv.monitor, inv.timeStamps);
   InstallServices(terminalUi.get(), nullptr, nullptr);
   InstallExchangeHooks();
   std::vector<std::string> commandLine;

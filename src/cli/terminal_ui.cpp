@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <string>
 
 #include "cli/verbs.h"
 #include "core/monitor.h"
+#include "core/services.h"
 #include "core/sjis.h"
 
 namespace vxq::cli {
@@ -37,8 +39,16 @@ const char* PanelName(Panel p) {
 
 }  // namespace
 
+std::string TerminalUi::Stamped(const std::string& text) const {
+  if (!timeStamps_) return text;
+  const std::tm tm = LocalTime(Clk());
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &tm);
+  return stamp + text;
+}
+
 void TerminalUi::MessageBox(const std::string& text, BoxIcon, const std::string& title) {
-  PrintError(title + ": " + text);
+  PrintError(Stamped(title + ": " + text));
 }
 
 bool TerminalUi::Ask(const std::string& text, BoxIcon, const std::string& title) {
@@ -54,7 +64,7 @@ bool TerminalUi::Ask(const std::string& text, BoxIcon, const std::string& title)
 
 void TerminalUi::SetPanelText(Panel panel, const std::string& text) {
   if (text.empty()) return;
-  Print(std::string("[") + PanelName(panel) + "] " + text);
+  Print(Stamped(std::string("[") + PanelName(panel) + "] " + text));
 }
 
 void TerminalUi::MonitorChanged() {
@@ -69,7 +79,7 @@ void TerminalUi::MonitorChanged() {
   monitorShown_ = m.DroppedFront() + m.Text().size();
 }
 
-void TerminalUi::ShowNotice(const std::string& text) { Print(text); }
+void TerminalUi::ShowNotice(const std::string& text) { Print(Stamped(text)); }
 
 void TerminalUi::EndProgram(int status) {
   std::fflush(stdout);

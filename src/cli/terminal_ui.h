@@ -9,7 +9,10 @@ namespace vxq::cli {
 
 class TerminalUi final : public UserInterface {
  public:
-  explicit TerminalUi(bool showMonitor) : showMonitor_(showMonitor) {}
+  // `timeStamps`: each panel text, notice and message begins with the local date and time
+  // (a long-running verb's output read later).
+  explicit TerminalUi(bool showMonitor, bool timeStamps = false)
+      : showMonitor_(showMonitor), timeStamps_(timeStamps) {}
   void MessageBox(const std::string& text, BoxIcon icon, const std::string& title) override;
   bool Ask(const std::string& text, BoxIcon icon, const std::string& title) override;
   void SetPanelText(Panel panel, const std::string& text) override;
@@ -21,7 +24,9 @@ class TerminalUi final : public UserInterface {
   [[noreturn]] void EndProgram(int status) override;
 
  private:
+  std::string Stamped(const std::string& text) const;
   bool showMonitor_;
+  bool timeStamps_;
   size_t monitorShown_ = 0;  // monitor bytes already printed (counted from the first byte)
 };
 

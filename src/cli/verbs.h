@@ -10,6 +10,7 @@ struct Invocation {
   std::vector<std::string> args;  // the verb's own arguments, options removed
   std::string settingsFile;       // from --settings FILE, "" for the default
   bool monitor = false;           // --monitor: also print the monitor text
+  bool timeStamps = false;        // the verb's output lines carry the date and time
 };
 
 using VerbFn = int (*)(Invocation&);

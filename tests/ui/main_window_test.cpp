@@ -243,8 +243,7 @@ class MainWindowTest : public QObject {
     LoadTable({});
     ui::frmMain w;
     w.Load();
-    for (const char* name :
-         {"mnuRead", "mnuBulletin", "mnuConfig", "mnuTimer", "mnuDJLSet", "mnuHelp"}) {
+    for (const char* name : {"mnuRead", "mnuBulletin", "mnuConfig", "mnuDJLSet", "mnuHelp"}) {
       QVERIFY2(!w.Action(name)->isEnabled(), name);
       QVERIFY2(w.Action(name)->toolTip() != w.Action(name)->text(), name);
     }

@@ -94,6 +94,20 @@ class ProgramTest : public QObject {
     QCOMPARE(s.W().pnl3DTime->text(), QString("26/12/20 12:35"));
   }
 
+  void scheduledStartOnTheTimersMinute() {
+    Started s;
+    AppSettings().TimerEnable = "ON";
+    AppSettings().TimerMode = 1;
+    AppSettings().IntervalMinutes = 1;
+    emit s.program->Timers()->minuteTick();
+    // The AutoPilot start's own check speaks: no connect script in the test folder.
+    QCOMPARE(s.env.ui.boxes.size(), size_t(1));
+    QCOMPARE(s.env.ui.boxes[0].text,
+             ToSjis("ＲＢＢＳへのコネクト方法が指定されていません。通信設定で指定してください。"));
+    QVERIFY(!AppState().InComm);
+    QVERIFY(s.W().cmdAuto->isEnabled());
+  }
+
   // Qt's own standard buttons speak the interface's language, and only while the program
   // runs.
   void qtTextsInTheInterfaceLanguage_data() {

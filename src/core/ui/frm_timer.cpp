@@ -26,6 +26,8 @@ frmTimer::frmTimer(QObject* parent)
   setObjectName("frmTimer");
   // A coarse timer may fire 5 % late: 100 ms on the start's pause.
   tmrTimer->setTimerType(Qt::PreciseTimer);
+  // And a coarse minute may slip past a listed time's minute.
+  tmrScadule->setTimerType(Qt::PreciseTimer);
   connect(tmrScadule, &QTimer::timeout, this, &frmTimer::minuteTick);
   connect(tmrAuto, &QTimer::timeout, this, &frmTimer::autoTick);
   instance = this;

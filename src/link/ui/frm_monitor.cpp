@@ -40,6 +40,8 @@ frmMonitor::frmMonitor(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(txtMonitor);
+  // A line of a BBS list stays readable in the smallest window.
+  setMinimumSize(txtMonitor->fontMetrics().horizontalAdvance(QString(40, 'M')), 120);
 }
 
 void frmMonitor::Open() {

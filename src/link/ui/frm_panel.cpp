@@ -104,6 +104,12 @@ frmPanel::frmPanel(QWidget* parent) : QWidget(parent, Qt::Window) {
   grid->setColumnMinimumWidth(0, 110);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(2, 2);
+  // The text panels may shrink, but not below a word ("しない") or a call sign, so that no
+  // panel disappears from a small window.
+  const QFontMetrics metrics(pnlRcv->font());
+  pnlRcv->setMinimumWidth(metrics.horizontalAdvance(QString::fromUtf8("しない")) + 16);
+  for (QLabel* text : {pnlInfo, pnlToField, pnlAtbbs, pnlCall, pnlTitle})
+    text->setMinimumWidth(metrics.horizontalAdvance("JA1XYZ-15") + 16);
   resize(PanelSize());
 }
 

@@ -4,6 +4,7 @@
 
 #include "autopilot/auto_start.h"
 #include "autopilot/auto_timer.h"
+#include "autopilot/scheduler.h"
 #include "autopilot/ui/frm_auto_config.h"
 #include "autopilot/ui/frm_fwd_config.h"
 #include "core/indicators.h"
@@ -56,14 +57,22 @@ void InstallEngineCommands(frmMain& window, frmTimer& timers) {
     MouseNormal();
     if (const StoreChanges c = ChangesSince(before); c.Any()) window.ShowStoreChanges(c);
   });
-  QObject::connect(&timers, &frmTimer::minuteTick, &window, [&window] {
-    const StoreSnapshot before = SnapshotStore();
-    SpoolTick();
-    if (const StoreChanges c = ChangesSince(before); c.Any()) window.ShowStoreChanges(c);
-  });
+  // A scheduled start goes through the window's start command, which is disabled for the run.
+  SetSchedulerHooks({.showClock = [&window] { window.ShowClock(); },
+                     .spoolTick =
+                         [&window] {
+                           const StoreSnapshot before = SnapshotStore();
+                           SpoolTick();
+                           if (const StoreChanges c = ChangesSince(before); c.Any())
+                             window.ShowStoreChanges(c);
+                         },
+                     .startAutoPilot = [&window] { window.StartModeRun(); },
+                     .startForward = [&window] { window.StartModeRun(); }});
+  QObject::connect(&timers, &frmTimer::minuteTick, &window, [] { SchedulerTick(); });
 }
 
 void RemoveEngineCommands() {
+  SetSchedulerHooks({});
   SetAutoConfigOpener({});
   SetStartCommandsEnabler({});
   SetAutoTimerSwitch({});

@@ -8,7 +8,7 @@ class frmTimer;
 
 // The AutoPilot and forwarding starts and the spool output behind their commands; the timer
 // window's tmrAuto as the run's time limit, which enables the start command again when it
-// strikes; the spool tick on the scheduler's minute.
+// strikes; the scheduler (clock, spool tick, scheduled starts) on the timer window's minute.
 void InstallEngineCommands(frmMain& window, frmTimer& timers);
 // Takes the engine's hooks back (the windows are going away).
 void RemoveEngineCommands();

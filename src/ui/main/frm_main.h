@@ -89,6 +89,8 @@ class frmMain : public QMainWindow {
   void ShowStoreChanges(const StoreChanges& changes);
   // Enables the start command and menu entry of the operating mode (abort, time limit).
   void EnableStartCommand();
+  // The scheduler's start: the operating mode's start command, as if it were chosen.
+  void StartModeRun();
   // The font dialog; tests put a chooser of their own here. Empty result: cancelled.
   std::function<std::optional<QFont>(const QFont& current, const QString& title)> chooseFont;
   // The pause of the index load's splash (the start's 2000 ms).

@@ -35,7 +35,7 @@ constexpr MenuText kMenus[] = {
     {"mnuAutoPilotConfig", "オートパイロット設定...", "Auto Pilot...", "mnuSetUp", O::Here},
     {"mnuDownLoad", "ダウンロード設定...", "Down Load...", "mnuSetUp", O::Here},
     {"mnuDownset", "ダウンロード予約...", "Down Load Reserve...", "mnuSetUp", O::Settings},
-    {"mnuTimer", "タイマー設定...", "Timer...", "mnuSetUp", O::Scheduler},
+    {"mnuTimer", "タイマー設定...", "Timer...", "mnuSetUp", O::Here},
     {"mnuSignaturSet", "署名設定...", "Signature...", "mnuSetUp", O::Here},
     {"mnuServerSet", "アーカイブ設定...", "Archive...", "mnuSetUp", O::Exchange},
     {"mnuSetFont", "フォント", "Font...", "mnuSetUp", O::Here, true},
@@ -88,7 +88,6 @@ QString PendingTip(Owner owner) {
       {Owner::Editor, "テキストエディタ", "the text editor"},
       {Owner::Terminal, "ターミナル", "the terminal window"},
       {Owner::Settings, "設定ダイアログ", "the settings dialogs"},
-      {Owner::Scheduler, "タイマー設定", "the timer settings"},
       {Owner::Exchange, "アーカイブ・スプール・DJL-MB", "the archive, spool and DJL-MB exchange"},
       {Owner::Help, "ヘルプ", "the help pages"},
   };

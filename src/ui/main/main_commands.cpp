@@ -138,7 +138,16 @@ void frmMain::RunStart(const std::string& name, const std::function<void()>& sta
   if (closeAfterRun_) close();
 }
 
-void frmMain::EnableStartCommand() { Allow(ForwardMode() ? "mnuComSR" : "mnuAutoPilot", true); }
+namespace {
+const char* ModeStartCommand() { return ForwardMode() ? "mnuComSR" : "mnuAutoPilot"; }
+}  // namespace
+
+void frmMain::EnableStartCommand() { Allow(ModeStartCommand(), true); }
+
+void frmMain::StartModeRun() {
+  const std::function<void()> run = commands_[ModeStartCommand()].run;
+  if (run) run();
+}
 
 void frmMain::MarkSelected(bool deleted) { MarkListSelection(lstMenu, deleted); }
 

@@ -23,6 +23,7 @@
 #include "ui/main/engine_commands.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/message_list.h"
+#include "ui/main/setup_commands.h"
 
 namespace vxq::ui {
 
@@ -71,9 +72,8 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   main_->splashPauseMs = splashPauseMs;
   main_->AttachTo(ui_);
   main_->SetPanel(panel_.get());
-  // Each minute the clock first, then the engine's jobs.
-  QObject::connect(timers_.get(), &frmTimer::minuteTick, main_.get(), &frmMain::ShowClock);
   InstallEngineCommands(*main_, *timers_);
+  InstallSetupCommands(*main_);
   // Owned by the main window.
   main_->SetComposeWindows(new ComposeWindows(main_->lstMenu, main_.get()));
   // The first use of the main window loads it; its first list loads the index.

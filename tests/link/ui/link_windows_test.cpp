@@ -162,6 +162,33 @@ class LinkWindowsTest : public QObject {
     QCOMPARE(vxq::ui::PullOnScreen(frame, twoScreens ? screens : one), expected);
   }
 
+  // A first start's companions: beside the main window while the screen has room, then
+  // below it, never over the main window or each other.
+  void companionPlace_data() {
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("taken");  // a companion placed before; empty: none
+    QTest::addColumn<QRect>("expected");
+    const QSize panel(640, 333);
+    QTest::newRow("beside") << QRect(0, 0, 1600, 1000) << QRect() << QRect(QPoint(774, 0), panel);
+    QTest::newRow("beside, under the first")
+        << QRect(0, 0, 1600, 1000) << QRect(774, 0, 640, 333) << QRect(QPoint(774, 337), panel);
+    QTest::newRow("no room beside: below")
+        << QRect(0, 0, 1280, 1024) << QRect() << QRect(QPoint(0, 604), panel);
+    QTest::newRow("below, right of the first")
+        << QRect(0, 0, 1400, 1024) << QRect(0, 604, 640, 333) << QRect(QPoint(644, 604), panel);
+    QTest::newRow("no room at all: the corner")
+        << QRect(0, 0, 800, 600) << QRect() << QRect(QPoint(160, 267), panel);
+  }
+  void companionPlace() {
+    QFETCH(QRect, screen);
+    QFETCH(QRect, taken);
+    QFETCH(QRect, expected);
+    const QRect mainFrame(0, 0, 770, 600);
+    QList<QRect> before;
+    if (taken.isValid()) before << taken;
+    QCOMPARE(vxq::ui::CompanionPlace(mainFrame, before, QSize(640, 333), screen), expected);
+  }
+
   // The abort button: the start command back, indicators off, the link dropped and closed,
   // in that order, and the forced stop set.
   void abortButton() {

@@ -1,0 +1,72 @@
+#include "autopilot/timer_settings.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "config/profile.h"
+#include "config/settings.h"
+#include "config/settings_write.h"
+#include "core/log.h"
+
+namespace vxq {
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A box of digits (blanks around them allowed) with a value up to `highest`.
+bool InRange(const std::string& text, int highest) {
+  const std::string digits = Trimmed(text);
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
+                                     [](unsigned char c) { return std::isdigit(c) != 0; }))
+    return false;
+  return ProfileIntValue(digits) <= highest;
+}
+
+void MidnightAsZero(std::string& hour) {
+  if (Trimmed(hour) == "24") hour = "00";
+}
+
+}  // namespace
+
+TimerSettingsForm CurrentTimerSettings() {
+  const Settings& s = AppSettings();
+  return {s.TimerEnable == "ON",
+          s.TimerMode == 1 ? 1 : 0,
+          s.StartHour,
+          s.EndHour,
+          s.Minutes,
+          std::to_string(s.IntervalMinutes)};
+}
+
+TimerField SaveTimerSettings(TimerSettingsForm& form) {
+  Trace("frmTimerSet_cmdOk_Click");
+  MidnightAsZero(form.startHour);
+  MidnightAsZero(form.endHour);
+  if (!InRange(form.startHour, 23)) return TimerField::StartHour;
+  if (!InRange(form.endHour, 23)) return TimerField::EndHour;
+  if (!InRange(form.minutes, 59)) return TimerField::Minutes;
+
+  Settings& s = AppSettings();
+  s.TimerEnable = form.on ? "ON" : "OFF";
+  WriteSettingKeys("Timer", {{"Enable", s.TimerEnable},
+                             {"StartHour", form.startHour},
+                             {"EndHour", form.endHour},
+                             {"Minutes", form.minutes},
+                             {"IntervalMinutes", form.interval},
+                             {"Mode", form.kind == 0 ? "0" : "1"}});
+
+  s.StartHour = Trimmed(form.startHour);
+  s.EndHour = Trimmed(form.endHour);
+  s.Minutes = Trimmed(form.minutes);
+  s.IntervalMinutes = ProfileIntValue(form.interval);
+  s.TimerMode = form.kind == 0 ? 0 : 1;
+  s.Schedule = BuildSchedule(s.StartHour, s.EndHour, s.Minutes);
+  return TimerField::None;
+}
+
+}  // namespace vxq

@@ -1,0 +1,29 @@
+// The schedule as the timer settings dialog edits it, and what its OK does.
+#pragma once
+
+#include <string>
+
+namespace vxq {
+
+// The dialog's boxes and choices as texts, as the user left them.
+struct TimerSettingsForm {
+  bool on = false;  // chkTimerOn
+  int kind = 0;     // optTimerMode: 0 listed times, 1 interval
+  std::string startHour;
+  std::string endHour;
+  std::string minutes;
+  std::string interval;
+};
+
+// The form of the current settings, as the dialog opens with them.
+TimerSettingsForm CurrentTimerSettings();
+
+enum class TimerField { None, StartHour, EndHour, Minutes };
+
+// OK: an hour of "24" becomes "00" in the form; the hours must be 0 to 23 and the minute
+// 0 to 59, written in digits (anything else is the box at fault, and nothing is saved). Then
+// section `Timer` is written with the box texts, and the settings and the schedule time list
+// are updated, effective at the scheduler's next tick. The interval is not checked.
+TimerField SaveTimerSettings(TimerSettingsForm& form);
+
+}  // namespace vxq

@@ -1,0 +1,75 @@
+#include "cli/stop_signal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+namespace vxq::cli {
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+int wakeRead = -1;
+int wakeWrite = -1;
+
+void OnSignal(int signal) {
+  const int saved = errno;
+  stopSignal = signal;
+  if (wakeWrite >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeWrite, &byte, 1);
+  }
+  errno = saved;
+}
+
+}  // namespace
+
+void CatchStopSignals() {
+  if (wakeRead < 0) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+      wakeRead = fds[0];
+      wakeWrite = fds[1];
+    }
+  }
+  struct sigaction action = {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+bool StopRequested() { return stopSignal != 0; }
+
+void StopPump::Check() {
+  if (stopped_ || !StopRequested()) return;
+  stopped_ = true;
+  if (onStop_) onStop_();
+}
+
+bool StopPump::Wait(int fd, Millis timeout) {
+  Check();
+  if (stopped_ || wakeRead < 0)
+    return inner_.Wait(fd, stopped_ ? std::min(timeout, Millis(0)) : timeout);
+  // Sleep on the line and on the signal's wake-up pipe together.
+  pollfd p[2] = {{wakeRead, POLLIN, 0}, {fd, POLLIN, 0}};
+  const long ms = std::clamp<long>(timeout.count(), 0, 1000000);
+  int r;
+  do {
+    r = ::poll(p, fd >= 0 ? 2 : 1, static_cast<int>(ms));
+  } while (r < 0 && errno == EINTR && !StopRequested());
+  Check();
+  if (fd >= 0 && r > 0 && (p[1].revents & (POLLIN | POLLHUP | POLLERR))) return true;
+  return false;
+}
+
+void StopPump::RunPending() {
+  inner_.RunPending();
+  Check();
+}
+
+}  // namespace vxq::cli

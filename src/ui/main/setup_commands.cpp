@@ -1,0 +1,15 @@
+#include "ui/main/setup_commands.h"
+
+#include "autopilot/ui/frm_timer_set.h"
+#include "ui/main/frm_main.h"
+
+namespace vxq::ui {
+
+void InstallSetupCommands(frmMain& window) {
+  window.SetCommand("mnuTimer", [&window] {
+    frmTimerSet dialog(&window);
+    dialog.exec();
+  });
+}
+
+}  // namespace vxq::ui

@@ -15,7 +15,8 @@ namespace vxq {
 namespace {
 
 // The TNC commands go out only to a TNC on a serial line; a TCP link reaches the BBS itself.
-bool TncLine() { return AppSettings().Link == "TNC" && !IsTcpLink(); }
+// A soundcard modem is a TNC whatever `Link` says.
+bool TncLine() { return (AppSettings().Link == "TNC" && !IsTcpLink()) || IsAgwLink(); }
 
 void Info(const std::string& text) { Ui().SetPanelText(Panel::Info, text); }
 
@@ -87,6 +88,8 @@ void Disconnect(Line& link) {
   Trace("Disconnect");
   if (TncLine()) {
     link.SendStr("D", 1, true);
+    // A soundcard modem sends what it holds before it disconnects, if we wait for it.
+    if (IsAgwLink()) link.SendDrain();
   } else {
     link.SendStr(TimeOutMark, 0, true);
   }

@@ -74,10 +74,7 @@ bool ReadInto(Line& link, long number) {
   return true;
 }
 
-std::string StoreFailureText() {
-  const StoreError& e = LastStoreError();
-  return "FileWrite2: " + e.text;
-}
+std::string StoreFailureText(const StoreError& e) { return "FileWrite2: " + e.text; }
 
 }  // namespace
 
@@ -118,6 +115,7 @@ bool AutoReadNextMail(Line& link) {
     std::vector<std::string> lines = SplitLines(text);
     long failedAt = -1;
     bool failed = false, storeFailed = false;
+    StoreResult stored;  // of the last message stored
     statement = 20;
     for (long k = static_cast<long>(lines.size()) - 1; k >= 0; --k) {
       std::string& line = lines[static_cast<size_t>(k)];
@@ -135,9 +133,9 @@ bool AutoReadNextMail(Line& link) {
       if (e.AtBbs.empty()) e.AtBbs = AppSettings().HomeRBBS;
       const int r = AutoReadMail(link, line, [&] {
         if (FileWrite2(UserFile(kReadFile), e.Status, e.To, e.AtBbs, e.From, e.Title, e.Bid, "***",
-                       false) == 0)
+                       false, &stored) == 0)
           return true;
-        const StoreError& err = LastStoreError();
+        const StoreError& err = stored.error;
         // Stored and indexed, only a history file failed: reading it again would store it twice.
         if (err.stored) ErrorProc("FileWrite2", err.number, err.statement, err.text);
         return err.stored;
@@ -159,7 +157,7 @@ bool AutoReadNextMail(Line& link) {
     for (long i = 0; i <= failedAt; ++i) back += lines[static_cast<size_t>(i)] + "\r\n";
     if (!WriteFileAtomic(path, back))
       throw RunError(errno != 0 ? errno : EIO, 30, "READNEXT.TXT: cannot write");
-    if (storeFailed) throw RunError(LastStoreError().number, 40, StoreFailureText());
+    if (storeFailed) throw RunError(stored.error.number, 40, StoreFailureText(stored.error));
     return false;
   } catch (const std::exception& e) {
     ReportError(link, "AutoReadNextMail", ErrorNumber(e), statement, e.what());

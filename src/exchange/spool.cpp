@@ -106,12 +106,13 @@ Block StoreBlock(LineReader& in) {
   const std::string type =
       bulletin ? (own ? kOwnBulletin : kReceivedBulletin) : (own ? kOwnMail : kReceivedMail);
   const std::string from = record.From.empty() ? AppSettings().MyCall : record.From;
-  const int r =
-      own ? FileWrite(work, type, record.To, record.AtBbs, *title, "*", true)
-          : FileWrite2(work, type, record.To, record.AtBbs, from, *title, record.Bid, "*", true);
+  StoreResult stored;
+  const int r = own ? FileWrite(work, type, record.To, record.AtBbs, *title, "*", true, &stored)
+                    : FileWrite2(work, type, record.To, record.AtBbs, from, *title, record.Bid, "*",
+                                 true, &stored);
   // A message that was stored although a later step (a history file) failed counts as taken
   // over: storing it again would make it twice.
-  return r == 0 || LastStoreError().stored ? Block::Stored : Block::StoreFailed;
+  return r == 0 || stored.error.stored ? Block::Stored : Block::StoreFailed;
 }
 
 bool SameDirectory(const std::string& a, const std::string& b) {

@@ -178,8 +178,11 @@ void frmMain::closeEvent(QCloseEvent* event) {
     if (panel_) panel_->Abort();
     return;
   }
+  if (compose_ && !compose_->CloseAll()) {
+    event->ignore();  // the editor keeps its text
+    return;
+  }
   Trace("frmMain_Unload");
-  if (compose_) compose_->CloseAll();
   if (panel_) panel_->close();
   monitor_->close();
   WritePrivateProfileString("Window", "WindowState", std::to_string(AppState().MainWindowState),

@@ -249,12 +249,13 @@ class MainWindowTest : public QObject {
     }
     QVERIFY(!w.cmdRead->isEnabled());
     QVERIFY(!w.cmdRead->toolTip().isEmpty());
-    QVERIFY(!w.cmdMenuSet->isEnabled());
     for (const char* name : {"mnuKill", "mnuRevival", "mnuReduce", "mnuExit", "mnuFontList",
-                             "mnuMonitor", "mnuAbout", "mnuTerm", "mnuFWDConfig"})
+                             "mnuMonitor", "mnuAbout", "mnuAutoPilotConfig", "mnuDownLoad",
+                             "mnuDownset", "mnuTimeKill", "mnuUserDir", "mnuTerm", "mnuFWDConfig"})
       QVERIFY2(w.Action(name)->isEnabled(), name);
     QVERIFY(w.cmdDelete->isEnabled());
     QVERIFY(w.cmdScan->isEnabled());
+    QVERIFY(w.cmdMenuSet->isEnabled());
   }
 
   void followUpFollowsTheSelection() {

@@ -1,6 +1,12 @@
 // The settings dialogs that the menus and the list menu button open, and the terminal window.
+#include <QComboBox>
+
 #include "autopilot/ui/frm_auto_config.h"
 #include "autopilot/ui/frm_fwd_config.h"
+#include "compose/ui/frm_list_next.h"
+#include "config/ui/frm_menu_set.h"
+#include "config/ui/frm_time_kill.h"
+#include "config/ui/frm_user_dir.h"
 #include "exchange/ui/frm_down_set.h"
 #include "link/ui/frm_terminal.h"
 #include "ui/main/frm_main.h"
@@ -23,6 +29,19 @@ void frmMain::InstallDialogs() {
   SetCommand("mnuAutoPilotConfig", Opens<frmAutoConfig>(this));
   SetCommand("mnuFWDConfig", Opens<frmFWDConfig>(this));
   SetCommand("mnuTerm", [this] { OpenTerminal(); });
+  SetCommand("mnuDownLoad", Opens<frmDownSet>(this));
+  SetCommand("mnuDownset", Opens<frmListNext>(this));
+  SetCommand("mnuUserDir", Opens<frmUserDir>(this));
+  SetCommand("mnuTimeKill", [this] {
+    frmTimeKill dialog(this);
+    if (dialog.exec() == QDialog::Accepted) ListBuild("!K");
+  });
+  SetCommand("cmdMenuSet", [this] {
+    frmMenuSet dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    ShowListMenuLabels();
+    cboList->setCurrentIndex(0);
+  });
 }
 
 void frmMain::OpenTerminal() {

@@ -243,8 +243,7 @@ class MainWindowTest : public QObject {
     LoadTable({});
     ui::frmMain w;
     w.Load();
-    for (const char* name :
-         {"mnuRead", "mnuBulletin", "mnuTerm", "mnuConfig", "mnuDJLSet", "mnuHelp"}) {
+    for (const char* name : {"mnuRead", "mnuBulletin", "mnuTerm", "mnuConfig", "mnuHelp"}) {
       QVERIFY2(!w.Action(name)->isEnabled(), name);
       QVERIFY2(w.Action(name)->toolTip() != w.Action(name)->text(), name);
     }
@@ -252,7 +251,8 @@ class MainWindowTest : public QObject {
     QVERIFY(!w.cmdRead->toolTip().isEmpty());
     for (const char* name :
          {"mnuKill", "mnuRevival", "mnuReduce", "mnuExit", "mnuFontList", "mnuMonitor", "mnuAbout",
-          "mnuAutoPilotConfig", "mnuDownLoad", "mnuDownset", "mnuTimeKill", "mnuUserDir"})
+          "mnuAutoPilotConfig", "mnuDownLoad", "mnuDownset", "mnuTimeKill", "mnuUserDir",
+          "mnuServerSet", "mnuDJLSet", "mnuSpoolDir"})
       QVERIFY2(w.Action(name)->isEnabled(), name);
     QVERIFY(w.cmdDelete->isEnabled());
     QVERIFY(w.cmdScan->isEnabled());

@@ -243,7 +243,7 @@ class MainWindowTest : public QObject {
     LoadTable({});
     ui::frmMain w;
     w.Load();
-    for (const char* name : {"mnuRead", "mnuBulletin", "mnuTerm", "mnuConfig", "mnuHelp"}) {
+    for (const char* name : {"mnuRead", "mnuBulletin", "mnuConfig", "mnuHelp"}) {
       QVERIFY2(!w.Action(name)->isEnabled(), name);
       QVERIFY2(w.Action(name)->toolTip() != w.Action(name)->text(), name);
     }
@@ -252,7 +252,7 @@ class MainWindowTest : public QObject {
     for (const char* name :
          {"mnuKill", "mnuRevival", "mnuReduce", "mnuExit", "mnuFontList", "mnuMonitor", "mnuAbout",
           "mnuAutoPilotConfig", "mnuDownLoad", "mnuDownset", "mnuTimeKill", "mnuUserDir",
-          "mnuServerSet", "mnuDJLSet", "mnuSpoolDir"})
+          "mnuServerSet", "mnuDJLSet", "mnuSpoolDir", "mnuTerm", "mnuFWDConfig"})
       QVERIFY2(w.Action(name)->isEnabled(), name);
     QVERIFY(w.cmdDelete->isEnabled());
     QVERIFY(w.cmdScan->isEnabled());

@@ -250,12 +250,13 @@ class MainWindowTest : public QObject {
     }
     QVERIFY(!w.cmdRead->isEnabled());
     QVERIFY(!w.cmdRead->toolTip().isEmpty());
-    QVERIFY(!w.cmdMenuSet->isEnabled());
     for (const char* name :
-         {"mnuKill", "mnuRevival", "mnuReduce", "mnuExit", "mnuFontList", "mnuMonitor", "mnuAbout"})
+         {"mnuKill", "mnuRevival", "mnuReduce", "mnuExit", "mnuFontList", "mnuMonitor", "mnuAbout",
+          "mnuAutoPilotConfig", "mnuDownLoad", "mnuDownset", "mnuTimeKill", "mnuUserDir"})
       QVERIFY2(w.Action(name)->isEnabled(), name);
     QVERIFY(w.cmdDelete->isEnabled());
     QVERIFY(w.cmdScan->isEnabled());
+    QVERIFY(w.cmdMenuSet->isEnabled());
   }
 
   void followUpFollowsTheSelection() {

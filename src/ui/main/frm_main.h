@@ -147,6 +147,8 @@ class frmMain : public QMainWindow {
   void BuildListArea();
   QWidget* BuildStatusBar();
   void FillListSelector();
+  // The list selector's fixed entries around the labels of the list menu table in memory.
+  void ShowListMenuLabels();
   void FillPatternLists();
   void ListSelectorChosen(int index);
   // After a build with "!K" from a command: the selector no longer says trash or held.

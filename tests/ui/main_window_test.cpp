@@ -243,16 +243,15 @@ class MainWindowTest : public QObject {
     LoadTable({});
     ui::frmMain w;
     w.Load();
-    for (const char* name :
-         {"mnuRead", "mnuBulletin", "mnuTerm", "mnuConfig", "mnuDJLSet", "mnuHelp"}) {
+    for (const char* name : {"mnuRead", "mnuBulletin", "mnuConfig", "mnuDJLSet", "mnuHelp"}) {
       QVERIFY2(!w.Action(name)->isEnabled(), name);
       QVERIFY2(w.Action(name)->toolTip() != w.Action(name)->text(), name);
     }
     QVERIFY(!w.cmdRead->isEnabled());
     QVERIFY(!w.cmdRead->toolTip().isEmpty());
-    for (const char* name :
-         {"mnuKill", "mnuRevival", "mnuReduce", "mnuExit", "mnuFontList", "mnuMonitor", "mnuAbout",
-          "mnuAutoPilotConfig", "mnuDownLoad", "mnuDownset", "mnuTimeKill", "mnuUserDir"})
+    for (const char* name : {"mnuKill", "mnuRevival", "mnuReduce", "mnuExit", "mnuFontList",
+                             "mnuMonitor", "mnuAbout", "mnuAutoPilotConfig", "mnuDownLoad",
+                             "mnuDownset", "mnuTimeKill", "mnuUserDir", "mnuTerm", "mnuFWDConfig"})
       QVERIFY2(w.Action(name)->isEnabled(), name);
     QVERIFY(w.cmdDelete->isEnabled());
     QVERIFY(w.cmdScan->isEnabled());

@@ -15,7 +15,8 @@ namespace vxq {
 namespace {
 
 // The TNC commands go out only to a TNC on a serial line; a TCP link reaches the BBS itself.
-bool TncLine() { return AppSettings().Link == "TNC" && !IsTcpLink(); }
+// A soundcard modem is a TNC whatever `Link` says.
+bool TncLine() { return (AppSettings().Link == "TNC" && !IsTcpLink()) || IsAgwLink(); }
 
 void Info(const std::string& text) { Ui().SetPanelText(Panel::Info, text); }
 
@@ -46,7 +47,9 @@ int Connect(Line& link) {
     Info(ToSjis("通信回線オープン失敗"));
     return -1;
   }
-  link.FlushReceive();
+  // A BBS on a telnet port greets the moment it accepts: what came after the connect is
+  // its "Callsign :", not line noise left from before.
+  if (!IsTcpLink()) link.FlushReceive();
   link.DtrOn();
   if (TncLine()) {
     Info(ToSjis("ＴＮＣ設定"));
@@ -58,7 +61,9 @@ int Connect(Line& link) {
       link.ComClose();
       return -1;
     }
-  } else {
+  } else if (!IsTcpLink()) {
+    // Wake-up lines are for a direct serial line: a telnet BBS counts each as a failed
+    // login (FBB drops the caller after the fourth).
     for (int i = 0; i < 3; ++i) link.SendStr("", 0, true);
   }
 
@@ -87,6 +92,8 @@ void Disconnect(Line& link) {
   Trace("Disconnect");
   if (TncLine()) {
     link.SendStr("D", 1, true);
+    // A soundcard modem sends what it holds before it disconnects, if we wait for it.
+    if (IsAgwLink()) link.SendDrain();
   } else {
     link.SendStr(TimeOutMark, 0, true);
   }

@@ -66,8 +66,8 @@ std::vector<std::string> EditorCommand() {
 bool LocaleIsUtf8() { return ToLocale(ToSjis("\u3042")) == "\u3042"; }
 
 // Writes the draft to a work file, lets the user's editor change it and stores the result
-// with Send or Hold. 0 when stored.
-int EditAndStore(const char* verb, const EditorDraft& d, bool hold) {
+// with Send or Hold. 0 when stored; `stored` then holds its number.
+int EditAndStore(const char* verb, const EditorDraft& d, bool hold, long& stored) {
   const std::vector<std::string> editor = EditorCommand();
   if (editor.empty()) {
     PrintError(std::string("vxq ") + verb + ": set VISUAL or EDITOR to the editor to use");
@@ -117,7 +117,7 @@ int EditAndStore(const char* verb, const EditorDraft& d, bool hold) {
   }
   EditorContent content = ParseForm(FromLocale(after));
   if (d.mail) content.atBbs.clear();
-  if (ComposeSend(content, hold) != SendResult::Stored) {
+  if (ComposeSend(content, hold, &stored) != SendResult::Stored) {
     PrintError(std::string("vxq ") + verb + ": nothing stored, the text stays in " + path);
     return 1;
   }
@@ -167,8 +167,9 @@ int ReplyVerb(Invocation& inv) {
     Print(form);
     return 0;
   }
-  if (int r = EditAndStore("reply", *d, o.Has("--hold")); r != 0) return r;
-  Print(std::to_string(LastStoredNumber()));
+  long stored = 0;
+  if (int r = EditAndStore("reply", *d, o.Has("--hold"), stored); r != 0) return r;
+  Print(std::to_string(stored));
   return 0;
 }
 
@@ -191,8 +192,8 @@ int EditVerb(Invocation& inv) {
   }
   const std::optional<EditorDraft> d = ReEdit(number);
   if (!d) return 1;
-  if (int r = EditAndStore("edit", *d, o.Has("--hold")); r != 0) return r;
-  const long stored = LastStoredNumber();
+  long stored = 0;
+  if (int r = EditAndStore("edit", *d, o.Has("--hold"), stored); r != 0) return r;
   // The old version's delete mark reaches the index only through the compaction.
   AppState().StoreChanged = true;
   const int compacted = CompactStore();

@@ -91,6 +91,7 @@ void OpenStoreForWriting() {
     }
   }
   EnsureIndexLoaded();
+  ClearInterruptedWork();
 }
 
 }  // namespace vxq::cli

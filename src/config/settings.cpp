@@ -57,6 +57,7 @@ const std::vector<KeyDef>& Keys() {
       Text("Config", "Baud", &St::Baud, 9, Norm::Compact),
       Int("Config", "Port", &St::Port),
       PathKey("Config", "Device", &St::Device),
+      Int("Config", "PacLen", &St::PacLen),
       PathKey("Config", "MsgDir", &St::MsgDir),
       PathKey("Config", "UserDir", &St::UserDir),
       PathKey("Config", "Editor", &St::Editor),

@@ -15,7 +15,8 @@ struct Settings {
   std::string Link = "RS232C";
   std::string Baud = "9600";
   int Port = 1;
-  std::string Device;  // a device path or "tcp:HOST:PORT"; empty: the port number decides
+  std::string Device;  // a device path, "tcp:HOST:PORT" or "agw:HOST:PORT[/N]"; empty: Port
+  int PacLen = 128;    // the frame length on a soundcard modem's radio link
   std::string MsgDir;
   std::string UserDir;
   std::string Editor;

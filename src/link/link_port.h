@@ -7,6 +7,23 @@
 
 namespace vxq {
 
+// The open failures, as the codes of the port open table (see Line::ComOpen).
+enum OpenCode {
+  kOpenOk = 0,
+  kOpenBadName = -1,      // invalid or unsupported device name
+  kOpenAlreadyOpen = -2,  // held by another program (or by this one)
+  kOpenCantOpen = -3,     // the device refused the open
+  kOpenNoPort = -10,      // no such device
+  kOpenBadSpeed = -12,    // speed not offered
+  kOpenSetupFailed = 1,   // opened, but the line settings could not be applied
+};
+
+struct OpenResult {
+  OpenCode code = kOpenOk;
+  int hostError = 0;   // errno of an open failure that maps to no code of the table
+  std::string reason;  // what a network peer answered, when it refused (no errno then)
+};
+
 class LinkPort {
  public:
   virtual ~LinkPort() = default;

@@ -41,9 +41,10 @@ bool IsNetworkDevice(const std::string& device) {
   return device.rfind("tcp:", 0) == 0 || device.rfind("agw:", 0) == 0;
 }
 
-std::string NetOpenFailureText(const std::string& device, int code, int hostError) {
-  return Bilingual("接続できません ", "Can't connect ") + device + " (" + Reason(code, hostError) +
-         ")";
+std::string NetOpenFailureText(const std::string& device, int code, int hostError,
+                               const std::string& reason) {
+  return Bilingual("接続できません ", "Can't connect ") + device + " (" +
+         (reason.empty() ? Reason(code, hostError) : reason) + ")";
 }
 
 }  // namespace vxq

@@ -1,6 +1,8 @@
 #include "link/serial_link.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <system_error>
 
@@ -11,6 +13,7 @@
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "link/agw_port.h"
 #include "link/net_open_error.h"
 #include "link/serial_port.h"
 #include "link/tcp_port.h"
@@ -64,14 +67,20 @@ std::string OpenFailureText(int code, int hostError) {
   return "Undefined error COM:" + PortNumber() + "Error Code" + std::to_string(shown);
 }
 
-std::unique_ptr<LinkPort> OpenDevice(int& code, int& hostError) {
-  OpenResult r;
+std::unique_ptr<LinkPort> OpenDevice(OpenResult& r) {
   std::unique_ptr<LinkPort> p;
   std::string host, service;
+  AgwDevice agw;
   const std::string device = LinkDevice();
-  if (IsTcpLink()) {
+  const long connectMs = std::max(AppSettings().RcvTimeOut, 1) * kMinute.count();
+  if (IsAgwLink()) {
+    if (ParseAgwDevice(device, agw))
+      p = AgwPort::Open(agw, device, AppSettings().MyCall, AppSettings().PacLen, connectMs, r);
+    else
+      r.code = kOpenBadName;
+  } else if (IsTcpLink()) {
     if (ParseTcpDevice(device, host, service))
-      p = TcpPort::Open(host, service, std::max(AppSettings().RcvTimeOut, 1) * kMinute.count(), r);
+      p = TcpPort::Open(host, service, connectMs, r);
     else
       r.code = kOpenBadName;
   } else if (device.empty()) {
@@ -79,8 +88,6 @@ std::unique_ptr<LinkPort> OpenDevice(int& code, int& hostError) {
   } else {
     p = SerialPort::Open(device, AppSettings().Baud, AppSettings().XFlow, r);
   }
-  code = r.code;
-  hostError = r.hostError;
   return p;
 }
 
@@ -114,8 +121,13 @@ bool Line::Active() {
 // Whether a byte other than LF is waiting. LFs are dropped by the line assembly anyway; the
 // one left behind by the last line's CR LF must not count as input.
 bool Line::InputWaiting() {
-  while (port_->PeekByte() == '\n') port_->ReadByte();
-  return port_->InQueue() > 0;
+  // A flood of them is taken a piece at a time, so that the caller's deadline still counts.
+  for (size_t dropped = 0; dropped < kMaxPiece; ++dropped) {
+    const int byte = port_->PeekByte();
+    if (byte != '\n' && byte != '\0') return byte >= 0;
+    port_->ReadByte();
+  }
+  return false;
 }
 
 // Sleeps until input is waiting, the deadline passes or the line is gone.
@@ -140,11 +152,22 @@ std::string Line::RcvStrBody(int timeoutMinutes, bool log) {
   }
   const Millis firstDeadline = MinutesFromNow(timeoutMinutes);
   std::string text;
+  size_t dropped = 0;
   for (;;) {
     if (!Active()) return TimeOutMark;
     if (port_->InQueue() > 0) {
       int byte = port_->ReadByte();
-      if (byte == '\n') continue;
+      if ((byte == '\n' || byte == '\0') && ++dropped % kMaxPiece == 0) {
+        // A far end that sends nothing but these never pauses: the deadlines still count.
+        if (!text.empty()) return text;
+        if (Clk().Monotonic() >= firstDeadline) return TimeOutMark;
+        Pump().RunPending();
+        continue;
+      }
+      // LF is dropped (CR ends a line and gets its own LF). So is NUL: a telnet CR comes as
+      // CR NUL, no BBS text holds one, and four of them in a row would read as the
+      // time-out mark, failing every later visit at the same message.
+      if (byte == '\n' || byte == '\0') continue;
       text.push_back(static_cast<char>(byte));
       if (byte != '\r' && text.size() >= kMaxPiece) {
         if (log) PrtInfo(text);
@@ -184,14 +207,16 @@ std::string LinkDevice() {
 
 bool IsTcpLink() { return AppSettings().Device.rfind("tcp:", 0) == 0; }
 
+bool IsAgwLink() { return AppSettings().Device.rfind("agw:", 0) == 0; }
+
 Line::Line() : open_(OpenDevice) {}
 
 Line::Line(PortOpener open) : open_(std::move(open)) {}
 
 Line::Line(std::unique_ptr<LinkPort> port) {
   auto given = std::make_shared<std::unique_ptr<LinkPort>>(std::move(port));
-  open_ = [given](int& code, int&) -> std::unique_ptr<LinkPort> {
-    if (!*given) code = kOpenAlreadyOpen;
+  open_ = [given](OpenResult& r) -> std::unique_ptr<LinkPort> {
+    if (!*given) r.code = kOpenAlreadyOpen;
     return std::move(*given);
   };
 }
@@ -206,11 +231,11 @@ Line* LineInUse() { return inUse; }
 int Line::ComOpen() {
   Trace("ComOpen");
   if (port_) ComClose();
-  int code = 0, hostError = 0;
+  OpenResult r;
   // Active while opening, so that the abort button can end a slow TCP connect.
   AppState().ComActive = true;
   inUse = this;
-  port_ = open_(code, hostError);
+  port_ = open_(r);
   if (port_ && !AppState().ComActive) {
     port_->Close();
     port_.reset();
@@ -221,10 +246,11 @@ int Line::ComOpen() {
     return -1;
   }
   if (!port_) {
-    if (code == 0) code = kOpenCantOpen;
+    if (r.code == kOpenOk) r.code = kOpenCantOpen;
     const std::string device = LinkDevice();
-    const std::string text = IsNetworkDevice(device) ? NetOpenFailureText(device, code, hostError)
-                                                     : OpenFailureText(code, hostError);
+    const std::string text = IsNetworkDevice(device)
+                                 ? NetOpenFailureText(device, r.code, r.hostError, r.reason)
+                                 : OpenFailureText(r.code, r.hostError);
     Ui().MessageBox(text, BoxIcon::Exclamation, kBoxTitle);
     RecordRunFailure(Bilingual("回線オープン", "opening the line"), text);
     ComClose();
@@ -294,6 +320,18 @@ std::string Line::SendStr(const std::string& text, int escape, bool log) {
   return SendStrShown(text, escape, log, text);
 }
 
+bool Line::SendDrain() {
+  const Millis deadline = MinutesFromNow(AppSettings().SendTimeOut);
+  while (Active() && port_->OutQueue() > 0) {
+    if (Clk().Monotonic() >= deadline) {
+      PrtInfo(ToSjis("送信タイムアウト"));
+      return false;
+    }
+    Pump().Wait(-1, kRetry);
+  }
+  return Active();
+}
+
 std::string Line::SendStrShown(const std::string& text, int escape, bool log,
                                const std::string& shown) {
   Trace("SendStr");
@@ -306,19 +344,12 @@ std::string Line::SendStrShown(const std::string& text, int escape, bool log,
 
   const std::string prefix = escape != 0 ? "\x03\x03\x03" : "";
   std::string line = prefix + text;
-  Millis deadline = MinutesFromNow(AppSettings().SendTimeOut);
-  while (Active() && port_->OutQueue() > 0) {
-    if (Clk().Monotonic() >= deadline) {
-      PrtInfo(ToSjis("送信タイムアウト"));
-      return TimeOutMark;
-    }
-    Pump().Wait(-1, kRetry);
-  }
+  if (!SendDrain()) return TimeOutMark;
 
   line += '\r';
   const Millis pause = SendDelayTime();
   for (char c : line) {
-    deadline = MinutesFromNow(AppSettings().SendTimeOut);
+    Millis deadline = MinutesFromNow(AppSettings().SendTimeOut);
     for (;;) {
       if (!Active() || Clk().Monotonic() >= deadline) {
         // After a hang-up the log and the monitor already say why.
@@ -347,6 +378,8 @@ bool Line::InputWithin(Millis wait) {
 std::string Line::WaitStr(const std::string& target, int timeoutMinutes) {
   Trace("WaitStr");
   std::string line = RcvStr(timeoutMinutes, true);
+  // A first read that timed out ends the wait: one more read would double the time-out.
+  if (HasTimeOutMark(line)) return TimeOutMark;
   int count = 0;
   while (line.find(target) == std::string::npos) {
     line = RcvStr(timeoutMinutes, true);

@@ -27,9 +27,9 @@ inline bool HasTimeOutMark(const std::string& text) {
   return text.find(TimeOutMark) != std::string::npos;
 }
 
-// How a line gets its port when it opens: returns the open port, or null to report
-// `failureCode` (a code of the open table) with `hostError`.
-using PortOpener = std::function<std::unique_ptr<LinkPort>(int& failureCode, int& hostError)>;
+// How a line gets its port when it opens: returns the open port, or null with `result`
+// telling why (a code of the open table, the host error, a network peer's reason).
+using PortOpener = std::function<std::unique_ptr<LinkPort>(OpenResult& result)>;
 
 // One session on the line: the port while it is open and what the dialogue keeps between
 // calls. A run gets its line from `Connect` and hands it on to every step; the terminal
@@ -66,6 +66,10 @@ class Line {
   std::string SendStr(const std::string& text, int escape, bool log);
   // As SendStr, but the monitor and "LOG.TXT" show `shown` in place of `text` (a password).
   std::string SendStrShown(const std::string& text, int escape, bool log, const std::string& shown);
+  // Waits until the line has passed on everything it took (a soundcard modem: until the far
+  // station has acknowledged every frame), at most `SendTimeOut`; false after the time-out
+  // ("送信タイムアウト" on the monitor) or when the line is gone.
+  bool SendDrain();
   // Whether input is waiting, or arrives within `wait`; false when none comes or the line is
   // gone.
   bool InputWithin(Millis wait);
@@ -106,5 +110,11 @@ inline constexpr Millis kLineSilence{1000};
 std::string LinkDevice();
 // True when the line is a TCP connection ("tcp:HOST:PORT").
 bool IsTcpLink();
+// True when the line is a soundcard modem's AGW server ("agw:HOST:PORT[/N]"), a TNC to the
+// rest of the program.
+bool IsAgwLink();
+// True when the line is a soundcard modem's AGW server ("agw:HOST:PORT[/N]"), a TNC to the
+// rest of the program.
+bool IsAgwLink();
 
 }  // namespace vxq

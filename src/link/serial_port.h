@@ -8,22 +8,6 @@
 
 namespace vxq {
 
-// The open failures, as the codes of the port open table (see ComOpen).
-enum OpenCode {
-  kOpenOk = 0,
-  kOpenBadName = -1,      // invalid or unsupported device name
-  kOpenAlreadyOpen = -2,  // held by another program (or by this one)
-  kOpenCantOpen = -3,     // the device refused the open
-  kOpenNoPort = -10,      // no such device
-  kOpenBadSpeed = -12,    // speed not offered
-  kOpenSetupFailed = 1,   // opened, but the line settings could not be applied
-};
-
-struct OpenResult {
-  OpenCode code = kOpenOk;
-  int hostError = 0;  // errno of an open failure that maps to no code of the table
-};
-
 // The line speed for a `Baud` text ("38400" ... "1200"); 0 when it is not one of them.
 unsigned BaudConstant(const std::string& baud);
 

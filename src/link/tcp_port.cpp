@@ -42,9 +42,7 @@ int AwaitConnect(int fd, long timeoutMs) {
 
 }  // namespace
 
-bool ParseTcpDevice(const std::string& device, std::string& host, std::string& port) {
-  if (device.rfind("tcp:", 0) != 0) return false;
-  std::string rest = device.substr(4);
+bool ParseHostPort(const std::string& rest, std::string& host, std::string& port) {
   size_t colon;
   if (!rest.empty() && rest[0] == '[') {
     size_t close = rest.find(']');
@@ -64,8 +62,12 @@ bool ParseTcpDevice(const std::string& device, std::string& host, std::string& p
   return true;
 }
 
-std::unique_ptr<TcpPort> TcpPort::Open(const std::string& host, const std::string& port,
-                                       long timeoutMs, OpenResult& result) {
+bool ParseTcpDevice(const std::string& device, std::string& host, std::string& port) {
+  return device.rfind("tcp:", 0) == 0 && ParseHostPort(device.substr(4), host, port);
+}
+
+int ConnectSocket(const std::string& host, const std::string& port, long timeoutMs,
+                  OpenResult& result) {
   result = {};
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -73,35 +75,42 @@ std::unique_ptr<TcpPort> TcpPort::Open(const std::string& host, const std::strin
   addrinfo* found = nullptr;
   if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
     result.code = kOpenBadName;
-    return nullptr;
+    return -1;
   }
   int lastError = ECONNREFUSED;
-  std::unique_ptr<TcpPort> link;
-  for (addrinfo* a = found; a && !link; a = a->ai_next) {
+  int connected = -1;
+  for (addrinfo* a = found; a && connected < 0; a = a->ai_next) {
     int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) {
       lastError = errno;
       continue;
     }
-    std::unique_ptr<TcpPort> candidate(new TcpPort(fd));
-    // Lines are handed over whole (see WriteByte), so nothing needs to wait for Nagle.
+    // Lines are handed over whole, so nothing needs to wait for Nagle.
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     int err = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
     if (err == EINPROGRESS) err = AwaitConnect(fd, timeoutMs);
     if (err == 0) {
-      link = std::move(candidate);
+      connected = fd;
     } else {
+      ::close(fd);
       lastError = err;
       if (err == ECANCELED) break;
     }
   }
   ::freeaddrinfo(found);
-  if (!link) {
+  if (connected < 0) {
     result.code = kOpenCantOpen;
     result.hostError = lastError;
   }
-  return link;
+  return connected;
+}
+
+std::unique_ptr<TcpPort> TcpPort::Open(const std::string& host, const std::string& port,
+                                       long timeoutMs, OpenResult& result) {
+  const int fd = ConnectSocket(host, port, timeoutMs, result);
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<TcpPort>(new TcpPort(fd));
 }
 
 void TcpPort::FlushPending() {

@@ -8,6 +8,7 @@
 #include "autopilot/auto_fixture.h"
 #include "autopilot/auto_start.h"
 #include "core/monitor.h"
+#include "core/wildcard.h"
 #include "support/fake_line.h"
 
 namespace vxq {
@@ -43,6 +44,16 @@ class AutoRunTest : public AutoTest {
                                           FbbLine(103, "B$", "QST", "ALL", "QST all stations"),
                                           FbbLine(102, "B$", "ALL", "WW", "Bulletin with own BID"),
                                           FbbLine(101, "B$", "ALL", "WW", "Net tonight 2100 JST")};
+
+  // The road behind a TNC: the connect script calls the BBS first, and no wake-up lines.
+  PeerScript RoadBehindTnc() {
+    f.env.Write(kConnectScriptName,
+                "S\r\nC JA1BBS\r\nR\r\nCONNECTED\r\nR\r\nCallsign :\r\nS\r\nJA1ABC\r\nR\r\n"
+                "Password :\r\nS\r\nabc123\r\n");
+    PeerScript s = Road();
+    s.erase(s.begin(), s.begin() + 3);
+    return s;
+  }
 
   void CheckRoad() {
     EXPECT_EQ(RunLog(), Sjs({"コネクト開始", "ＳＩＤ受信待ち", "プロンプト待ち", "メッセージ送信",
@@ -100,18 +111,24 @@ TEST_F(AutoRunTest, DirectLineRoad) {
 
 TEST_F(AutoRunTest, TncRoad) {
   AppSettings().Link = "TNC";
-  f.env.Write(kConnectScriptName,
-              "S\r\nC JA1BBS\r\nR\r\nCONNECTED\r\nR\r\nCallsign :\r\nS\r\nJA1ABC\r\nR\r\n"
-              "Password :\r\nS\r\nabc123\r\n");
-  PeerScript s = Road();
-  s.erase(s.begin(), s.begin() + 3);  // no wake-up lines behind a TNC
   PeerOptions tnc;
   tnc.tnc = true;
   tnc.bbsCall = "JA1BBS";
-  f.PeerOnPty(s, tnc);
+  f.PeerOnPty(RoadBehindTnc(), tnc);
   EXPECT_TRUE(Auto(*f.line));
   CheckRoad();
   EXPECT_EQ(f.peer->TncCommands().back(), "D") << "the TNC is told to disconnect";
+}
+
+TEST_F(AutoRunTest, SoundcardModemRoad) {
+  // The same run through a soundcard modem's AGW server, which the program drives as a TNC
+  // whatever `Link` says; every line reaches the BBS before the link is taken down.
+  AppSettings().Link = "RS232C";
+  f.PeerOnAgw(RoadBehindTnc());
+  EXPECT_TRUE(Auto(*f.line));
+  CheckRoad();
+  EXPECT_EQ(f.modem->Lost(), "");
+  EXPECT_LE(f.modem->LongestData(), 128u);
 }
 
 TEST_F(AutoRunTest, OnlyOutgoingStatusesAreUploaded) {
@@ -346,6 +363,9 @@ TEST_F(AutoRunTest, UnwritableListFileTakesTheErrorPath) {
 TEST_F(AutoRunTest, PromptPatternAndListRange) {
   EXPECT_EQ(PromptPatternOf("(12:05) 1234 ABC>\r\n"), "(**:**)******ABC>\r\n");
   EXPECT_EQ(PromptPatternOf("[JA1BBS]>\r\n"), "[[]JA*BBS]>\r\n");
+  // A prompt matches its own pattern: "ー" (81 5B) ends in the byte of "[", "#" is no digit.
+  for (const std::string prompt : {ToSjis("(1) メッセージ>\r\n"), std::string("BBS#12>\r\n")})
+    EXPECT_TRUE(WildMatch(prompt, PromptPatternOf(prompt))) << prompt;
   struct {
     const char* listNum;
     const char* listCount;

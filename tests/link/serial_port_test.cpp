@@ -208,17 +208,17 @@ TEST(SerialPortTest, AbortDuringASlowTcpConnectEndsTheOpen) {
 TEST(SerialPortTest, HostErrorWithoutACodeShowsTheUndefinedForm) {
   LineFixture f;
   // The example of the message table: port 1, code -7.
-  f.line = std::make_unique<Line>([](int& code, int&) -> std::unique_ptr<LinkPort> {
-    code = -7;
+  f.line = std::make_unique<Line>([](OpenResult& r) -> std::unique_ptr<LinkPort> {
+    r.code = static_cast<OpenCode>(-7);
     return nullptr;
   });
   EXPECT_EQ(f.line->ComOpen(), -1);
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
   EXPECT_EQ(f.env.ui.boxes[0].text, "Undefined error COM:1Error Code-7");
   // Permission denied and other host errors carry the host's number.
-  f.line = std::make_unique<Line>([](int& code, int& host) -> std::unique_ptr<LinkPort> {
-    code = kOpenCantOpen;
-    host = EACCES;
+  f.line = std::make_unique<Line>([](OpenResult& r) -> std::unique_ptr<LinkPort> {
+    r.code = kOpenCantOpen;
+    r.hostError = EACCES;
     return nullptr;
   });
   EXPECT_EQ(f.line->ComOpen(), -1);

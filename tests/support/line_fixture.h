@@ -8,6 +8,7 @@
 
 #include "config/settings.h"
 #include "link/serial_link.h"
+#include "support/agw_modem.h"
 #include "support/fake_line.h"
 #include "support/scripted_peer.h"
 #include "support/test_env.h"
@@ -33,6 +34,17 @@ struct LineFixture {
     AppSettings().Device = tcp->Device();
     return Attach(std::move(tcp), std::move(script), std::move(options));
   }
+  // A peer as the station behind a scripted soundcard modem ("agw:127.0.0.1:PORT" becomes the
+  // `Device`); `modem` then points at the modem.
+  ScriptedPeer& PeerOnAgw(PeerScript script, AgwModemOptions options = {}) {
+    auto agw =
+        std::make_unique<AgwModem>(std::move(options), [this] { return env.clock.Monotonic(); });
+    AppSettings().Device = agw->Device();
+    modem = agw.get();
+    return Attach(std::move(agw), std::move(script));
+  }
+  AgwModem* modem = nullptr;
+
   // A peer on a fake line, which becomes the port of `line`.
   ScriptedPeer& PeerOnFake(FakeLineState& state, PeerScript script, PeerOptions options = {}) {
     FakeLine fake(state);

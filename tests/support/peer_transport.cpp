@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <stdexcept>
 
-namespace vxq::test {
+#include "support/fd_io.h"
 
-namespace {
+namespace vxq::test {
 
 void SetNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
@@ -50,7 +50,20 @@ void CloseFd(int& fd) {
   fd = -1;
 }
 
-}  // namespace
+int ListenLoopback(int& port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::listen(fd, 1) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    throw std::runtime_error("no TCP listener");
+  port = ntohs(a.sin_port);
+  return fd;
+}
 
 void PeerTransport::Write(const std::string& bytes) {
   out_ += bytes;
@@ -111,20 +124,7 @@ void PtyTransport::HangUp() {
 
 // --- TCP
 
-TcpTransport::TcpTransport() {
-  listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  int one = 1;
-  ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-      ::listen(listen_, 1) != 0 ||
-      ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-    throw std::runtime_error("no TCP listener");
-  port_ = ntohs(a.sin_port);
-}
+TcpTransport::TcpTransport() { listen_ = ListenLoopback(port_); }
 
 TcpTransport::~TcpTransport() {
   CloseFd(conn_);

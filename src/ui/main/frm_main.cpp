@@ -20,6 +20,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "link/ui/frm_monitor.h"
+#include "link/ui/frm_terminal.h"
 #include "link/ui/frm_panel.h"
 #include "ui/common/fonts.h"
 #include "ui/common/qt_services.h"

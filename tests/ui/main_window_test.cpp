@@ -243,15 +243,16 @@ class MainWindowTest : public QObject {
     LoadTable({});
     ui::frmMain w;
     w.Load();
-    for (const char* name : {"mnuRead", "mnuBulletin", "mnuConfig", "mnuDJLSet", "mnuHelp"}) {
+    for (const char* name : {"mnuRead", "mnuBulletin", "mnuConfig", "mnuHelp"}) {
       QVERIFY2(!w.Action(name)->isEnabled(), name);
       QVERIFY2(w.Action(name)->toolTip() != w.Action(name)->text(), name);
     }
     QVERIFY(!w.cmdRead->isEnabled());
     QVERIFY(!w.cmdRead->toolTip().isEmpty());
-    for (const char* name : {"mnuKill", "mnuRevival", "mnuReduce", "mnuExit", "mnuFontList",
-                             "mnuMonitor", "mnuAbout", "mnuAutoPilotConfig", "mnuDownLoad",
-                             "mnuDownset", "mnuTimeKill", "mnuUserDir", "mnuTerm", "mnuFWDConfig"})
+    for (const char* name :
+         {"mnuKill", "mnuRevival", "mnuReduce", "mnuExit", "mnuFontList", "mnuMonitor", "mnuAbout",
+          "mnuAutoPilotConfig", "mnuDownLoad", "mnuDownset", "mnuTimeKill", "mnuUserDir",
+          "mnuServerSet", "mnuDJLSet", "mnuSpoolDir", "mnuTerm", "mnuFWDConfig"})
       QVERIFY2(w.Action(name)->isEnabled(), name);
     QVERIFY(w.cmdDelete->isEnabled());
     QVERIFY(w.cmdScan->isEnabled());

@@ -7,7 +7,10 @@
 #include "config/ui/frm_menu_set.h"
 #include "config/ui/frm_time_kill.h"
 #include "config/ui/frm_user_dir.h"
+#include "exchange/ui/frm_djl_set_up.h"
 #include "exchange/ui/frm_down_set.h"
+#include "exchange/ui/frm_server_set.h"
+#include "exchange/ui/frm_spool_setup.h"
 #include "link/ui/frm_terminal.h"
 #include "ui/main/frm_main.h"
 
@@ -32,6 +35,9 @@ void frmMain::InstallDialogs() {
   SetCommand("mnuDownLoad", Opens<frmDownSet>(this));
   SetCommand("mnuDownset", Opens<frmListNext>(this));
   SetCommand("mnuUserDir", Opens<frmUserDir>(this));
+  SetCommand("mnuServerSet", Opens<frmServerSet>(this));
+  SetCommand("mnuDJLSet", Opens<frmDJLSetUp>(this));
+  SetCommand("mnuSpoolDir", Opens<frmSpoolSetup>(this));
   SetCommand("mnuTimeKill", [this] {
     frmTimeKill dialog(this);
     if (dialog.exec() == QDialog::Accepted) ListBuild("!K");

@@ -66,12 +66,10 @@ TEST_F(AutopilotVerb, OneRunUploadsAndCompacts) {
 
 TEST_F(AutopilotVerb, AFailedRunSaysWhyInOneLineOnStandardError) {
   // FBB's answer to a wrong password, then the hang-up: no SID ever comes.
-  env.Write("bbs.peer",
-            "any\nany\nany\nexpect JA1ABC\nsend Password error !\nraw Password : \ndelay 500\n"
-            "drop\n");
-  test::PeerProgram peerProgram = test::StartPeer(env, "--limit 30", "bbs.peer");
+  test::PeerProgram peerProgram = test::StartPeerAsDevice(
+      env,
+      "any\nany\nany\nexpect JA1ABC\nsend Password error !\nraw Password : \ndelay 500\ndrop\n");
   ASSERT_FALSE(peerProgram.device.empty());
-  ASSERT_EQ(Vxq(env, "set Config Device " + peerProgram.device).status, 0);
   ASSERT_EQ(Vxq(env, "set Config Language 1").status, 0);
   ProgramRun run = Vxq(env, "autopilot");
   EXPECT_EQ(run.status, 1);

@@ -120,7 +120,6 @@ void frmMain::ShowStartTexts() {
 void frmMain::ShowRunResult(const StoreChanges& changes, bool failed) {
   if (changes.Any()) ListRefresh();
   if (!failed) {
-    pnl3DStatBar1->setToolTip(QString());
     const std::string idle = Bilingual("非通信中", "");
     Ui().SetPanelText(Panel::StatusBar1,
                       idle.empty() ? ChangesText(changes) : idle + "  " + ChangesText(changes));
@@ -129,9 +128,10 @@ void frmMain::ShowRunResult(const StoreChanges& changes, bool failed) {
   const std::string why = RunFailureText(LastRunFailure());
   const std::string text =
       Bilingual("通信失敗", "The run failed") + (why.empty() ? "" : ": " + why);
-  Ui().SetPanelText(Panel::StatusBar1, text);
   Ui().SetPanelText(Panel::Info, text);
-  pnl3DStatBar1->setToolTip(ToQt(text));
+  // What the run did before it failed is kept, and said.
+  Ui().SetPanelText(Panel::StatusBar1,
+                    changes.Any() ? text + "  (" + ChangesText(changes) + ")" : text);
 }
 
 void frmMain::ShowStoreChanges(const StoreChanges& changes) {

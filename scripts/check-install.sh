@@ -44,7 +44,7 @@ man_text=$(zcat "$root/share/man/man1/vxq.1.gz")
 while read -r verb; do
   grep -Eq "^\.(B|BR|BI) ${verb//-/\\\\-}( |$)" <<<"$man_text" ||
     fail "the verb '$verb' of vxq --help has no entry in packaging/man/vxq.1"
-done < <("$root/bin/vxq" --help | sed -n '/^verbs:/,$p' | awk 'NR > 1 {print $1}')
+done < <("$root/bin/vxq" --help | sed -n '/^verbs/,$p' | awk 'NR > 1 && /^  [^ ]/ {print $1}')
 
 # The Debian package.
 (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null) || fail "cpack failed"

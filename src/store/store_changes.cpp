@@ -28,7 +28,12 @@ StoreChanges ChangesSince(const StoreSnapshot& before) {
     const MessageEntry& e = table[i];
     if (e.Blank()) continue;
     if (i >= before.count) {
-      (e.From == AppSettings().MyCall ? c.taken : c.received) += 1;
+      if (e.From != AppSettings().MyCall) {
+        // A received message arrives marked transferred ("AF", "PF"): it came in, not out.
+        ++c.received;
+        continue;
+      }
+      ++c.taken;
       // A message of the user's own can go out in the same run that took it over.
       if (Sent(e)) ++c.sent;
     } else if (Sent(e) && before.sent[static_cast<size_t>(i)] == '0') {

@@ -24,8 +24,9 @@ TEST_F(StoreChangesTest, CountsWhatTheRunDid) {
 
   Table()[1].Status = "BF";   // uploaded
   Table()[3].Status = "PFK";  // uploaded, then deleted: still sent
-  Table().Append(Entry(4, "B ", "ALL", "JPN", "JA1AAA"));
-  Table().Append(Entry(5, "P ", "JA1XYZ", "", "JA2BBB"));
+  // Received as AutoPilot stores them: marked transferred, yet not sent by this station.
+  Table().Append(Entry(4, "AF", "ALL", "JPN", "JA1AAA"));
+  Table().Append(Entry(5, "PF", "JA1XYZ", "", "JA2BBB"));
   Table().Append(Entry(6, "BF", "ALL", "JPN", "JA1XYZ"));  // taken over and sent
   Table().Append(MessageEntry{});                          // a blank slot counts for nothing
   const StoreChanges c = ChangesSince(before);

@@ -28,14 +28,14 @@ StoreChanges ChangesSince(const StoreSnapshot& before) {
     const MessageEntry& e = table[i];
     if (e.Blank()) continue;
     if (i >= before.count) {
+      // Received messages are stored with the "F" of a forwarded one; a message of the
+      // user's own can go out in the same run that took it over.
       if (e.From != AppSettings().MyCall) {
-        // A received message arrives marked transferred ("AF", "PF"): it came in, not out.
         ++c.received;
-        continue;
+      } else {
+        ++c.taken;
+        if (Sent(e)) ++c.sent;
       }
-      ++c.taken;
-      // A message of the user's own can go out in the same run that took it over.
-      if (Sent(e)) ++c.sent;
     } else if (Sent(e) && before.sent[static_cast<size_t>(i)] == '0') {
       ++c.sent;
     }

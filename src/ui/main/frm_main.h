@@ -27,6 +27,7 @@ class ComposeWindows;
 class MessageList;
 class QtUi;
 class frmMonitor;
+class frmTerminal;
 class frmPanel;
 class frmTimer;
 
@@ -45,6 +46,9 @@ class frmMain : public QMainWindow {
   // The companions the window minimises, restores and unloads with itself.
   void SetPanel(frmPanel* panel);
   frmMonitor* Monitor() const { return monitor_.get(); }
+  // The terminal window once it has been opened, else null.
+  frmTerminal* Terminal() const { return terminal_.get(); }
+  void OpenTerminal();
   // The viewer and the editor: their commands become the window's; they are minimised,
   // restored and unloaded with it.
   void SetComposeWindows(ComposeWindows* compose);
@@ -181,6 +185,7 @@ class frmMain : public QMainWindow {
   std::map<std::string, Command> commands_;
   std::map<std::string, QMenu*> menus_;
   std::unique_ptr<frmMonitor> monitor_;
+  std::unique_ptr<frmTerminal> terminal_;
   frmPanel* panel_ = nullptr;
   ComposeWindows* compose_ = nullptr;
   int listMenuLabels_ = 0;      // list menu labels in cboList after its three fixed entries

@@ -216,6 +216,18 @@ class ComposeWindowsTest : public QObject {
     QCOMPARE(bar->value(), 9);
     v->DragTo(30);
     QCOMPARE(bar->value(), 10);
+    // A real drag in hand-scrolling mode: a move of 3 pixels (45 twips at 96 dpi) is a line.
+    v->SetHandScroll(true);
+    QWidget* view = v->txtTextView->viewport();
+    const int step = ui::TwipsToPixels(45, ui::LogicalDpi(v));
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(view, QPoint(20, 20 + step));
+    QCOMPARE(bar->value(), 9);
+    QTest::mouseMove(view, QPoint(20, 20));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(bar->value(), 10);
+    QVERIFY(!v->txtTextView->textCursor().hasSelection());
+    v->SetHandScroll(false);
     QCOMPARE(v->cmdMode->text(), QString());
     v->cmdMode->click();
     QVERIFY(v->HandScroll());

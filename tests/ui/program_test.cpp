@@ -468,8 +468,8 @@ class ProgramTest : public QObject {
             std::string::npos);
     QCOMPARE(env.Read("LISTNEXT.TXT").substr(0, 2), std::string("1,"));
     QVERIFY(!stop->isEnabled());
-    // The panel says the run did not end normally, and where it stopped.
-    QVERIFY2(qt.PanelText(Panel::Info).startsWith(QString::fromUtf8("通信失敗: リスト受信")),
+    // The panel says the run did not end normally, and why: it was stopped by hand.
+    QVERIFY2(qt.PanelText(Panel::Info).startsWith(QString::fromUtf8("通信失敗: 通信中断")),
              qPrintable(qt.PanelText(Panel::Info)));
     QVERIFY(p.Main()->cmdAuto->isEnabled());
     QVERIFY(!AppState().InComm);

@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "core/indicators.h"
 #include "core/log.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "link/serial_link.h"
 
@@ -57,6 +58,7 @@ void TimeLimitTick() {
   if (count < std::numeric_limits<short>::max()) ++count;
   if (count < limit) return;
   count = 0;
+  RecordTimeLimit(limit);
   if (startCommands) startCommands();
   ComStatusOff();
   DisconnectLineInUse();

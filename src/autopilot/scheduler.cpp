@@ -68,8 +68,7 @@ void SchedulerTick() {
   if (count < std::numeric_limits<short>::max()) ++count;
   if (hooks.showClock) hooks.showClock();
   if (!AppState().InComm && hooks.spoolTick) hooks.spoolTick();
-  if (AppSettings().TimerEnable != "ON" || AppState().InComm || DjlMode())
-    return;
+  if (AppSettings().TimerEnable != "ON" || AppState().InComm || DjlMode()) return;
   const std::tm now = LocalTime(Clk());
   if (!StartDue(now) || AppState().TermBusy) return;
   StartRun();

@@ -4,6 +4,7 @@
 #include "autopilot/auto_timer.h"
 #include "cli/verbs.h"
 #include "core/clock.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "store/compaction.h"
@@ -26,6 +27,8 @@ int AutopilotVerb(Invocation& inv) {
   const AutoStartResult r = StartAutoPilotRun();
   // As at the end of the program: the new statuses reach "FILE.IDX".
   int status = r == AutoStartResult::Ended ? 0 : 1;
+  if (r == AutoStartResult::Failed) PrintError("vxq autopilot: " + FailureLine());
+  if (r == AutoStartResult::Busy) PrintError("vxq autopilot: the line is in use");
   if (AppState().StoreChanged && CompactStore() != 0) status = 1;
   return status;
 }

@@ -1,8 +1,12 @@
 // vxq forward: one forwarding exchange with the home BBS, without a window.
 #include <string>
 
+#include "autopilot/auto_timer.h"
 #include "cli/verbs.h"
 #include "config/settings.h"
+#include "core/clock.h"
+#include "core/run_failure.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "forward/fwd_start.h"
 #include "store/compaction.h"
@@ -37,6 +41,10 @@ int ForwardVerb(Invocation& inv) {
     return 2;
   }
   StartEngine(inv);
+  // No window timer here: the time limit ticks in the waits.
+  static PollPump poll;
+  static TimerPump pump(poll);
+  InstallServices(nullptr, nullptr, &pump);
   // The main window offers forwarding only on the local store; in mode "DJLMB" the table
   // holds the DJL mailbox.
   if (DjlMode()) {
@@ -51,7 +59,10 @@ int ForwardVerb(Invocation& inv) {
     if (CompactStore() != 0) status = 1;
     AppState().StoreChanged = false;
   }
-  if (end != FwdEnd::Normal) PrintError(std::string("vxq forward: ") + EndText(end));
+  if (end != FwdEnd::Normal) {
+    const std::string why = RunFailureText(LastRunFailure());
+    PrintError(std::string("vxq forward: ") + EndText(end) + (why.empty() ? "" : ": " + why));
+  }
   return status;
 }
 

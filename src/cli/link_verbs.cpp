@@ -7,6 +7,7 @@
 #include "autopilot/connect_script.h"
 #include "cli/verbs.h"
 #include "config/settings.h"
+#include "core/run_failure.h"
 #include "core/sjis.h"
 #include "link/serial_link.h"
 
@@ -22,15 +23,21 @@ int ConnectTestVerb(Invocation& inv) {
   inv.monitor = true;  // the point is to see the conversation
   StartEngine(inv);
   Print("line: " + LinkDevice() + " (" + AppSettings().Link + ", " + AppSettings().Baud + ")");
+  ClearRunFailure();
   Line link;
-  const int result = Connect(link);
-  if (result == 0) {
-    Print("connected; disconnecting");
-    Disconnect(link);
-    return 0;
+  if (Connect(link) != 0) {
+    PrintError("vxq connect-test: the connection was not made: " + FailureLine());
+    return 1;
   }
-  PrintError("vxq connect-test: the connection was not made");
-  return 1;
+  // The script ran; whether the login worked shows in what the BBS says next.
+  const std::string answer = AwaitLogin(link);
+  Disconnect(link);
+  if (answer.empty()) {
+    PrintError("vxq connect-test: " + FailureLine());
+    return 1;
+  }
+  Print("logged in; the BBS said: " + answer);
+  return 0;
 }
 
 int ConnectScriptVerb(Invocation& inv) {

@@ -11,6 +11,7 @@
 #include "config/startup.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
@@ -61,6 +62,11 @@ void PrintError(const std::string& cp932) {
   std::fflush(stdout);
   std::fputs(ToLocale(cp932).c_str(), stderr);
   std::fputc('\n', stderr);
+}
+
+std::string FailureLine() {
+  const std::string why = RunFailureText(LastRunFailure());
+  return why.empty() ? Bilingual("失敗しました（LOG.TXT を参照）", "failed (see LOG.TXT)") : why;
 }
 
 void StartEngine(const Invocation& inv) {

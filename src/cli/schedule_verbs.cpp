@@ -10,6 +10,7 @@
 #include "cli/verbs.h"
 #include "config/settings.h"
 #include "core/indicators.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "exchange/spool.h"
@@ -25,6 +26,7 @@ const char* const kUsage = "schedule [--run]";
 
 // As the abort button: the indicators off, the link dropped, every wait ended.
 void AbortRun() {
+  RecordForcedStop();
   ComStatusOff();
   DisconnectLineInUse();
   if (Line* link = LineInUse()) link->ComClose();

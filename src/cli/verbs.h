@@ -36,5 +36,8 @@ int LockStoreForWriting();
 // Prints engine bytes (CP932) in the terminal's encoding.
 void Print(const std::string& cp932);
 void PrintError(const std::string& cp932);
+// Why the last run failed, as its one line on standard error (engine bytes): the step, the
+// reason and the BBS's last line, or a pointer to "LOG.TXT" when no reason was recorded.
+std::string FailureLine();
 
 }  // namespace vxq::cli

@@ -23,6 +23,11 @@ void RecordRunFailure(const std::string& step, const std::string& reason);
 // Every line received from the BBS passes through here; empty lines and the line ends are
 // left out, so that the record holds the last thing the BBS said.
 void NoteReceivedLine(const std::string& line);
+// The abort button (or a stop asked for from outside): recorded before the line is closed,
+// so that the step it interrupts is not taken for the cause.
+void RecordForcedStop();
+// The AutoPilot time limit of `minutes` ran out; recorded before the line is closed.
+void RecordTimeLimit(int minutes);
 // The record of the current or last run.
 const RunFailure& LastRunFailure();
 // One line for the panel, the status bar and standard error, in the user's language:

@@ -103,7 +103,7 @@ TEST_F(ForwardTest, MessagesOfTheBbsAreStoredOrRefusedByBid) {
   // The same bulletin again (another route): now known.
   Append(rest, {Expect("F>"), Send("SB ALL @ WW < JA1XYZ $NET2_JA1DEF"), Expect("NO")});
   Append(rest, {Expect("F>"), Send("SB QST  @JPN   < JA1DEF"), Expect("OK")});
-  Append(rest, FbbSends("", {"line"}, "/EXIT"));
+  Append(rest, FbbSends("", {"line", "type /EX on a line of its own"}, "/EXIT"));
   Append(rest, {Expect("F>"), Send("FQ")});
   ScriptedPeer& peer = Bbs(rest);
 
@@ -131,11 +131,11 @@ TEST_F(ForwardTest, MessagesOfTheBbsAreStoredOrRefusedByBid) {
   EXPECT_EQ(FileBidScan("NET2_JA1DEF"), -1) << "a received BID is known from now on";
 
   // "@JPN" is not the marker "@": no @BBS. An empty title line gives an empty title. A line
-  // beginning with "/EX" ends the text.
+  // beginning with "/EX" ends the text; one with "/EX" inside is text.
   EXPECT_EQ(got[2].To, "QST");
   EXPECT_EQ(got[2].AtBbs, "");
   EXPECT_EQ(got[2].Title, "");
-  EXPECT_EQ(f.env.Read(got[2].Number), "line\r\n");
+  EXPECT_EQ(f.env.Read(got[2].Number), "line\r\ntype /EX on a line of its own\r\n");
   EXPECT_TRUE(Logged("SEND>NO\r"));
 }
 

@@ -335,6 +335,21 @@ class ProgramTest : public QObject {
     QCOMPARE(Key(ini, "Window", "WindowState"), std::string("1"));
   }
 
+  // A first start (no place stored) shows about 25 list lines, as far as the screen allows;
+  // the sizing counts the bars and the lines as the window lays them out.
+  void firstStartSizeForTheList() {
+    Started s;
+    ui::frmMain& w = s.W();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(ui::Program::kFramedAfterMs + 100);
+    auto rows = [&w] { return w.lstMenu->viewport()->height() / w.lstMenu->sizeHintForRow(0); };
+    const int cap = w.screen()->availableGeometry().height() * 9 / 10;
+    QVERIFY2(rows() == 25 || w.height() == cap, qPrintable(QString::number(rows())));
+    w.SizeForListLines(10);
+    QTest::qWait(20);
+    QCOMPARE(rows(), 10);
+  }
+
   // A closed panel can be brought back from the Window menu, and a run that starts brings
   // it back by itself: a run is never without its abort button.
   void panelComesBack() {

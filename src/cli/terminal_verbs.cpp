@@ -78,6 +78,11 @@ bool SendLines(Terminal& terminal, std::string& pending) {
 }
 
 int TerminalVerb(Invocation& inv) {
+  if (WantsHelp(inv, kUsage,
+                "Talks to the TNC or the BBS by hand: what arrives is shown, each line typed "
+                "goes out with CR. --connect runs the connect script first. Ctrl-] then q (or "
+                "the end of input) sends the disconnect command and ends"))
+    return 0;
   bool connect = false;
   for (const std::string& arg : inv.args) {
     if (arg != "--connect") {
@@ -130,8 +135,7 @@ int TerminalVerb(Invocation& inv) {
   return 0;
 }
 
-const Verb terminalVerb("terminal", "terminal [--connect]  talk to the TNC or the BBS by hand",
-                        TerminalVerb);
+const Verb terminalVerb("terminal", kUsage, "talk to the TNC or the BBS by hand", TerminalVerb);
 
 }  // namespace
 

@@ -36,6 +36,11 @@ const char* EndText(FwdEnd end) {
 }
 
 int ForwardVerb(Invocation& inv) {
+  if (WantsHelp(inv, "[--monitor] forward",
+                "One forwarding exchange with the home BBS as its forwarding partner: offers "
+                "every outgoing message, then takes what the BBS forwards. Exits 0 when the "
+                "BBS ended the exchange normally"))
+    return 0;
   if (!inv.args.empty()) {
     PrintError("usage: vxq [--settings FILE] [--monitor] forward");
     return 2;
@@ -66,7 +71,7 @@ int ForwardVerb(Invocation& inv) {
   return status;
 }
 
-const Verb forwardVerb("forward", "forward               one forwarding exchange with the home BBS",
+const Verb forwardVerb("forward", "forward", "one forwarding exchange with the home BBS",
                        ForwardVerb);
 
 }  // namespace

@@ -16,6 +16,10 @@ namespace vxq::cli {
 namespace {
 
 int ConnectTestVerb(Invocation& inv) {
+  if (WantsHelp(inv, "connect-test",
+                "Opens the line, runs the connect script CONNECT.VXQ showing everything that "
+                "goes over the line, and disconnects. Exits 0 when the connection was made"))
+    return 0;
   if (!inv.args.empty()) {
     PrintError("usage: vxq connect-test");
     return 2;
@@ -41,6 +45,11 @@ int ConnectTestVerb(Invocation& inv) {
 }
 
 int ConnectScriptVerb(Invocation& inv) {
+  if (WantsHelp(inv, "connect-script [S|R TEXT]...",
+                "Without steps prints the connect script CONNECT.VXQ; otherwise writes it from "
+                "at most eight steps: S sends TEXT as a line, R waits for a line containing "
+                "TEXT. For example vxq connect-script S 'C JA1BBS' R CONNECTED"))
+    return 0;
   if (inv.args.size() % 2 != 0) {
     PrintError("usage: vxq connect-script [S|R TEXT]...");
     return 2;
@@ -76,12 +85,10 @@ int ConnectScriptVerb(Invocation& inv) {
   return 0;
 }
 
-const Verb connectTestVerb("connect-test",
-                           "connect-test          open the line, run CONNECT.VXQ, disconnect",
-                           ConnectTestVerb);
-const Verb connectScriptVerb("connect-script",
-                             "connect-script [S|R TEXT]...  print or write CONNECT.VXQ",
-                             ConnectScriptVerb);
+const Verb connectTestVerb("connect-test", "connect-test",
+                           "open the line, run the connect script, disconnect", ConnectTestVerb);
+const Verb connectScriptVerb("connect-script", "connect-script [S|R TEXT]...",
+                             "print or write the connect script CONNECT.VXQ", ConnectScriptVerb);
 
 }  // namespace
 

@@ -21,7 +21,8 @@ void ClearRunFailure();
 // disconnection, the steps that could not run) is its consequence, not its cause.
 void RecordRunFailure(const std::string& step, const std::string& reason);
 // Every line received from the BBS passes through here; empty lines and the line ends are
-// left out, so that the record holds the last thing the BBS said.
+// left out, so that the record holds the last thing the BBS said: its last whole line, or a
+// fragment (a prompt without a line end) when no whole line has come yet.
 void NoteReceivedLine(const std::string& line);
 // The abort button (or a stop asked for from outside): recorded before the line is closed,
 // so that the step it interrupts is not taken for the cause.

@@ -1,6 +1,8 @@
 #include "autopilot/auto_common.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "autopilot/connect.h"
@@ -46,6 +48,25 @@ void AppendOrFail(const std::string& name, const std::string& text, int statemen
     const int err = errno != 0 ? errno : EIO;
     throw RunError(err, statement, name + ": " + std::strerror(err));
   }
+}
+
+long MaxMessageBytes() {
+  return 1024L * std::max(1, GetPrivateProfileInt("Config", "MaxMessageKB", kDefaultMaxMessageKB,
+                                                  AppState().SettingsPath));
+}
+
+Millis PromptGuard() {
+  constexpr Millis kNetwork{250};   // a TCP segment that follows another
+  constexpr Millis kRadio{3000};    // the next frame of a packet radio link
+  constexpr long kLineBytes = 256;  // a few lines of text at the line's speed
+  if (IsTcpLink()) return kNetwork;
+  if (AppSettings().Link == "TNC") return kRadio;
+  const long baud = std::max(1200L, std::atol(AppSettings().Baud.c_str()));
+  return kNetwork + Millis(kLineBytes * 10 * 1000 / baud);
+}
+
+bool AtPrompt(Line& link, const std::string& line) {
+  return IsPrompt(link, line) && !link.InputWithin(PromptGuard());
 }
 
 bool IsPrompt(const Line& link, const std::string& line) {

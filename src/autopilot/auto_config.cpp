@@ -6,7 +6,6 @@
 #include "core/log.h"
 #include "core/state.h"
 #include "core/text_utils.h"
-#include "store/store_text.h"
 
 namespace vxq {
 
@@ -83,8 +82,8 @@ bool SaveAutoColumns(const AutoConfig& c) {
 bool SaveAutoConfig(const AutoConfig& c) {
   Trace("cmdAutoSetOK_Click");
   bool ok = SaveAutoColumns(c);
-  ok = Write("ListNum", UpperAscii(c.listNum)) && ok;
-  ok = Write("ListCount", UpperAscii(c.listCount)) && ok;
+  ok = Write("ListNum", SjisUpper(c.listNum)) && ok;
+  ok = Write("ListCount", SjisUpper(c.listCount)) && ok;
   ok = Write("TitlePrompt", c.titlePrompt) && ok;
   ok = Write("ReadCommand", c.readCommand) && ok;
   AppSettings().TitlePrompt = c.titlePrompt;

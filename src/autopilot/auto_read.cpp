@@ -1,5 +1,6 @@
 #include "autopilot/auto_read.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
@@ -12,10 +13,13 @@
 #include "autopilot/connect.h"
 #include "autopilot/list_columns.h"
 #include "autopilot/list_receive.h"
+#include "config/profile.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/run_failure.h"
 #include "core/sjis.h"
+#include "core/state.h"
 #include "link/serial_link.h"
 #include "store/store_text.h"
 #include "store/store_write.h"
@@ -55,18 +59,36 @@ int ErrorNumber(const std::exception& e) {
 
 // Reads the message into "READ.TXT"; false when the line failed (the link is then dropped).
 bool ReadInto(Line& link, long number) {
+  const std::string step = Bilingual("メッセージ ", "reading message ") + std::to_string(number) +
+                           Bilingual(" の読み取り", "");
   link.SendStr(AppSettings().ReadCommand + " " + std::to_string(number), 0, true);
   std::ofstream out(UserFile(kReadFile), std::ios::binary | std::ios::trunc);
   if (!out)
     throw RunError(errno != 0 ? errno : EIO, 20, std::string(kReadFile) + ": cannot create");
+  long size = 0;
+  const long limit = MaxMessageBytes();
   for (;;) {
     std::string r = link.RcvLine(AppSettings().RcvTimeOut, true);
     if (HasTimeOutMark(r)) {
       out.close();
+      RecordRunFailure(step, Bilingual("回線が切れました", "the line was lost"));
       Disconnect(link);
       return false;
     }
-    if (IsPrompt(link, r)) break;
+    // A prompt quoted in the text is followed at once by more of it: the text goes on.
+    if (AtPrompt(link, r)) break;
+    size += static_cast<long>(r.size());
+    if (size > limit) {
+      // A text that never ends: nothing of it is stored, and the run ends here.
+      out.close();
+      RunLog("メッセージが長すぎます ", std::to_string(number) + " " + std::to_string(size));
+      RunInfo("オートパイロット メッセージが長すぎます");
+      RecordRunFailure(step, Bilingual("メッセージが ", "the text went on past ") +
+                                 std::to_string(limit / 1024) +
+                                 Bilingual(" KB を超えても終わりません", " KB without an end"));
+      Disconnect(link);
+      return false;
+    }
     out << r;
   }
   out.close();
@@ -74,10 +96,7 @@ bool ReadInto(Line& link, long number) {
   return true;
 }
 
-std::string StoreFailureText() {
-  const StoreError& e = LastStoreError();
-  return "FileWrite2: " + e.text;
-}
+std::string StoreFailureText(const StoreError& e) { return "FileWrite2: " + e.text; }
 
 }  // namespace
 
@@ -118,6 +137,7 @@ bool AutoReadNextMail(Line& link) {
     std::vector<std::string> lines = SplitLines(text);
     long failedAt = -1;
     bool failed = false, storeFailed = false;
+    StoreResult stored;  // of the last message stored
     statement = 20;
     for (long k = static_cast<long>(lines.size()) - 1; k >= 0; --k) {
       std::string& line = lines[static_cast<size_t>(k)];
@@ -135,9 +155,9 @@ bool AutoReadNextMail(Line& link) {
       if (e.AtBbs.empty()) e.AtBbs = AppSettings().HomeRBBS;
       const int r = AutoReadMail(link, line, [&] {
         if (FileWrite2(UserFile(kReadFile), e.Status, e.To, e.AtBbs, e.From, e.Title, e.Bid, "***",
-                       false) == 0)
+                       false, &stored) == 0)
           return true;
-        const StoreError& err = LastStoreError();
+        const StoreError& err = stored.error;
         // Stored and indexed, only a history file failed: reading it again would store it twice.
         if (err.stored) ErrorProc("FileWrite2", err.number, err.statement, err.text);
         return err.stored;
@@ -159,7 +179,7 @@ bool AutoReadNextMail(Line& link) {
     for (long i = 0; i <= failedAt; ++i) back += lines[static_cast<size_t>(i)] + "\r\n";
     if (!WriteFileAtomic(path, back))
       throw RunError(errno != 0 ? errno : EIO, 30, "READNEXT.TXT: cannot write");
-    if (storeFailed) throw RunError(LastStoreError().number, 40, StoreFailureText());
+    if (storeFailed) throw RunError(stored.error.number, 40, StoreFailureText(stored.error));
     return false;
   } catch (const std::exception& e) {
     ReportError(link, "AutoReadNextMail", ErrorNumber(e), statement, e.what());

@@ -228,11 +228,20 @@ std::pair<std::string, std::string> ListRange(const std::string& listNum,
 
 std::string PromptPatternOf(const std::string& line) {
   std::string pattern;
-  for (char c : line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    // A double-byte character goes whole: its trail byte may be "[" ("ー" is 81 5B), which
+    // as a bracket would make a Japanese prompt a pattern that never matches it.
+    if (IsKanjiLead(static_cast<unsigned char>(c)) && i + 1 < line.size()) {
+      pattern += line.substr(i++, 2);
+      continue;
+    }
     if (c == ' ' || (c >= '0' && c <= '9'))
       pattern += '*';
     else if (c == '[')
       pattern += "[[]";
+    else if (c == '#')  // as a pattern it would match a digit only ("BBS#>")
+      pattern += "[#]";
     else
       pattern += c;
   }

@@ -47,7 +47,9 @@ int Connect(Line& link) {
     Info(ToSjis("通信回線オープン失敗"));
     return -1;
   }
-  link.FlushReceive();
+  // A BBS on a telnet port greets the moment it accepts: what came after the connect is
+  // its "Callsign :", not line noise left from before.
+  if (!IsTcpLink()) link.FlushReceive();
   link.DtrOn();
   if (TncLine()) {
     Info(ToSjis("ＴＮＣ設定"));
@@ -59,7 +61,9 @@ int Connect(Line& link) {
       link.ComClose();
       return -1;
     }
-  } else {
+  } else if (!IsTcpLink()) {
+    // Wake-up lines are for a direct serial line: a telnet BBS counts each as a failed
+    // login (FBB drops the caller after the fourth).
     for (int i = 0; i < 3; ++i) link.SendStr("", 0, true);
   }
 

@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/text_utils.h"
 #include "core/wildcard.h"
 #include "store/store_text.h"
 
@@ -78,7 +79,7 @@ std::string DownloadRuleWord(bool receive) {
 }
 
 DownloadRule NormalisedRule(DownloadRule rule) {
-  for (std::string* p : {&rule.to, &rule.atBbs, &rule.from}) *p = UpperAscii(*p);
+  for (std::string* p : {&rule.to, &rule.atBbs, &rule.from}) *p = SjisUpper(*p);
   for (std::string* p : {&rule.to, &rule.atBbs, &rule.from, &rule.title})
     if (p->empty()) *p = "*";
   return rule;

@@ -84,7 +84,7 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
       DropRun(link);
       return false;
     }
-    if (IsPrompt(link, r)) {
+    if (AtPrompt(link, r)) {
       Ui().SetPanelText(Panel::Rcv, "");
       return true;
     }
@@ -107,7 +107,8 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
     return false;
   };
   long lines = 0;
-  while (!IsPrompt(link, r)) {
+  // A prompt quoted in a list line's title is followed at once by more of the list.
+  while (!AtPrompt(link, r)) {
     if (HasTimeOutMark(r)) {
       RunLog("リスト受信待機中に回線断3", Quoted(r));
       RecordRunFailure(Bilingual("リスト受信", "receiving the list"),

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -66,15 +67,19 @@ std::vector<std::string> EditorCommand() {
 bool LocaleIsUtf8() { return ToLocale(ToSjis("\u3042")) == "\u3042"; }
 
 // Writes the draft to a work file, lets the user's editor change it and stores the result
-// with Send or Hold. 0 when stored.
-int EditAndStore(const char* verb, const EditorDraft& d, bool hold) {
+// with Send or Hold. 0 when stored; `stored` then holds its number. The store is locked
+// only once the edit is done (an AutoPilot run may go on meanwhile), and the index is read
+// again then; `stillValid` checks the message against it.
+int EditAndStore(const char* verb, const EditorDraft& d, bool hold, long& stored,
+                 const std::function<bool()>& stillValid = nullptr) {
   const std::vector<std::string> editor = EditorCommand();
   if (editor.empty()) {
     PrintError(std::string("vxq ") + verb + ": set VISUAL or EDITOR to the editor to use");
     return 1;
   }
-  std::string path = PathJoin(AppSettings().UserDirPrefix, ".vxq-draft.XXXXXX");
-  const int fd = ::mkstemp(path.data());
+  // Not named like a temporary file: a writer starting meanwhile clears those.
+  std::string path = PathJoin(AppSettings().UserDirPrefix, "vxq-draft-XXXXXX.txt");
+  const int fd = ::mkstemps(path.data(), 4);
   if (fd < 0) {
     PrintError(std::string("vxq ") + verb + ": cannot make a work file in " +
                AppSettings().UserDirPrefix + ": " + std::strerror(errno));
@@ -115,9 +120,20 @@ int EditAndStore(const char* verb, const EditorDraft& d, bool hold) {
       return 1;
     }
   }
+  const std::string kept = std::string("; nothing stored, the text stays in ") + path;
+  if (const int status = LockStoreForWriting(); status != 0) {
+    PrintError(std::string("vxq ") + verb + kept);
+    return status;
+  }
+  AppState().IndexLoaded = false;
+  OpenStoreForWriting();  // the index as it is now
+  if (stillValid && !stillValid()) {
+    PrintError(std::string("vxq ") + verb + ": the message was sent or changed meanwhile" + kept);
+    return 1;
+  }
   EditorContent content = ParseForm(FromLocale(after));
   if (d.mail) content.atBbs.clear();
-  if (ComposeSend(content, hold) != SendResult::Stored) {
+  if (ComposeSend(content, hold, &stored) != SendResult::Stored) {
     PrintError(std::string("vxq ") + verb + ": nothing stored, the text stays in " + path);
     return 1;
   }
@@ -141,7 +157,7 @@ int ReplyVerb(Invocation& inv) {
   if (o.rest.size() != 1 || o.Has("--board") == o.Has("--mail") ||
       (o.HasValue("--quote") && o.Has("--no-quote")) || (o.Has("--print") && o.Has("--hold")))
     return Usage(kReplyUsage);
-  Open(inv, o, o.Has("--print") ? Access::Read : Access::Write);
+  Open(inv, o);  // the store is locked only for storing, after the edit
   const long number = NumberValue(o.rest[0]);
   const int index = EntryLookup(number);
   if (index < 0) {
@@ -167,8 +183,9 @@ int ReplyVerb(Invocation& inv) {
     Print(form);
     return 0;
   }
-  if (int r = EditAndStore("reply", *d, o.Has("--hold")); r != 0) return r;
-  Print(std::to_string(LastStoredNumber()));
+  long stored = 0;
+  if (int r = EditAndStore("reply", *d, o.Has("--hold"), stored); r != 0) return r;
+  Print(std::to_string(stored));
   return 0;
 }
 
@@ -183,7 +200,7 @@ int EditVerb(Invocation& inv) {
       r >= 0)
     return r;
   if (o.rest.size() != 1) return Usage(kEditUsage);
-  Open(inv, o, Access::Write);
+  Open(inv, o);  // the store is locked only for storing, after the edit
   const long number = NumberValue(o.rest[0]);
   if (!IsOwnUnsent(number)) {
     PrintError("vxq edit: message " + o.rest[0] + " is not your own message waiting to be sent");
@@ -191,8 +208,12 @@ int EditVerb(Invocation& inv) {
   }
   const std::optional<EditorDraft> d = ReEdit(number);
   if (!d) return 1;
-  if (int r = EditAndStore("edit", *d, o.Has("--hold")); r != 0) return r;
-  const long stored = LastStoredNumber();
+  long stored = 0;
+  // AutoPilot may send the message while it is being edited: then it is not replaced.
+  const auto unchanged = [number, status = Table()[EntryLookup(number)].Status] {
+    return IsOwnUnsent(number) && Table()[EntryLookup(number)].Status == status;
+  };
+  if (int r = EditAndStore("edit", *d, o.Has("--hold"), stored, unchanged); r != 0) return r;
   // The old version's delete mark reaches the index only through the compaction.
   AppState().StoreChanged = true;
   const int compacted = CompactStore();

@@ -81,16 +81,21 @@ void StartEngine(const Invocation& inv) {
   VXQNEWSInit(commandLine, dir);
 }
 
+int LockStoreForWriting() {
+  if (storeLock.Held()) return 0;
+  storeLock = TakeStoreLock("vxq");
+  if (!storeLock.Refused()) return 0;
+  PrintError("vxq: " + storeLock.Refusal());
+  return storeLock.Busy() ? kStoreBusyStatus : 1;
+}
+
 void OpenStoreForWriting() {
-  if (!storeLock.Held()) {
-    storeLock = TakeStoreLock("vxq");
-    if (storeLock.Refused()) {
-      PrintError("vxq: " + storeLock.Refusal());
-      std::fflush(stdout);
-      std::exit(storeLock.Busy() ? kStoreBusyStatus : 1);
-    }
+  if (const int status = LockStoreForWriting(); status != 0) {
+    std::fflush(stdout);
+    std::exit(status);
   }
   EnsureIndexLoaded();
+  ClearInterruptedWork();
 }
 
 }  // namespace vxq::cli

@@ -9,6 +9,7 @@
 
 #include "cli/verbs.h"
 #include "core/sjis.h"
+#include "store/store_write.h"
 
 namespace vxq::cli {
 
@@ -41,7 +42,7 @@ enum class Access { Read, Write };
 void Open(Invocation& inv, const Options& o, Access access = Access::Read);
 // The usage line on standard error; exit status 2.
 int Usage(const char* usage);
-// The last store error on standard error; exit status 1.
-int StoreFailed(const char* verb);
+// A store error on standard error; exit status 1.
+int StoreFailed(const char* verb, const StoreError& error);
 
 }  // namespace vxq::cli

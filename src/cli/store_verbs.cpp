@@ -99,8 +99,7 @@ int Usage(const char* usage) {
   return 2;
 }
 
-int StoreFailed(const char* verb) {
-  const StoreError& e = LastStoreError();
+int StoreFailed(const char* verb, const StoreError& e) {
   PrintError(std::string("vxq ") + verb + ": " + (e.stored ? "stored, but " : "not stored: ") +
              e.text + " (" + std::to_string(e.statement) + ")");
   return 1;
@@ -216,10 +215,11 @@ int PostVerb(Invocation& inv) {
   std::string code = o.Has("--bulletin") ? kOwnBulletin : kOwnMail;
   if (o.Has("--hold")) code += 'H';
   const TextSource text(o.rest);
+  StoreResult stored;
   if (FileWrite(text.Path(), code, o.Value("--to"), o.Value("--at"), o.Value("--title"), "*",
-                !o.Has("--no-signature")) != 0)
-    return StoreFailed("post");
-  Print(std::to_string(LastStoredNumber()));
+                !o.Has("--no-signature"), &stored) != 0)
+    return StoreFailed("post", stored.error);
+  Print(std::to_string(stored.number));
   return 0;
 }
 
@@ -244,10 +244,11 @@ int ReceiveVerb(Invocation& inv) {
   Open(inv, o, Access::Write);
   const TextSource text(o.rest);
   const std::string bid = Trim(o.Value("--bid"));
+  StoreResult stored;
   if (FileWrite2(text.Path(), code, o.Value("--to"), o.Value("--at"), o.Value("--from"),
-                 o.Value("--title"), bid, "***", false) != 0)
-    return StoreFailed("receive");
-  Print(std::to_string(LastStoredNumber()));
+                 o.Value("--title"), bid, "***", false, &stored) != 0)
+    return StoreFailed("receive", stored.error);
+  Print(std::to_string(stored.number));
   // The store keeps the BIDs of "$" codes only; a received bulletin's BID ("BF") must be
   // known too, or a forwarding exchange later stores the same bulletin again.
   if (!bid.empty() && FileDataBaseAdd(UserFile(kBidFile), bid) == kHistoryFileError) {

@@ -29,6 +29,9 @@ void StartEngine(const Invocation& inv);
 // standard error and vxq ends with status 75. Call it after StartEngine (and after installing
 // the verb's own user interface, which answers a missing-directory question).
 void OpenStoreForWriting();
+// Takes the writer lock without ending the program: 0 when it is held, otherwise the exit
+// status (75 when another program holds it) after its refusal went to standard error.
+int LockStoreForWriting();
 
 // Prints engine bytes (CP932) in the terminal's encoding.
 void Print(const std::string& cp932);

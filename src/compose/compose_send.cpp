@@ -54,7 +54,7 @@ std::string RefuseNonSjis(const std::string& utf8, const char* whereJapanese,
   return bad;
 }
 
-SendResult ComposeSend(const EditorContent& c, bool hold) {
+SendResult ComposeSend(const EditorContent& c, bool hold, long* storedNumber) {
   Trace(hold ? "mnuReserve_Click" : "mnuEditExit_Click");
   std::string type = AppState().ComposeType == "P" ? "P" : "B";
   const std::string address = type == "B" ? c.to + "@" + c.atBbs : c.to;
@@ -95,8 +95,9 @@ SendResult ComposeSend(const EditorContent& c, bool hold) {
     return SendResult::StoreFailed;
   }
   const bool reEdit = AppState().ReEdit;
-  if (FileWrite(sendFile, code, to, atBbs, c.title, "*", !reEdit) != 0) {
-    const StoreError& e = LastStoreError();
+  StoreResult stored;
+  if (FileWrite(sendFile, code, to, atBbs, c.title, "*", !reEdit, &stored) != 0) {
+    const StoreError& e = stored.error;
     if (!e.stored) {
       Ui().MessageBox(
           Bilingual("メッセージを保存できません: ", "The message was not stored: ") + e.text,
@@ -104,6 +105,7 @@ SendResult ComposeSend(const EditorContent& c, bool hold) {
       return SendResult::StoreFailed;  // the editor and the work file keep the text
     }
   }
+  if (storedNumber) *storedNumber = stored.number;
   // Only a stored message lets go of the work file.
   if (haveWorkFile) ::unlink(c.workFile.c_str());
   if (reEdit) {

@@ -27,7 +27,8 @@ std::string RefuseNonSjis(const std::string& utf8, const char* whereJapanese,
 // Stores the message as the compose type says (Send: "B$" or "P "; Hold: "B$H" or "P H"),
 // through "SEND.TXT" and the work file, with the signature unless it was re-edited. A
 // re-edited message's old version gets the delete mark. Missing address, title or text are
-// said to the user and store nothing; so does a store that fails.
-SendResult ComposeSend(const EditorContent& content, bool hold);
+// said to the user and store nothing; so does a store that fails. `storedNumber`, when given,
+// gets the number the message was stored under.
+SendResult ComposeSend(const EditorContent& content, bool hold, long* storedNumber = nullptr);
 
 }  // namespace vxq

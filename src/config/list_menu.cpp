@@ -1,9 +1,13 @@
 #include "config/list_menu.h"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/sjis.h"
+#include "core/text_utils.h"
 
 namespace vxq {
 
@@ -58,6 +62,86 @@ bool LoadListMenu(const std::string& path) {
     table.push_back({f[0], f[1], f[2], f[3]});
   }
   return true;
+}
+
+int ListMenuCount() {
+  const std::vector<ListMenuEntry>& table = ListMenu();
+  int n = 0;
+  while (n < static_cast<int>(table.size()) && !table[n].label.empty()) ++n;
+  return n;
+}
+
+namespace {
+
+ListMenuEdit Checked(const ListMenuEntry& e, ListMenuEntry& out) {
+  if (e.label.empty() || e.to.empty() || e.atBbs.empty() || e.call.empty())
+    return ListMenuEdit::Incomplete;
+  out = {e.label, SjisUpper(e.to), SjisUpper(e.atBbs), SjisUpper(e.call)};
+  return ListMenuEdit::Done;
+}
+
+std::string FileField(const std::string& field) {
+  return field.find(',') == std::string::npos || field.find('"') != std::string::npos
+             ? field
+             : "\"" + field + "\"";
+}
+
+}  // namespace
+
+ListMenuEdit ListMenuAdd(const ListMenuEntry& entry) {
+  ListMenuEntry e;
+  if (ListMenuEdit r = Checked(entry, e); r != ListMenuEdit::Done) return r;
+  std::vector<ListMenuEntry>& table = ListMenu();
+  const int place = ListMenuCount();
+  if (place >= kListMenuMax) return ListMenuEdit::Full;
+  if (place < static_cast<int>(table.size()))
+    table[place] = std::move(e);
+  else
+    table.push_back(std::move(e));
+  return ListMenuEdit::Done;
+}
+
+ListMenuEdit ListMenuChange(int index, const ListMenuEntry& entry) {
+  if (index < 0 || index >= ListMenuCount()) return ListMenuEdit::NoEntry;
+  ListMenuEntry e;
+  if (ListMenuEdit r = Checked(entry, e); r != ListMenuEdit::Done) return r;
+  ListMenu()[index] = std::move(e);
+  return ListMenuEdit::Done;
+}
+
+ListMenuEdit ListMenuDelete(int index) {
+  if (index < 0 || index >= ListMenuCount()) return ListMenuEdit::NoEntry;
+  ListMenu().erase(ListMenu().begin() + index);
+  return ListMenuEdit::Done;
+}
+
+std::string ListMenuRefusal(ListMenuEdit result) {
+  switch (result) {
+    case ListMenuEdit::Incomplete:
+      return ToSjis("すべての項目を入力して下さい");
+    case ListMenuEdit::Full:
+      return ToSjis("これ以上追加できません");
+    default:
+      return "";
+  }
+}
+
+std::string FormatListMenu() {
+  std::string text;
+  for (int i = 0; i < ListMenuCount(); ++i) {
+    const ListMenuEntry& e = ListMenu()[i];
+    text += FileField(e.label) + "," + FileField(e.to) + "," + FileField(e.atBbs) + "," +
+            FileField(e.call) + "\r\n";
+  }
+  return text;
+}
+
+bool SaveListMenu(const std::string& path) {
+  Trace("frmMenuSet_cmdOK");
+  if (ListMenuCount() > 0) return WriteFileAtomic(path, FormatListMenu());
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  return !ec;
 }
 
 const ListMenuEntry* FindListMenu(const std::string& label) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vxq {
@@ -25,6 +26,26 @@ std::vector<ListMenuEntry>& ListMenu();
 // that it can hold a comma); missing fields are empty; at most 100 entries. A short line never
 // borrows fields from the next one. False, with the table empty, when the file cannot be read.
 bool LoadListMenu(const std::string& path);
+
+// The entries in use: those before the first empty label.
+int ListMenuCount();
+
+enum class ListMenuEdit { Done, Incomplete, Full, NoEntry };
+// The settings dialog's edits of the table; the label stays as typed, the patterns go to
+// upper case, and every field must be filled. Add takes the first free place.
+ListMenuEdit ListMenuAdd(const ListMenuEntry& entry);
+ListMenuEdit ListMenuChange(int index, const ListMenuEntry& entry);
+// Removes an entry; the ones after it move up.
+ListMenuEdit ListMenuDelete(int index);
+// The refusal text of an edit ("" for Done).
+std::string ListMenuRefusal(ListMenuEdit result);
+
+// The file text of the entries in use: the four fields joined by commas. A field holding a
+// comma stands in double quotes, as the loader reads it.
+std::string FormatListMenu();
+// "LISTMENU.TXT" written whole and put in place, or removed when the table is empty. False
+// (the old file left as it was) on failure.
+bool SaveListMenu(const std::string& path);
 
 // The first entry with this label, searching up to the first empty label; null when none.
 const ListMenuEntry* FindListMenu(const std::string& label);

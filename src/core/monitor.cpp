@@ -87,13 +87,15 @@ void PrtInfo(const std::string& text) {
   int statement = 10;
   try {
     std::string t = Carry() + text;
-    statement = 20;
-    MonitorText& m = Monitor();
-    // A single chunk larger than the drop would otherwise let the text grow without end.
-    while (!m.Text().empty() && m.Text().size() + t.size() >= kMonitorBound)
-      m.DropFront(kMonitorDrop);
     statement = 30;
     t = ShowControls(NormaliseLineEnds(t));
+    statement = 20;
+    MonitorText& m = Monitor();
+    // Bounded by what is appended, line ends made whole (a lone CR grows by its LF) and
+    // controls shown. A single chunk larger than the drop would otherwise let the text grow
+    // without end.
+    while (!m.Text().empty() && m.Text().size() + t.size() >= kMonitorBound)
+      m.DropFront(kMonitorDrop);
     statement = 40;
     if (EndsWithLoneLead(t)) {
       Carry() = t.substr(t.size() - 1);

@@ -4,10 +4,17 @@
 #include "exchange/djl_mailbox.h"
 #include "exchange/djl_upload.h"
 #include "exchange/server_out.h"
+#include "exchange/spool.h"
 #include "store/archive_seam.h"
 #include "store/djl_seam.h"
+#include "store/store_recovery.h"
 
 namespace vxq {
+
+void ClearInterruptedWork() {
+  ClearCrashLeftovers();
+  FinishSpoolTakeOver();
+}
 
 void InstallExchangeHooks() {
   DjlConfigReader() = ReadDjlConfig;

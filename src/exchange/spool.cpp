@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -17,7 +18,10 @@
 #include "core/state.h"
 #include "exchange/upload_form.h"
 #include "forward/cmd_ana.h"
+#include "store/message_counter.h"
 #include "store/message_entry.h"
+#include "store/message_table.h"
+#include "store/store_text.h"
 #include "store/store_write.h"
 
 namespace fs = std::filesystem;
@@ -63,12 +67,15 @@ size_t AlreadyTaken(const std::string& path, const std::string& data) {
   return 0;
 }
 
-// Records that the first `pos` bytes are stored: the file keeps only the rest.
-void MarkTaken(const std::string& path, const std::string& data, size_t pos) {
-  if (WriteFileAtomic(path, std::string_view(data).substr(pos)))
+// Records that the first `pos` bytes are stored: the file keeps only the rest. False when
+// it could not be rewritten (this run then skips them by memory).
+bool MarkTaken(const std::string& path, const std::string& data, size_t pos) {
+  if (WriteFileAtomic(path, std::string_view(data).substr(pos))) {
     TakenOver().erase(path);
-  else
-    TakenOver()[path] = data.substr(0, pos);
+    return true;
+  }
+  TakenOver()[path] = data.substr(0, pos);
+  return false;
 }
 
 void Finish(const std::string& path, const std::string& data) {
@@ -79,11 +86,73 @@ void Finish(const std::string& path, const std::string& data) {
     TakenOver()[path] = data;
 }
 
+// The take-over journal: written before a block is stored, removed once the spool file no
+// longer holds it. A writer killed in between leaves it behind, and the next one learns
+// from it whether the block reached the store (its message is in the index) and so how much
+// of the spool file is already taken over: no block is ever stored twice.
+struct TakeOver {
+  std::string path;       // the spool file
+  long number = 0;        // the number the block's message gets
+  std::string to, title;  // as the store keeps them
+  size_t before = 0;      // leading bytes of the file on disk stored before this block
+  size_t block = 0;       // the block's bytes after them
+  size_t fileSize = 0;    // the file's size on disk when the journal was written
+  std::string bytes;      // the file's first before + block bytes
+};
+
+std::string JournalPath() { return PathJoin(AppSettings().MsgDir, kSpoolJournalName); }
+
+bool WriteJournal(const TakeOver& t) {
+  std::string text = "VXQ-SPOOL 1 " + std::to_string(t.path.size()) + " " +
+                     std::to_string(t.to.size()) + " " + std::to_string(t.title.size()) + " " +
+                     std::to_string(t.number) + " " + std::to_string(t.before) + " " +
+                     std::to_string(t.block) + " " + std::to_string(t.fileSize) + "\r\n";
+  text += t.path + t.to + t.title + t.bytes;
+  return WriteFileAtomic(JournalPath(), text);
+}
+
+std::optional<TakeOver> ReadJournal(const std::string& text) {
+  const size_t eol = text.find("\r\n");
+  if (eol == std::string::npos) return std::nullopt;
+  unsigned long long pathLen, toLen, titleLen, before, block, fileSize;
+  long number;
+  char tail;
+  if (std::sscanf(text.substr(0, eol).c_str(), "VXQ-SPOOL 1 %llu %llu %llu %ld %llu %llu %llu%c",
+                  &pathLen, &toLen, &titleLen, &number, &before, &block, &fileSize, &tail) != 7)
+    return std::nullopt;
+  const size_t body = eol + 2;
+  if (text.size() - body != pathLen + toLen + titleLen + before + block) return std::nullopt;
+  TakeOver t;
+  t.path = text.substr(body, pathLen);
+  t.to = text.substr(body + pathLen, toLen);
+  t.title = text.substr(body + pathLen + toLen, titleLen);
+  t.bytes = text.substr(body + pathLen + toLen + titleLen);
+  t.number = number;
+  t.before = before;
+  t.block = block;
+  t.fileSize = fileSize;
+  return t;
+}
+
+void RemoveJournal() {
+  std::error_code ec;
+  fs::remove(JournalPath(), ec);
+}
+
+// Where the journal of a block comes from: the file's bytes and how many of them are no
+// longer on disk.
+struct SpoolPlace {
+  const std::string& path;
+  const std::string& data;
+  size_t onDisk;  // bytes of `data` already cut from the file on disk
+};
+
 // Unreadable: the file ends inside the block, or its command has too many words.
 enum class Block { Stored, BadStart, Unreadable, StoreFailed };
 
 // Reads and stores the block at the reader's position.
-Block StoreBlock(LineReader& in) {
+Block StoreBlock(LineReader& in, const SpoolPlace& place) {
+  const size_t start = in.Pos();
   const std::optional<std::string> command = in.Next();
   if (!command || command->empty() ||
       std::toupper(static_cast<unsigned char>((*command)[0])) != 'S')
@@ -106,12 +175,25 @@ Block StoreBlock(LineReader& in) {
   const std::string type =
       bulletin ? (own ? kOwnBulletin : kReceivedBulletin) : (own ? kOwnMail : kReceivedMail);
   const std::string from = record.From.empty() ? AppSettings().MyCall : record.From;
-  const int r =
-      own ? FileWrite(work, type, record.To, record.AtBbs, *title, "*", true)
-          : FileWrite2(work, type, record.To, record.AtBbs, from, *title, record.Bid, "*", true);
+  // In mode "DJLMB" an own message goes to the mailbox, not the index: nothing to look up.
+  if (!DjlMode()) {
+    TakeOver t{place.path,
+               NextMessageNumber(),
+               UpperAscii(CleanField(record.To)),
+               CleanField(*title, true),
+               start - place.onDisk,
+               in.Pos() - start,
+               place.data.size() - place.onDisk,
+               place.data.substr(place.onDisk, in.Pos() - place.onDisk)};
+    if (!WriteJournal(t)) return Block::StoreFailed;
+  }
+  StoreResult stored;
+  const int r = own ? FileWrite(work, type, record.To, record.AtBbs, *title, "*", true, &stored)
+                    : FileWrite2(work, type, record.To, record.AtBbs, from, *title, record.Bid, "*",
+                                 true, &stored);
   // A message that was stored although a later step (a history file) failed counts as taken
   // over: storing it again would make it twice.
-  return r == 0 || LastStoreError().stored ? Block::Stored : Block::StoreFailed;
+  return r == 0 || stored.error.stored ? Block::Stored : Block::StoreFailed;
 }
 
 bool SameDirectory(const std::string& a, const std::string& b) {
@@ -142,12 +224,15 @@ bool ProcessSpoolFile(const std::string& path) {
   }
   LineReader in(data, AlreadyTaken(path, data));
   bool whole = true;
+  size_t onDisk = 0;
   while (in.Pos() < data.size()) {
-    const Block b = StoreBlock(in);
+    const Block b = StoreBlock(in, {path, data, onDisk});
     if (b == Block::Stored) {
-      MarkTaken(path, data, in.Pos());
+      if (MarkTaken(path, data, in.Pos())) onDisk = in.Pos();
+      RemoveJournal();
       continue;
     }
+    RemoveJournal();
     if (b != Block::BadStart) {
       ui.SetBusyPointer(false);
       return false;  // the file stays, without the blocks stored
@@ -158,6 +243,30 @@ bool ProcessSpoolFile(const std::string& path) {
   Finish(path, data);
   ui.SetBusyPointer(false);
   return whole;
+}
+
+void FinishSpoolTakeOver() {
+  std::string text;
+  if (!ReadFile(JournalPath(), text)) return;
+  const std::optional<TakeOver> t = ReadJournal(text);
+  if (t) {
+    const int i = EntryLookup(t->number);
+    const bool stored = i >= 0 && Table()[i].To == t->to && Table()[i].Title == t->title;
+    const size_t cut = t->before + (stored ? t->block : 0);
+    std::string data;
+    // Only a file still as it was: one already rewritten (or replaced) keeps what it holds.
+    if (cut > 0 && ReadFile(t->path, data) && data.size() == t->fileSize &&
+        data.compare(0, cut, t->bytes, 0, cut) == 0) {
+      std::error_code ec;
+      if (cut == data.size() ? fs::remove(t->path, ec)
+                             : WriteFileAtomic(t->path, std::string_view(data).substr(cut)))
+        LogLine("SpoolOut>" +
+                Bilingual("取り込み済みのブロックをスプールファイルから除きました: ",
+                          "Took the blocks already stored out of the spool file: ") +
+                t->path);
+    }
+  }
+  RemoveJournal();
 }
 
 std::vector<std::string> SpoolFiles() {

@@ -17,6 +17,14 @@ inline constexpr const char* kSpoolWorkFile = "SPOOLOUT.TXT";
 // the blocks already stored taken out of it, so no block is ever stored twice.
 bool ProcessSpoolFile(const std::string& path);
 
+// The take-over journal in the message directory (see FinishSpoolTakeOver).
+inline constexpr const char* kSpoolJournalName = "SPOOL.JNL";
+
+// A writer's start, with the index loaded: finishes the take-over of a block that a killed
+// writer left half done. A block that reached the store is taken out of its spool file; one
+// that did not stays in it for the next take-over. Then the journal is removed.
+void FinishSpoolTakeOver();
+
 // The files the spool directory holds now, by name; none when it may not be used as one
 // (it is the program, message or user-file directory) or does not exist.
 std::vector<std::string> SpoolFiles();

@@ -128,11 +128,10 @@ int FWDRcv(Line& link, const std::string& command) {
 
   const std::string path = PathJoin(AppState().ProgramDir, kRcvFileName);
   if (ReceiveText(link, path) != 0) return -1;
+  StoreResult stored;
   if (FileWrite2(path, record.Status, record.To, record.AtBbs, record.From, record.Title,
-                 record.Bid, "***", false) != 0) {
-    const StoreError& e = LastStoreError();
-    throw FwdError(e.number, 160, e.text);
-  }
+                 record.Bid, "***", false, &stored) != 0)
+    throw FwdError(stored.error.number, 160, stored.error.text);
   // The store keeps BIDs only of codes with "$"; a received bulletin ("BF") must be known
   // too, or the next BBS that offers it gets it stored twice.
   if (!record.Bid.empty() && FileDataBaseAdd(UserFile(kBidFile), record.Bid) == kHistoryFileError)

@@ -20,12 +20,16 @@ void FdPort::Fill() {
   rx_.clear();
   rxPos_ = 0;
   char buf[4096];
-  for (;;) {
+  // A far end that floods what the filter swallows (telnet IAC NOP from the first moment)
+  // must not keep the caller here: after this many full reads it gets back to its deadline
+  // check with nothing, and the next look goes on reading.
+  constexpr int kSwallowedReads = 16;
+  for (int reads = 0;;) {
     ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
       Filter(buf, static_cast<size_t>(n), rx_);
       // The filter may have swallowed everything (telnet options): look again.
-      if (!rx_.empty() || static_cast<size_t>(n) < sizeof buf) return;
+      if (!rx_.empty() || static_cast<size_t>(n) < sizeof buf || ++reads == kSwallowedReads) return;
       continue;
     }
     if (n == 0) {
@@ -56,8 +60,9 @@ int FdPort::PeekByte() {
 void FdPort::FlushInput() {
   rx_.clear();
   rxPos_ = 0;
-  // Drain what the host holds too, keeping a hang-up visible.
-  while (!hungUp_ && InQueue() > 0) {
+  // Drain what the host holds too, keeping a hang-up visible; a far end that never stops
+  // sending is drained by as much as it had sent when the flush began.
+  for (int rounds = 0; rounds < 64 && !hungUp_ && InQueue() > 0; ++rounds) {
     rx_.clear();
     rxPos_ = 0;
   }

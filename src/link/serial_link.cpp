@@ -121,8 +121,13 @@ bool Line::Active() {
 // Whether a byte other than LF is waiting. LFs are dropped by the line assembly anyway; the
 // one left behind by the last line's CR LF must not count as input.
 bool Line::InputWaiting() {
-  while (port_->PeekByte() == '\n') port_->ReadByte();
-  return port_->InQueue() > 0;
+  // A flood of them is taken a piece at a time, so that the caller's deadline still counts.
+  for (size_t dropped = 0; dropped < kMaxPiece; ++dropped) {
+    const int byte = port_->PeekByte();
+    if (byte != '\n' && byte != '\0') return byte >= 0;
+    port_->ReadByte();
+  }
+  return false;
 }
 
 // Sleeps until input is waiting, the deadline passes or the line is gone.
@@ -147,11 +152,22 @@ std::string Line::RcvStrBody(int timeoutMinutes, bool log) {
   }
   const Millis firstDeadline = MinutesFromNow(timeoutMinutes);
   std::string text;
+  size_t dropped = 0;
   for (;;) {
     if (!Active()) return TimeOutMark;
     if (port_->InQueue() > 0) {
       int byte = port_->ReadByte();
-      if (byte == '\n') continue;
+      if ((byte == '\n' || byte == '\0') && ++dropped % kMaxPiece == 0) {
+        // A far end that sends nothing but these never pauses: the deadlines still count.
+        if (!text.empty()) return text;
+        if (Clk().Monotonic() >= firstDeadline) return TimeOutMark;
+        Pump().RunPending();
+        continue;
+      }
+      // LF is dropped (CR ends a line and gets its own LF). So is NUL: a telnet CR comes as
+      // CR NUL, no BBS text holds one, and four of them in a row would read as the
+      // time-out mark, failing every later visit at the same message.
+      if (byte == '\n' || byte == '\0') continue;
       text.push_back(static_cast<char>(byte));
       if (byte != '\r' && text.size() >= kMaxPiece) {
         if (log) PrtInfo(text);
@@ -362,6 +378,8 @@ bool Line::InputWithin(Millis wait) {
 std::string Line::WaitStr(const std::string& target, int timeoutMinutes) {
   Trace("WaitStr");
   std::string line = RcvStr(timeoutMinutes, true);
+  // A first read that timed out ends the wait: one more read would double the time-out.
+  if (HasTimeOutMark(line)) return TimeOutMark;
   int count = 0;
   while (line.find(target) == std::string::npos) {
     line = RcvStr(timeoutMinutes, true);

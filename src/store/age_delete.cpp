@@ -2,11 +2,14 @@
 
 #include <ctime>
 
+#include "config/profile.h"
 #include "core/log.h"
 #include "core/services.h"
+#include "core/state.h"
 #include "core/text_utils.h"
 #include "store/index_load.h"
 #include "store/message_table.h"
+#include "store/store_text.h"
 
 namespace vxq {
 
@@ -51,6 +54,22 @@ int DeleteByAge(const std::string& toPattern, const std::string& atBbsPattern,
     }
   }
   Ui().SetBusyPointer(false);
+  return marked;
+}
+
+std::optional<int> DayCountInput(std::string_view text) {
+  const std::string t = Trim(text);
+  if (t.empty() || t.size() > 6 || t.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoi(t);
+}
+
+int DeleteOldMessages(int days) {
+  Trace("frmTimeKill_cmdOK");
+  if (days == 0) return 0;
+  const int marked = DeleteByAge("*", "*", "*", days);
+  WritePrivateProfileString("Config", "DeleteDay", std::to_string(days), AppState().SettingsPath);
+  if (marked > 0) AppState().StoreChanged = true;
   return marked;
 }
 

@@ -2,7 +2,9 @@
 // shows in the trash, and goes for good only with the next compaction.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "store/message_entry.h"
 
@@ -19,5 +21,13 @@ void Revive(MessageEntry& entry);
 // Loads the index first when this run has not. Returns how many entries it marked.
 int DeleteByAge(const std::string& toPattern, const std::string& atBbsPattern,
                 const std::string& fromPattern, int days);
+
+// The day count of the delete-old-messages dialog: blanks, then digits (nothing else). Nothing
+// for any other text, a negative number among them (it would take every message).
+std::optional<int> DayCountInput(std::string_view text);
+// The dialog's OK with a day count: 0 does nothing; otherwise every message at least that old
+// is marked deleted, `Config` `DeleteDay` keeps the count and the store counts as changed.
+// How many messages were marked.
+int DeleteOldMessages(int days);
 
 }  // namespace vxq

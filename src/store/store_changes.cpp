@@ -28,9 +28,14 @@ StoreChanges ChangesSince(const StoreSnapshot& before) {
     const MessageEntry& e = table[i];
     if (e.Blank()) continue;
     if (i >= before.count) {
-      (e.From == AppSettings().MyCall ? c.taken : c.received) += 1;
-      // A message of the user's own can go out in the same run that took it over.
-      if (Sent(e)) ++c.sent;
+      // Received messages are stored with the "F" of a forwarded one; a message of the
+      // user's own can go out in the same run that took it over.
+      if (e.From != AppSettings().MyCall) {
+        ++c.received;
+      } else {
+        ++c.taken;
+        if (Sent(e)) ++c.sent;
+      }
     } else if (Sent(e) && before.sent[static_cast<size_t>(i)] == '0') {
       ++c.sent;
     }

@@ -25,18 +25,15 @@ namespace vxq {
 
 namespace {
 
-StoreError lastError;
-long lastStored = 0;
-
-int Fail(int statement, int err, bool stored = false) {
+int Fail(StoreResult& result, int statement, int err, bool stored = false) {
   if (err == 0) err = EIO;
-  lastError = {err, statement, std::strerror(err), stored};
+  result.error = {err, statement, std::strerror(err), stored};
   return -1;
 }
 
 // A code the store does not know ("B$K" from outside, "../x") is never stored.
-int UnknownCode(const std::string& code) {
-  lastError = {EINVAL, 9, "unknown type and status code '" + code + "'", false};
+int UnknownCode(StoreResult& result, const std::string& code) {
+  result.error = {EINVAL, 9, "unknown type and status code '" + code + "'", false};
   return -1;
 }
 
@@ -64,11 +61,12 @@ std::string Stamp(const std::tm& tm, const char* format) {
 // Writes the message file whole, then the index line, then the table entry, then the counter:
 // a message is indexed only once its file is complete, and once it is indexed its number is
 // never handed out again, whatever fails after.
-int Store(long number, const std::string& content, const Fields& f, const std::tm& tm) {
+int Store(StoreResult& result, long number, const std::string& content, const Fields& f,
+          const std::tm& tm) {
   const std::string name = std::to_string(number);
   const std::string path = PathJoin(AppSettings().MsgDir, name);
   errno = 0;
-  if (!WriteFileAtomic(path, content)) return Fail(20, errno);
+  if (!WriteFileAtomic(path, content)) return Fail(result, 20, errno);
   MessageEntry e;
   e.Number = name;
   e.Kind = "TXT";
@@ -85,88 +83,92 @@ int Store(long number, const std::string& content, const Fields& f, const std::t
   if (int err = IndexAppend(IndexLine(e)); err != 0) {
     std::error_code ec;
     fs::remove(path, ec);
-    return Fail(30, err);
+    return Fail(result, 30, err);
   }
   Table().Append(std::move(e));
   AdvanceMessageCounter(number);
-  lastStored = number;
+  result.number = number;
   return 0;
 }
 
-int Add(const char* file, const std::string& value) {
+int Add(StoreResult& result, const char* file, const std::string& value) {
   errno = 0;
-  return FileDataBaseAdd(UserFile(file), value) < -1 ? Fail(50, errno, true) : 0;
+  return FileDataBaseAdd(UserFile(file), value) < -1 ? Fail(result, 50, errno, true) : 0;
 }
 
 }  // namespace
 
-const StoreError& LastStoreError() { return lastError; }
-long LastStoredNumber() { return lastStored; }
-
 int FileWrite(const std::string& textPath, const std::string& code, const std::string& to,
               const std::string& atBbs, const std::string& title, const std::string& /*mark*/,
-              bool signature) {
+              bool signature, StoreResult* asked) {
   Trace("FileWrite");
+  StoreResult own;
+  StoreResult& result = asked ? *asked : own;
+  result = {};
   Fields f = Clean(code, to, atBbs, AppSettings().MyCall, title, "");
-  if (!KnownStatusCode(f.code)) return UnknownCode(f.code);
+  if (!KnownStatusCode(f.code)) return UnknownCode(result, f.code);
   const std::tm tm = LocalTime(Clk());
   const long number = NextMessageNumber();
-  if (number < 0) return Fail(10, ENOSPC);
+  if (number < 0) return Fail(result, 10, ENOSPC);
   if (HasBid(f.code)) f.bid = std::to_string(number) + "_" + AppSettings().MyCall;
   if (DjlMode()) {
-    if (!DjlHooks().upload) return Fail(40, ENOSYS);
+    if (!DjlHooks().upload) return Fail(result, 40, ENOSYS);
     if (DjlHooks().upload({textPath, f.code, f.to, f.atBbs, f.title, f.bid, signature}) != 0)
-      return Fail(40, errno);
+      return Fail(result, 40, errno);
     AdvanceMessageCounter(number);
   } else {
     std::string content = OwnMessageHeader(tm, number, f.to, f.atBbs, f.title);
     std::string text;
     errno = 0;
-    if (!ReadFile(textPath, text)) return Fail(11, errno);
+    if (!ReadFile(textPath, text)) return Fail(result, 11, errno);
     std::vector<std::string> lines = SplitLines(text);
     if (lines.empty() || lines[0].find("In-reply-to:") == std::string::npos) content += "\r\n";
     for (const std::string& line : lines) content += line + "\r\n";
     const std::string signatureFile = UserFile("SIGNATUR.TXT");
     std::error_code ec;
     if (signature && fs::exists(signatureFile, ec) && !AppendLinesOf(signatureFile, content))
-      return Fail(12, errno);
-    if (int r = Store(number, content, f, tm); r != 0) return r;
+      return Fail(result, 12, errno);
+    if (int r = Store(result, number, content, f, tm); r != 0) return r;
     if (ServerOutHook()) ServerOutHook()(number, f.code, f.to, f.atBbs, f.from, f.title, f.bid);
   }
   int r = 0;
-  if (HasBid(f.code)) r |= Add(kBidFile, Trim(f.bid));
+  if (HasBid(f.code)) r |= Add(result, kBidFile, Trim(f.bid));
   if (IsMail(f.code)) {
-    r |= Add(kAddrFile, JoinedAddress(f.to, f.atBbs));
+    r |= Add(result, kAddrFile, JoinedAddress(f.to, f.atBbs));
   } else {
-    r |= Add(kToFieldFile, Trim(f.to));
-    r |= Add(kAtBbsFile, Trim(f.atBbs));
+    r |= Add(result, kToFieldFile, Trim(f.to));
+    r |= Add(result, kAtBbsFile, Trim(f.atBbs));
   }
   return r;
 }
 
 int FileWrite2(const std::string& textPath, const std::string& code, const std::string& to,
                const std::string& atBbs, const std::string& from, const std::string& title,
-               const std::string& bid, const std::string& /*mark*/, bool /*signature*/) {
+               const std::string& bid, const std::string& /*mark*/, bool /*signature*/,
+               StoreResult* asked) {
   Trace("FileWrite2");
+  StoreResult own;
+  StoreResult& result = asked ? *asked : own;
+  result = {};
   const Fields f = Clean(code, to, atBbs, from, title, bid);
-  if (!KnownStatusCode(f.code)) return UnknownCode(f.code);
+  if (!KnownStatusCode(f.code)) return UnknownCode(result, f.code);
   const std::tm tm = LocalTime(Clk());
   const long number = NextMessageNumber();
-  if (number < 0) return Fail(10, ENOSPC);
+  if (number < 0) return Fail(result, 10, ENOSPC);
   std::string content;
   errno = 0;
-  if (!AppendLinesOf(textPath, content)) return Fail(11, errno);
-  if (int r = Store(number, content, f, tm); r != 0) return r;
+  if (!AppendLinesOf(textPath, content)) return Fail(result, 11, errno);
+  if (int r = Store(result, number, content, f, tm); r != 0) return r;
   if (ServerOutHook())
     ServerOutHook()(number, kReceivedBulletin, f.to, f.atBbs, f.from, f.title, f.bid);
   int r = 0;
-  if (HasBid(f.code)) r |= Add(kBidFile, Trim(f.bid));
+  if (HasBid(f.code)) r |= Add(result, kBidFile, Trim(f.bid));
   if (IsMail(f.code)) {
-    r |= Add(kAddrFile, Trim(f.to) + " @ " + Trim(f.atBbs));
+    r |= Add(result, kAddrFile, Trim(f.to) + " @ " + Trim(f.atBbs));
   } else {
-    r |= Add(kToFieldFile, Trim(f.to));
-    r |= Add(kAtBbsFile, Trim(f.atBbs));
-    r |= Add(kCallFile, Trim(f.from));
+    r |= Add(result, kToFieldFile, Trim(f.to));
+    r |= Add(result, kAtBbsFile, Trim(f.atBbs));
+    r |= Add(result, kCallFile, Trim(f.from));
   }
   return r;
 }

@@ -7,7 +7,7 @@
 
 namespace vxq {
 
-// What the last failed store operation ran into, for the caller's error report.
+// What a failed store operation ran into, for the caller's error report.
 struct StoreError {
   int number = 0;     // error number (errno)
   int statement = 0;  // where in the operation
@@ -15,22 +15,26 @@ struct StoreError {
   bool stored = false;  // the message was stored and indexed; a later step failed
 };
 
-const StoreError& LastStoreError();
-// The number of the message the last successful store operation stored (0: none).
-long LastStoredNumber();
+// What a store operation did, for the caller that asks: the number it stored the message
+// under (0: none), and after a failure what it ran into.
+struct StoreResult {
+  long number = 0;
+  StoreError error;
+};
 
 // Stores an own message: the text file `textPath`, type and status code `code` ("B$", "P ",
 // "B$H", "P H"), To, @BBS and title; `mark` has no effect; `signature` appends
 // "SIGNATUR.TXT". In mode "DJLMB" the mailbox exchange writes an upload file instead.
-// 0 on success; negative on failure (see LastStoreError).
+// 0 on success; negative on failure (`result`, when given, says what happened).
 int FileWrite(const std::string& textPath, const std::string& code, const std::string& to,
               const std::string& atBbs, const std::string& title, const std::string& mark,
-              bool signature);
+              bool signature, StoreResult* result = nullptr);
 
 // Stores a received message byte for byte, line by line, with the given code, sender and BID.
 // `mark` and `signature` have no effect. 0 on success; negative on failure.
 int FileWrite2(const std::string& textPath, const std::string& code, const std::string& to,
                const std::string& atBbs, const std::string& from, const std::string& title,
-               const std::string& bid, const std::string& mark, bool signature);
+               const std::string& bid, const std::string& mark, bool signature,
+               StoreResult* result = nullptr);
 
 }  // namespace vxq

@@ -48,6 +48,56 @@ TEST_F(ReadTest, LastLineFirstAndTheFailedRestWrittenBack) {
   ExpectPeerDone();
 }
 
+TEST_F(ReadTest, NulBytesInATextAreNoTimeOut) {
+  // Four NULs in a row are the time-out mark's bytes: read as text they must not end the read,
+  // or every later run fails at the same message.
+  f.env.Write("READNEXT.TXT", Reserved({l10, l20}));
+  PeerScript reads{Expect("R 20"), Send("Subject     : twenty"),
+                   SendRaw(std::string("a\0\0\0\0b\r\n", 8)), Send("end"), Send(kPrompt)};
+  Append(reads, Read(10, "ten"));
+  f.PeerOnPty(Run(reads));
+  EXPECT_TRUE(Auto()) << f.env.Read("LOG.TXT");
+  ASSERT_EQ(Table().Count(), 3);
+  EXPECT_EQ(f.env.Read(Table()[1].Number).find(std::string(1, '\0')), std::string::npos);
+  EXPECT_NE(f.env.Read(Table()[1].Number).find("ab\r\nend\r\n"), std::string::npos);
+  EXPECT_FALSE(f.env.Exists("READNEXT.TXT"));
+  ExpectPeerDone();
+}
+
+TEST_F(ReadTest, APromptQuotedInATextDoesNotEndIt) {
+  // A help bulletin quoting the prompt: the rest of it stays in it, and the next message keeps
+  // its own text. The real prompt is the last thing the BBS sends before it waits.
+  f.env.Write("READNEXT.TXT", Reserved({l10, l20}));
+  PeerScript reads{Expect("R 20"),    Send("Subject     : twenty"),
+                   Send("Type H at"), Send(kPrompt),
+                   Send("for help."), Send(kPrompt),
+                   Send("end"),       Send(kPrompt)};
+  Append(reads, Read(10, "ten"));
+  f.PeerOnPty(Run(reads));
+  EXPECT_TRUE(Auto()) << f.env.Read("LOG.TXT");
+  ASSERT_EQ(Table().Count(), 3);
+  EXPECT_NE(f.env.Read(Table()[1].Number)
+                .find(std::string("Type H at\r\n") + kPrompt + "\r\nfor help.\r\n" + kPrompt +
+                      "\r\nend\r\n"),
+            std::string::npos);
+  EXPECT_NE(f.env.Read(Table()[2].Number).find(BodyText(10, "ten")), std::string::npos);
+  ExpectPeerDone();
+}
+
+TEST_F(ReadTest, ATextThatNeverEndsIsNotStored) {
+  WritePrivateProfileString("Config", "MaxMessageKB", "1", AppState().SettingsPath);
+  f.env.Write("READNEXT.TXT", Reserved({l10}));
+  PeerScript reads{Expect("R 10")};
+  for (int i = 0; i < 40; ++i) reads.push_back(Send(std::string(60, 'x')));
+  f.PeerOnPty(Run(reads, false));
+  EXPECT_FALSE(Auto());
+  EXPECT_EQ(Table().Count(), 1) << "only the blank slot of an empty table";
+  EXPECT_EQ(f.env.Read("READNEXT.TXT"), l10 + "\r\n");
+  const std::vector<std::string> log = RunLog();
+  EXPECT_NE(std::find(log.begin(), log.end(), ToSjis("メッセージが長すぎます ") + "10 1054"),
+            log.end());
+}
+
 TEST_F(ReadTest, MailToUsIsKilledUnlessMailKillIsOff) {
   for (const char* kill : {"YES", "NO"}) {
     SCOPED_TRACE(kill);

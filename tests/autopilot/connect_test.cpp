@@ -111,8 +111,8 @@ TEST_F(ConnectTest, ReceiveStepThatNeverComesDropsTheLink) {
   AppSettings().RcvTimeOut = 3;
 
   EXPECT_EQ(Connect(*f.line), -1);
-  // The first read's time-out is not tested, so one more read is made before the wait fails.
-  EXPECT_EQ(f.Elapsed(), 2 * 3 * kMinuteMs);
+  // At the receive time-out, not at twice it.
+  EXPECT_EQ(f.Elapsed(), 3 * kMinuteMs);
   EXPECT_FALSE(AppState().ComActive);
   EXPECT_FALSE(line.dtr) << "Disconnect lowers DTR";
   EXPECT_EQ(InfoTexts().back(), ToSjis("[受信待ち] CONNECTED"));
@@ -196,13 +196,13 @@ TEST_F(ConnectTest, PasswordAfterAPasswordPromptIsMaskedButSentAsWritten) {
 TEST_F(ConnectTest, TcpLinkReachesTheBbsDirectlyAndRefusesTelnetOptions) {
   AppSettings().Link = "TNC";  // no TNC commands go over TCP
   Script("R\r\nCallsign\r\nS\r\nJA1ABC\r\nR\r\nPassword\r\nS\r\nabc123\r\nR\r\nLogon Ok\r\n");
-  PeerScript bbs = WakeLines();
-  // FBB's telnet greeting starts with IAC WONT ECHO; DO and WILL are asked of the client.
-  bbs.push_back(
+  // FBB's telnet greeting starts with IAC WONT ECHO; DO and WILL are asked of the client. It
+  // comes the moment the BBS accepts, and no wake-up line goes out (each would be a login).
+  PeerScript bbs{
       SendRaw("\xff\xfc\x01\xff\xfd\x18\xff\xfb\x03\r\nJA1BBS BBS. TELNET Access\r\n"
-              "\r\nCallsign : \r\n"));
+              "\r\nCallsign : ")};
   bbs.push_back(Expect("JA1ABC"));
-  bbs.push_back(SendRaw("Password : \r\n"));
+  bbs.push_back(SendRaw("Password : "));
   bbs.push_back(Expect("abc123"));
   bbs.push_back(Send("Logon Ok. Type NP to change password."));
   ScriptedPeer& peer = f.PeerOnTcp(bbs);
@@ -227,6 +227,24 @@ TEST_F(ConnectTest, TcpLinkClosedByTheBbsEndsTheWaitAtOnce) {
   EXPECT_LT(f.Elapsed(), 1000);
   EXPECT_TRUE(peer.Transport().IsHungUp());
   EXPECT_NE(Log().find(ToSjis("回線切断") + " (EOF)"), std::string::npos);
+}
+
+TEST_F(ConnectTest, ABbsThatGreetsTheInstantItAcceptsIsHeardEveryTime) {
+  // The banner is on its way before the client has read a byte: nothing of it may be thrown
+  // away, in any of many runs.
+  Script("R\r\nCallsign :\r\nS\r\nJA1ABC\r\nR\r\nPassword :\r\nS\r\nabc123\r\n");
+  AppSettings().RcvTimeOut = 1;
+  int failed = 0;
+  for (int run = 0; run < 100; ++run) {
+    ScriptedPeer& peer = f.PeerOnTcp({SendRaw("\xff\xfc\x01\r\nJA1BBS BBS. TELNET Access\r\n"
+                                              "\r\nCallsign : "),
+                                      Expect("JA1ABC"), SendRaw("Password : "), Expect("abc123")});
+    if (Connect(*f.line) != 0) ++failed;
+    peer.Step();
+    if (!peer.Done() || !peer.Failures().empty()) ++failed;
+    Disconnect(*f.line);
+  }
+  EXPECT_EQ(failed, 0);
 }
 
 TEST_F(ConnectTest, TcpPortWithNoListenerCannotBeOpened) {

@@ -144,6 +144,17 @@ TEST_F(ListTest, GarbledNumbersAndEndlessListsAreBounded) {
   EXPECT_TRUE(LastRunFailure().Failed());
 }
 
+TEST_F(ListTest, APromptQuotedInTheListDoesNotEndIt) {
+  // A title that happens to look like the prompt, followed at once by more of the list.
+  std::vector<std::string> lines = Lines(120, 101);
+  lines.insert(lines.begin() + 3, kPrompt);
+  Open(List("L 101-121", lines));
+  ASSERT_TRUE(SendListCommand(*f.line, "101", "121", 1));
+  EXPECT_TRUE(ReceiveList(*f.line, "101", true));
+  EXPECT_EQ(SplitLines(f.env.Read("LIST.TXT")).size(), 20u);
+  ExpectPeerDone();
+}
+
 TEST_F(ListTest, SilenceBeforeAndInsideTheHeader) {
   struct {
     PeerScript script;

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/paths.h"
 #include "core/sjis.h"
+#include "store/store_lock.h"
 #include "support/test_env.h"
 #include "support/vxq_run.h"
 
@@ -77,7 +79,7 @@ TEST_F(ComposeVerbsTest, ReplyThroughTheEditorStoresTheEditedText) {
   EXPECT_NE(Vxq(env, "list --held").out.find("00003 B$H"), std::string::npos);
   // No work file is left behind.
   for (const auto& f : std::filesystem::directory_iterator(env.Dir()))
-    EXPECT_EQ(f.path().filename().string().find(".vxq-draft"), std::string::npos);
+    EXPECT_EQ(f.path().filename().string().find("vxq-draft"), std::string::npos);
 }
 
 TEST_F(ComposeVerbsTest, EditorThatFailsOrChangesNothingStoresNothing) {
@@ -124,6 +126,40 @@ TEST_F(ComposeVerbsTest, EditReplacesAnOwnUnsentMessage) {
   run = Vxq(env, "list");
   EXPECT_EQ(run.out.find("00003"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("00004 P "), std::string::npos) << run.out;
+}
+
+// The store is locked only for storing: the editor runs while another program writes the
+// store, and what it wrote is kept when the store is still busy then.
+TEST_F(ComposeVerbsTest, StoreBusyAfterTheEditKeepsTheText) {
+  Editor("echo 'my answer' >> \"$1\"");
+  StoreLock other = StoreLock::Take(env.Path("msg"), "vxqnews");
+  ASSERT_TRUE(other.Held());
+  VxqRun run = Vxq(env, "reply 2 --mail");
+  EXPECT_EQ(run.status, kStoreBusyStatus) << run.out;
+  const size_t at = run.out.find("the text stays in ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  std::string kept = run.out.substr(at + 18);
+  kept = kept.substr(0, kept.find('\n'));
+  std::string text;
+  ASSERT_TRUE(ReadFile(kept, text)) << kept;
+  EXPECT_NE(text.find("my answer"), std::string::npos);
+  EXPECT_FALSE(env.Exists("msg/3"));
+  other.Release();
+  EXPECT_EQ(Vxq(env, "reply 2 --mail").status, 0);
+}
+
+// A message the AutoPilot sends while it is being re-edited is not replaced.
+TEST_F(ComposeVerbsTest, EditOfAMessageSentMeanwhileStoresNothing) {
+  env.Write("body.txt", "first\r\n");
+  ASSERT_EQ(Vxq(env, "post --mail --to JA2ABC --title Hi '" + env.Path("body.txt") + "'").status,
+            0);
+  Editor("sed -i 's/first/second/' \"$1\"; sed -i 's/\tP \t/\tPF\t/' '" + env.Path("msg/FILE.IDX") +
+         "'");
+  const VxqRun run = Vxq(env, "edit 3");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("sent or changed meanwhile"), std::string::npos) << run.out;
+  EXPECT_FALSE(env.Exists("msg/4"));
+  EXPECT_TRUE(env.Exists("msg/3"));
 }
 
 TEST_F(ComposeVerbsTest, ShowRawGivesTheStoredBytes) {

@@ -117,6 +117,10 @@ TEST(PrtInfo, HugeChunksStayBounded) {
   PrtInfo("c");
   EXPECT_LT(Monitor().Text().size(), 30000u);
   EXPECT_EQ(Monitor().DroppedFront() - dropped + Monitor().Text().size(), 41001u);
+  // Lone CRs grow by their LF: the bound counts what is appended.
+  PrtInfo(std::string(20000, 'd'));
+  PrtInfo(std::string(9000, '\r'));
+  EXPECT_LT(Monitor().Text().size(), 30000u);
 }
 
 }  // namespace

@@ -64,9 +64,10 @@ TEST_F(DjlUploadTest, NewMessagesGoToTheUploadFile) {
 TEST_F(DjlUploadTest, MissingUploadDirectoryFailsTheStore) {
   fs::remove_all(AppSettings().djlspool);
   env.Write("SEND.TXT", "Hello\r\n");
-  EXPECT_NE(FileWrite(env.Path("SEND.TXT"), "B$", "ALL", "JPN", "t", "*", false), 0);
-  EXPECT_EQ(LastStoreError().number, ENOENT);
-  EXPECT_FALSE(LastStoreError().stored);
+  StoreResult result;
+  EXPECT_NE(FileWrite(env.Path("SEND.TXT"), "B$", "ALL", "JPN", "t", "*", false, &result), 0);
+  EXPECT_EQ(result.error.number, ENOENT);
+  EXPECT_FALSE(result.error.stored);
 }
 
 TEST_F(DjlUploadTest, CompactionWritesDeleteRequests) {

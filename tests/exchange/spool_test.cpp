@@ -1,11 +1,16 @@
 #include "exchange/spool.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "config/profile.h"
 #include "exchange/exchange_fixture.h"
+#include "exchange/exchange_hooks.h"
+#include "store/archive_seam.h"
+#include "store/index_load.h"
 #include "support/vxq_run.h"
 
 namespace vxq::test {
@@ -134,6 +139,39 @@ TEST_F(SpoolTest, StoreFailureNeverStoresABlockTwice) {
   EXPECT_TRUE(ProcessSpoolFile(path));
   EXPECT_EQ(uploaded, (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_FALSE(fs::exists(path));
+}
+
+// A writer killed right after a block reached the store, before the spool file was
+// rewritten: the next writer's start takes the block out of the file, so it is stored once
+// (with spoolup -1 a second copy would get a BID of its own and be uploaded too).
+TEST_F(SpoolTest, KilledAfterStoringABlockTheNextWriterStoresItNoMore) {
+  for (const int spoolup : {-1, 0}) {
+    AppSettings().spoolup = spoolup;
+    const std::string path = Spool("IN", Block("SB ALL < JA3ABC $1_JA3ABC", "one") +
+                                             Block("SB ALL < JA3ABC $2_JA3ABC", "two"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ServerOutHook() = [](long, const std::string&, const std::string&, const std::string&,
+                           const std::string&, const std::string&,
+                           const std::string&) { ::_exit(9); };
+      ProcessSpoolFile(path);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 9);
+    EXPECT_TRUE(env.Exists("SPOOL.JNL"));
+    AppState().IndexLoaded = false;
+    IndexLoad(false);
+    ClearInterruptedWork();
+    EXPECT_FALSE(env.Exists("SPOOL.JNL"));
+    EXPECT_EQ(env.Read("spool/IN"), Block("SB ALL < JA3ABC $2_JA3ABC", "two"));
+    EXPECT_TRUE(ProcessSpoolFile(path));
+    EXPECT_EQ(Stored(&MessageEntry::Title), (std::vector<std::string>{"one", "two"}));
+    Table().Clear();
+    env.Write("FILE.IDX", "");
+  }
 }
 
 // The same when the file cannot even be rewritten (here: a full disk): the run remembers

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <vector>
 
 #include "autopilot/auto_config.h"
 #include "autopilot/auto_start.h"
@@ -134,6 +135,46 @@ TEST_F(AutoPilotFbbTest, SerialLine) {
   if (!PtyLink::Available()) GTEST_SKIP() << PtyLink::kMissing;
   PtyLink link(Server());
   RunAgainstFbb(link.Path());
+}
+
+// A help bulletin that quotes the prompt between two others; the list command in FBB's refused
+// form first. The refusal ends the run through its failure path; the second run stores each
+// bulletin with its own text, the quoted prompt inside the first.
+TEST_F(AutoPilotFbbTest, QuotedPromptsStayInTheirMessageAndARefusedListFails) {
+  const std::string tag = std::to_string(::getpid() % 10000);
+  std::vector<int> numbers;
+  for (const auto& [title, lines] :
+       {std::pair<std::string, std::vector<std::string>>{
+            "Help " + tag, {"Type H at", "(1) JA1BBS BBS>", "for help.", "(2) JA1BBS BBS>", "end"}},
+        {"Second " + tag, {"Second text."}},
+        {"Third " + tag, {"Third text."}}})
+    numbers.push_back(MessageNumber(
+        Server().Post(kFbbUser.call, kFbbUser.password, "SB ALL @ WW", title, lines)));
+  ASSERT_GT(numbers[0], 0);
+  WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(numbers[0] - 1),
+                            AppState().SettingsPath);
+  AppSettings().Device = "tcp:127.0.0.1:" + std::to_string(Server().port());
+
+  WritePrivateProfileString("AutoPilot", "ListCommand", "0", AppState().SettingsPath);
+  EXPECT_NE(StartAutoPilotRun(), AutoStartResult::Ended);
+  EXPECT_NE(f.env.Read("LOG.TXT").find("is not a valid command"), std::string::npos)
+      << f.env.Read("LOG.TXT");
+  const int base = Table().Count();  // the blank slot of an empty table
+  EXPECT_LE(base, 1);
+
+  WritePrivateProfileString("AutoPilot", "ListCommand", "1", AppState().SettingsPath);
+  ASSERT_EQ(StartAutoPilotRun(), AutoStartResult::Ended) << f.env.Read("LOG.TXT");
+  ASSERT_EQ(Table().Count(), base + 3) << f.env.Read("LOG.TXT");
+  const std::string help = f.env.Read(Table()[base + 0].Number);
+  EXPECT_EQ(Table()[base + 0].Title, "Help " + tag);
+  EXPECT_NE(help.find("Type H at\r\n(1) JA1BBS BBS>\r\nfor help.\r\n(2) JA1BBS BBS>\r\nend\r\n"),
+            std::string::npos)
+      << help;
+  EXPECT_EQ(Table()[base + 1].Title, "Second " + tag);
+  EXPECT_NE(f.env.Read(Table()[base + 1].Number).find("Second text."), std::string::npos);
+  EXPECT_EQ(f.env.Read(Table()[base + 1].Number).find("Third text."), std::string::npos);
+  EXPECT_EQ(Table()[base + 2].Title, "Third " + tag);
+  EXPECT_NE(f.env.Read(Table()[base + 2].Number).find("Third text."), std::string::npos);
 }
 
 }  // namespace

@@ -245,6 +245,17 @@ TEST_F(ForwardTest, ControlCharactersInTheCommandAreRefused) {
   EXPECT_TRUE(Logged(ToSjis("FWD>制御文字を含む送信コマンドを拒否しました")));
 }
 
+// A type the store does not know is refused before the text comes, not failed after it.
+TEST_F(ForwardTest, CommandOfAnUnknownTypeIsRefused) {
+  Bbs({Expect("F>"), SendRaw("S ALL @ WW < JA1DEF\r\n"), Expect("NO"), Expect("F>"),
+       SendRaw("S1 ALL @ WW < JA1DEF\r\n"), Expect("NO"), Expect("F>"), Drop()});
+  EXPECT_EQ(Run(), FwdEnd::Normal);
+  EXPECT_TRUE(f.peer->Done() && f.peer->Failures().empty()) << f.peer->Report();
+  EXPECT_TRUE(Received(0).empty());
+  EXPECT_TRUE(
+      Logged(ToSjis("FWD>種別の分からない送信コマンドを拒否しました: S ALL @ WW < JA1DEF")));
+}
+
 TEST_F(ForwardTest, MoreThanTwentyOneWordsIsAnErrorOfTheExchange) {
   std::string command = "SB ALL @ WW < JA1DEF $1_JA1DEF";  // 7 words
   for (int words = 7; words < 22; ++words) command += " w";

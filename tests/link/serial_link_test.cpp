@@ -266,9 +266,10 @@ TEST(SerialLinkTableTest, WaitStrLooksAtTheFirstLineAndFiftyMore) {
   }
 }
 
-TEST_F(SerialLinkTest, WaitStrMakesOneMoreReadAfterAFirstTimeOut) {
+TEST_F(SerialLinkTest, WaitStrEndsAtItsTimeOutNotTwiceIt) {
   Open({Delay(3 * kMinuteMs + 1000), Send("Link state is: DISCONNECTED")});
-  EXPECT_EQ(f.line->WaitStr("Link", 3), "Link state is: DISCONNECTED\r\n");
+  EXPECT_EQ(f.line->WaitStr("Link", 3), TimeOutMark);
+  EXPECT_LT(f.Elapsed(), 3 * kMinuteMs + 1000);
 }
 
 TEST_F(SerialLinkTest, HangUpOnThePtyEndsTheWaitAtOnceAndEveryLaterOne) {

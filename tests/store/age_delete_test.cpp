@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/profile.h"
 #include "store/list_builder.h"
 #include "store/store_fixture.h"
 
@@ -59,6 +60,38 @@ TEST_F(AgeDeleteTest, LoadsTheIndexFirstAndCountsWhatItMarked) {
 }
 
 // Marked, it leaves the normal list for the trash; revived, it keeps two characters.
+TEST_F(AgeDeleteTest, DialogDayCount) {
+  struct Case {
+    const char* text;
+    std::optional<int> days;
+  } cases[] = {
+      {"30", 30},
+      {" 7 ", 7},
+      {"0", 0},
+      {"", std::nullopt},    // nothing typed
+      {"7x", std::nullopt},  // not a number
+      {"-3", std::nullopt},  // a negative age would take every message
+      {"9999999", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DayCountInput(c.text), c.days) << c.text;
+}
+
+TEST_F(AgeDeleteTest, DialogOkMarksAndKeepsTheDayCountUnlessZero) {
+  auto deleteDay = [] {
+    return ProfileString("Config", "DeleteDay", "<none>", 10, AppState().SettingsPath);
+  };
+  Table().Entries() = {Entry(1, "BF", "ALL", "JPN", "A", "261101"),
+                       Entry(2, "BF", "ALL", "JPN", "A", "261215")};
+  AppState().IndexLoaded = true;
+  EXPECT_EQ(DeleteOldMessages(0), 0);
+  EXPECT_EQ(deleteDay(), "<none>");
+  EXPECT_FALSE(AppState().StoreChanged);
+  EXPECT_EQ(DeleteOldMessages(30), 1);
+  EXPECT_EQ(deleteDay(), "30");
+  EXPECT_TRUE(AppState().StoreChanged);
+  EXPECT_EQ(Table()[0].Status + Table()[1].Status, "BFKBF");
+}
+
 TEST_F(AgeDeleteTest, LifeOfADeletedMessage) {
   Table().Entries() = {Entry(1, "B$"), Entry(2, "B$H", "ALL", "JPN", "JA1XYZ")};
   auto listed = [](const char* key) {

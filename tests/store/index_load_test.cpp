@@ -114,8 +114,11 @@ TEST_F(IndexLoadTest, LinesPastTheLoadLimitSurviveEveryCompaction) {
   ASSERT_EQ(Table().Count(), 2520);
   MarkDeleted(Table()[0]);
   env.Write("rx.txt", "new\r\n");
-  ASSERT_EQ(FileWrite2(env.Path("rx.txt"), "BF", "ALL", "", "JA2ABC", "new", "", "***", false), 0);
-  EXPECT_EQ(LastStoredNumber(), 2601);
+  StoreResult stored;
+  ASSERT_EQ(
+      FileWrite2(env.Path("rx.txt"), "BF", "ALL", "", "JA2ABC", "new", "", "***", false, &stored),
+      0);
+  EXPECT_EQ(stored.number, 2601);
   // Emptying the trash, then the program end: two compactions in one run.
   for (int round = 0; round < 2; ++round) {
     ASSERT_EQ(CompactStore(), 0);

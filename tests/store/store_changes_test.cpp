@@ -13,7 +13,8 @@ namespace {
 using StoreChangesTest = StoreTest;
 
 // A run's new messages from others count as received, the user's own (the spool) as taken
-// over; an entry counts as sent when it got its "F" in the run, a new own one included.
+// over; an entry counts as sent when it got its "F" in the run, a new own one included (a
+// received one is stored with an "F" too, and is not sent).
 TEST_F(StoreChangesTest, CountsWhatTheRunDid) {
   AppSettings().MyCall = "JA1XYZ";
   Table().Append(Entry(1, "B$", "ALL", "JPN", "JA1XYZ"));
@@ -24,7 +25,7 @@ TEST_F(StoreChangesTest, CountsWhatTheRunDid) {
 
   Table()[1].Status = "BF";   // uploaded
   Table()[3].Status = "PFK";  // uploaded, then deleted: still sent
-  Table().Append(Entry(4, "B ", "ALL", "JPN", "JA1AAA"));
+  Table().Append(Entry(4, "BF", "ALL", "JPN", "JA1AAA"));  // received: stored with its "F"
   Table().Append(Entry(5, "P ", "JA1XYZ", "", "JA2BBB"));
   Table().Append(Entry(6, "BF", "ALL", "JPN", "JA1XYZ"));  // taken over and sent
   Table().Append(MessageEntry{});                          // a blank slot counts for nothing

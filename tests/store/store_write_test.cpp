@@ -39,15 +39,17 @@ class StoreWriteTest : public StoreTest {
               const std::string& from = "JA2ABC", const std::string& title = "title",
               const std::string& bid = "") {
     env.Write("READ.TXT", text);
-    return FileWrite2(env.Path("READ.TXT"), code, to, at, from, title, bid, "***", false);
+    return FileWrite2(env.Path("READ.TXT"), code, to, at, from, title, bid, "***", false, &result);
   }
+  StoreResult result;  // of the last store
 };
 
 TEST_F(StoreWriteTest, OwnBulletinByteForByte) {
   AppSettings().MyName = "Taro";
   env.Write("SEND.TXT", "Hello\r\nSecond line\r\n");
   env.Write("SIGNATUR.TXT", "-- \r\nJA1XYZ\r\n");
-  ASSERT_EQ(FileWrite(env.Path("SEND.TXT"), "B$", "all", "jpn", "Test title", "*", true), 0);
+  ASSERT_EQ(FileWrite(env.Path("SEND.TXT"), "B$", "all", "jpn", "Test title", "*", true, &result),
+            0);
   const std::string expected = Fixture("own_bulletin.txt");
   EXPECT_EQ(env.Read("1"), expected);
   EXPECT_EQ(env.Read("FILE.IDX"),
@@ -60,7 +62,7 @@ TEST_F(StoreWriteTest, OwnBulletinByteForByte) {
   EXPECT_FALSE(env.Exists("ADDR.DAT"));
   ASSERT_EQ(Table().Count(), 2);  // the blank slot of the empty index, then the message
   EXPECT_EQ(Table()[1].Bid, "1_JA1XYZ");
-  EXPECT_EQ(LastStoredNumber(), 1);
+  EXPECT_EQ(result.number, 1);
 }
 
 TEST_F(StoreWriteTest, OwnMailWithInReplyToByteForByte) {
@@ -138,7 +140,7 @@ TEST_F(StoreWriteTest, CounterEdgeCases) {
     for (long n : c.inTable) Table().Append(Entry(n, "BF"));
     for (long n : c.files) env.Write(std::to_string(n), "old");
     ASSERT_EQ(Receive("x\r\n"), 0);
-    EXPECT_EQ(LastStoredNumber(), c.stored) << c.counter;
+    EXPECT_EQ(result.number, c.stored) << c.counter;
     EXPECT_EQ(Counter(), c.after) << c.counter;
     for (long n : c.files) EXPECT_EQ(env.Read(std::to_string(n)), "old");
     std::filesystem::remove(env.Path(std::to_string(c.stored)));
@@ -156,13 +158,13 @@ TEST_F(StoreWriteTest, WrappedCounterLeavesTheMessageStillInTheTableAlone) {
 TEST_F(StoreWriteTest, FailureAfterTheIndexLineNeverReusesTheNumber) {
   std::filesystem::create_directory(env.Path("TOFIELD.DAT"));  // the history add fails
   EXPECT_LT(Receive("first\r\n"), 0);
-  EXPECT_TRUE(LastStoreError().stored);
-  EXPECT_EQ(LastStoreError().statement, 50);
+  EXPECT_TRUE(result.error.stored);
+  EXPECT_EQ(result.error.statement, 50);
   EXPECT_EQ(Counter(), "2");
   std::filesystem::remove(env.Path("TOFIELD.DAT"));
   SetCounter("1");  // even a counter that was not written moves past the stored message
   ASSERT_EQ(Receive("second\r\n"), 0);
-  EXPECT_EQ(LastStoredNumber(), 2);
+  EXPECT_EQ(result.number, 2);
   EXPECT_EQ(env.Read("1"), "first\r\n");
   Load();
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"1", "2"}));
@@ -172,15 +174,15 @@ TEST_F(StoreWriteTest, IndexThatCannotBeWrittenLeavesNoMessageBehind) {
   std::filesystem::remove(env.Path("FILE.IDX"));
   std::filesystem::create_directory(env.Path("FILE.IDX"));
   EXPECT_LT(Receive("x\r\n"), 0);
-  EXPECT_FALSE(LastStoreError().stored);
+  EXPECT_FALSE(result.error.stored);
   EXPECT_FALSE(env.Exists("1"));
   EXPECT_EQ(Table().Count(), 1);
   EXPECT_EQ(Counter(), "(absent)");
 }
 
 TEST_F(StoreWriteTest, MissingTextFileStoresNothing) {
-  EXPECT_LT(FileWrite(env.Path("NONE.TXT"), "B$", "ALL", "", "t", "*", false), 0);
-  EXPECT_EQ(LastStoreError().number, ENOENT);
+  EXPECT_LT(FileWrite(env.Path("NONE.TXT"), "B$", "ALL", "", "t", "*", false, &result), 0);
+  EXPECT_EQ(result.error.number, ENOENT);
   EXPECT_EQ(env.Read("FILE.IDX"), "");
 }
 
@@ -190,8 +192,9 @@ TEST_F(StoreWriteTest, UnknownCodesAreRefusedBeforeAnythingIsStored) {
   using namespace std::string_literals;
   for (const std::string code : {""s, "B"s, "b$"s, "1F"s, "BX"s, "B$X"s, "B$KK"s, "../"s}) {
     EXPECT_LT(Receive("x\r\n", code), 0) << code;
-    EXPECT_LT(FileWrite(env.Path("READ.TXT"), code, "ALL", "", "t", "*", false), 0) << code;
-    EXPECT_EQ(LastStoreError().statement, 9);
+    EXPECT_LT(FileWrite(env.Path("READ.TXT"), code, "ALL", "", "t", "*", false, &result), 0)
+        << code;
+    EXPECT_EQ(result.error.statement, 9);
   }
   EXPECT_EQ(env.Read("FILE.IDX"), "");
   EXPECT_FALSE(env.Exists("1"));

@@ -3,6 +3,7 @@
 #include "autopilot/auto_start.h"
 #include "autopilot/auto_timer.h"
 #include "autopilot/list_columns.h"
+#include "autopilot/scheduler.h"
 #include "config/list_menu.h"
 #include "config/settings.h"
 #include "config/startup.h"
@@ -31,6 +32,7 @@ void FreshEngine() {
   SetAutoTimerSwitch({});
   SetStartCommandsEnabler({});
   SetAutoConfigOpener({});
+  ResetScheduler();
   ServerOutHook() = nullptr;
   DjlHooks() = {};
   DjlConfigReader() = nullptr;

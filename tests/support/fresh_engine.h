@@ -6,8 +6,8 @@
 namespace vxq::test {
 
 // Program state, settings, the message table, the list menu and columns, the monitor, the
-// run failure record, the time limit, the hooks of the store, the exchange and the windows,
-// and the built-in services.
+// run failure record, the time limit and the scheduler, the hooks of the store, the exchange
+// and the windows, and the built-in services.
 void FreshEngine();
 
 }  // namespace vxq::test

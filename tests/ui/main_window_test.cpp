@@ -243,19 +243,20 @@ class MainWindowTest : public QObject {
     LoadTable({});
     ui::frmMain w;
     w.Load();
-    for (const char* name :
-         {"mnuRead", "mnuBulletin", "mnuTerm", "mnuConfig", "mnuDJLSet", "mnuHelp"}) {
+    for (const char* name : {"mnuRead", "mnuBulletin", "mnuConfig", "mnuHelp"}) {
       QVERIFY2(!w.Action(name)->isEnabled(), name);
       QVERIFY2(w.Action(name)->toolTip() != w.Action(name)->text(), name);
     }
     QVERIFY(!w.cmdRead->isEnabled());
     QVERIFY(!w.cmdRead->toolTip().isEmpty());
-    QVERIFY(!w.cmdMenuSet->isEnabled());
     for (const char* name :
-         {"mnuKill", "mnuRevival", "mnuReduce", "mnuExit", "mnuFontList", "mnuMonitor", "mnuAbout"})
+         {"mnuKill", "mnuRevival", "mnuReduce", "mnuExit", "mnuFontList", "mnuMonitor", "mnuAbout",
+          "mnuAutoPilotConfig", "mnuDownLoad", "mnuDownset", "mnuTimeKill", "mnuUserDir",
+          "mnuServerSet", "mnuDJLSet", "mnuSpoolDir", "mnuTerm", "mnuFWDConfig"})
       QVERIFY2(w.Action(name)->isEnabled(), name);
     QVERIFY(w.cmdDelete->isEnabled());
     QVERIFY(w.cmdScan->isEnabled());
+    QVERIFY(w.cmdMenuSet->isEnabled());
   }
 
   void followUpFollowsTheSelection() {
@@ -417,12 +418,22 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.lstMenu->currentRow(), 150);
     QCOMPARE(w.lstMenu->currentItem()->text().left(5), QString("00149"));
     QVERIFY(w.lstMenu->currentItem()->isSelected());
+    QCOMPARE(w.lstMenu->selectedItems().size(), 1);  // and no other line
     QCOMPARE(bar->value(), scroll);
     QCOMPARE(w.pnlCount->text(), QString("299 / 300"));
 
+    // Messages that a run adds on top push the current line down with the view.
+    for (const MessageEntry& e : Entries("301:BF;302:BF")) Table().Append(e);
+    w.ListRefresh();
+    QTest::qWait(20);
+    QCOMPARE(w.lstMenu->currentItem()->text().left(5), QString("00149"));
+    QCOMPARE(w.lstMenu->currentRow(), 152);
+    QCOMPARE(w.lstMenu->selectedItems().size(), 1);
+    QCOMPARE(bar->value(), scroll + 2);
+
     // Revived in the trash view, the current line goes and the next one takes its place.
     Choose(w.cboList, U("ごみ箱"));
-    QCOMPARE(w.pnlCount->text(), QString("1 / 300"));
+    QCOMPARE(w.pnlCount->text(), QString("1 / 302"));
     w.lstMenu->setCurrentRow(0);
     w.Action("mnuRevival")->trigger();
     QCOMPARE(Table()[150].Status, std::string("B$"));

@@ -17,12 +17,6 @@ namespace vxq::ui {
 
 namespace {
 
-QGroupBox* Frame(QWidget* parent, const char* name, const char* caption) {
-  auto* f = new QGroupBox(QString::fromUtf8(caption), parent);
-  f->setObjectName(name);
-  return f;
-}
-
 QLineEdit* Column(QWidget* parent, const char* name) {
   QLineEdit* e = NamedEdit(parent, name);
   e->setMaximumWidth(60);
@@ -37,7 +31,7 @@ frmAutoConfig::frmAutoConfig(QWidget* parent) : QDialog(parent) {
   setWindowTitle(UiText("オートパイロット設定"));
 
   // The kind of BBS and its list columns.
-  QGroupBox* fraRBBS = Frame(this, "fraRBBS", "ＲＢＢＳ");
+  QGroupBox* fraRBBS = NamedFrame(this, "fraRBBS", UiText("ＲＢＢＳ"));
   cboRBBS = new QComboBox(fraRBBS);
   cboRBBS->setObjectName("cboRBBS");
   for (const AutoPreset& p : AutoPresets()) cboRBBS->addItem(QString::fromUtf8(p.kind));
@@ -45,7 +39,7 @@ frmAutoConfig::frmAutoConfig(QWidget* parent) : QDialog(parent) {
   rbbsLayout->addWidget(cboRBBS);
   rbbsLayout->addStretch();
 
-  QGroupBox* fraColumns = Frame(this, "fraColumns", "桁数（先頭は１）");
+  QGroupBox* fraColumns = NamedFrame(this, "fraColumns", UiText("桁数（先頭は１）"));
   txtToCol = Column(fraColumns, "txtToCol");
   txtAtbbsCol = Column(fraColumns, "txtAtbbsCol");
   txtCallCol = Column(fraColumns, "txtCallCol");
@@ -62,7 +56,7 @@ frmAutoConfig::frmAutoConfig(QWidget* parent) : QDialog(parent) {
   explain->setObjectName("lblExplain");
   columns->addWidget(explain, 2, 0, 1, 4);
 
-  QGroupBox* fraList = Frame(this, "fraListCommand", "リストコマンド出力形式");
+  QGroupBox* fraList = NamedFrame(this, "fraListCommand", UiText("リストコマンド出力形式"));
   optListCommand[0] = new QRadioButton(" L xxxx yyyy", fraList);
   optListCommand[1] = new QRadioButton(" L xxxx-yyyy", fraList);
   auto* listLayout = new QVBoxLayout(fraList);
@@ -75,19 +69,19 @@ frmAutoConfig::frmAutoConfig(QWidget* parent) : QDialog(parent) {
   txtReadCmd = NamedEdit(this, "txtReadCmd");
   txtReadCmd->setMaximumWidth(80);
 
-  QGroupBox* fraPrompt = Frame(this, "fraPrompt", "タイトル入力時のプロンプト");
+  QGroupBox* fraPrompt = NamedFrame(this, "fraPrompt", UiText("タイトル入力時のプロンプト"));
   txtPrompt = NamedEdit(fraPrompt, "txtPrompt");
   auto* promptLayout = new QVBoxLayout(fraPrompt);
   promptLayout->addWidget(txtPrompt);
   promptLayout->addWidget(new QLabel(UiText("よくわからない場合は空欄にしてください"), fraPrompt));
 
-  QGroupBox* fraCount = Frame(this, "fraListCount", "取得リスト数");
+  QGroupBox* fraCount = NamedFrame(this, "fraListCount", UiText("取得リスト数"));
   txtListCount = NamedEdit(fraCount, "txtListCount");
   auto* countLayout = new QVBoxLayout(fraCount);
   countLayout->addWidget(new QLabel(UiText("一度に取得するリスト数"), fraCount));
   countLayout->addWidget(txtListCount);
 
-  QGroupBox* fraNum = Frame(this, "fraListNum", "ファイル番号");
+  QGroupBox* fraNum = NamedFrame(this, "fraListNum", UiText("ファイル番号"));
   txtListNum = NamedEdit(fraNum, "txtListNum");
   auto* numLayout = new QVBoxLayout(fraNum);
   numLayout->addWidget(new QLabel(UiText("リストをとりたい番号を入力してください"), fraNum));

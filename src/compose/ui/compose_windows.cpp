@@ -2,13 +2,16 @@
 
 #include <QListWidget>
 
-#include "core/indicators.h"
 #include "compose/ui/frm_edit.h"
 #include "compose/ui/frm_program_set.h"
 #include "compose/ui/frm_text_view.h"
 #include "compose/ui/list_marks.h"
+#include "config/settings.h"
 #include "config/ui/frm_re_mark.h"
+#include "core/indicators.h"
 #include "core/log.h"
+#include "core/services.h"
+#include "core/state.h"
 #include "store/list_builder.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
@@ -133,6 +136,14 @@ void ComposeWindows::MailReply() {
 
 void ComposeWindows::ReEdit() {
   if (EditorOpen()) return OpenEditor(std::nullopt);
+  // Re-editing stores a new message and deletes the old one: never someone else's.
+  const int index = EntryLookup(SelectedNumber());
+  if (index >= 0 && Table()[index].From != AppSettings().MyCall) {
+    Ui().MessageBox(Bilingual("再編集できるのは自分のメッセージだけです。",
+                              "Only your own messages can be re-edited."),
+                    BoxIcon::Exclamation, kBoxTitle);
+    return;
+  }
   if (const auto d = vxq::ReEdit(SelectedNumber())) OpenEditor(d);
 }
 
@@ -153,9 +164,10 @@ QList<QWidget*> ComposeWindows::Windows() const {
   return out;
 }
 
-void ComposeWindows::CloseAll() {
+bool ComposeWindows::CloseAll() {
+  if (editor_ && editor_->isVisible() && !editor_->close()) return false;
   if (viewer_) viewer_->close();
-  if (editor_) editor_->close();
+  return true;
 }
 
 }  // namespace vxq::ui

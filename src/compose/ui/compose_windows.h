@@ -42,8 +42,9 @@ class ComposeWindows : public QObject {
   void ReEdit();
   void HtmlEditorSettings();
   void WebBrowserSettings();
-  // The main window's end: the viewer and the editor close (and keep their places).
-  void CloseAll();
+  // The main window's end: the viewer and the editor close (and keep their places). False
+  // when the user keeps the editor's text: the program goes on.
+  bool CloseAll();
 
   // The viewer and the editor as far as they exist (the main window minimises them with itself).
   QList<QWidget*> Windows() const;

@@ -210,11 +210,7 @@ void frmEdit::New() { txtEdit->clear(); }
 
 void frmEdit::Abort() {
   Trace("mnuEditCancel_Click");
-  if (!txtEdit->toPlainText().isEmpty() &&
-      !Ui().Ask(Bilingual("書き込みを中断しますか？", "Write abort?"), BoxIcon::Question,
-                kBoxTitle))
-    return;
-  close();
+  close();  // asks when there is text
 }
 
 bool frmEdit::Store(bool hold) {
@@ -244,6 +240,7 @@ bool frmEdit::Store(bool hold) {
       FromQt(QString(txtEdit->toPlainText()).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
   c.workFile = workFile_;
   if (ComposeSend(c, hold) != SendResult::Stored) return false;
+  agreed_ = true;
   if (stored) stored();
   close();
   return true;
@@ -290,6 +287,14 @@ void frmEdit::resizeEvent(QResizeEvent* e) {
 }
 
 void frmEdit::closeEvent(QCloseEvent* e) {
+  // Abort and the close box alike: a typed text is not thrown away unasked.
+  if (!agreed_ && !txtEdit->toPlainText().isEmpty() &&
+      !Ui().Ask(Bilingual("書き込みを中断しますか？", "Write abort?"), BoxIcon::Question,
+                kBoxTitle)) {
+    e->ignore();
+    return;
+  }
+  agreed_ = true;
   if (!isMinimized()) SaveWinPos(this, "Editor");
   ToolBarEnable();
   QMainWindow::closeEvent(e);

@@ -31,6 +31,8 @@ class frmEdit : public QMainWindow {
   void ExternalEditor();
   void HtmlEditor();
   void New();
+  // Closes the editor; a text not stored is given up only when the user agrees (the close
+  // box asks the same).
   void Abort();
   // Send (hold false) or Hold; closes the editor when the message is stored.
   bool Store(bool hold);
@@ -73,6 +75,7 @@ class frmEdit : public QMainWindow {
   void HandOff(bool written, const std::string& program, const char* name, const char* title);
 
   std::string workFile_;
+  bool agreed_ = false;  // stored, or the user agreed to give the text up
 };
 
 }  // namespace vxq::ui

@@ -221,6 +221,8 @@ void frmTextView::ShowMessage(long number) {
   // A message without a header scrolls nowhere.
   headerLines_ = m->headerLines > 0 ? m->headerLines : 0;
   setWindowTitle(ToQt(entry.Title));
+  // The font command of the main window may have changed the face since the last message.
+  txtTextView->setFont(StoredFont(AppSettings().TextViewFontName, AppSettings().TextViewFontSize));
   txtTextView->setPlainText(ForBox(m->text));
   pnlHTML->setProperty("hasHtml", m->hasHtml);
   const std::string at = entry.AtBbs.substr(0, entry.AtBbs.find('.'));
@@ -381,8 +383,12 @@ bool frmTextView::event(QEvent* e) {
 
 bool frmTextView::eventFilter(QObject* watched, QEvent* e) {
   if (watched == cmdNext && e->type() == QEvent::KeyPress) {
-    NextRead();
-    return true;
+    // Tab still moves on to the next control.
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab) {
+      NextRead();
+      return true;
+    }
   }
   if (watched == txtTextView->viewport() && handScroll_) {
     const bool press = e->type() == QEvent::MouseButtonPress;

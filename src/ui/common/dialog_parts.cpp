@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,12 @@ QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
   return l;
+}
+
+QGroupBox* NamedFrame(QWidget* parent, const char* name, const QString& caption) {
+  auto* f = new QGroupBox(caption, parent);
+  f->setObjectName(name);
+  return f;
 }
 
 QBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel, QWidget* left) {

@@ -8,6 +8,7 @@
 class QBoxLayout;
 class QCheckBox;
 class QDialog;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +23,7 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text)
 QLineEdit* NamedEdit(QWidget* parent, const char* name, const QString& text = {});
 QCheckBox* NamedCheck(QWidget* parent, const char* name, const QString& text);
 QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text);
+QGroupBox* NamedFrame(QWidget* parent, const char* name, const QString& caption);
 
 // A row with the buttons at its right end, OK the default button.
 QBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel, QWidget* left = nullptr);

@@ -102,7 +102,11 @@ void QtUi::SetBusyPointer(bool busy) {
 void QtUi::SetPanelText(Panel panel, const std::string& text) {
   const QString t = ToQt(text);
   texts_[panel] = t;
-  if (auto it = labels_.find(panel); it != labels_.end() && it->second) it->second->setText(t);
+  // A panel cuts a long text (a title, a failure); its tooltip holds all of it.
+  if (auto it = labels_.find(panel); it != labels_.end() && it->second) {
+    it->second->setText(t);
+    it->second->setToolTip(t);
+  }
 }
 
 QString QtUi::PanelText(Panel panel) const {

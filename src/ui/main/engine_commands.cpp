@@ -6,6 +6,7 @@
 #include "autopilot/auto_timer.h"
 #include "autopilot/scheduler.h"
 #include "autopilot/ui/frm_auto_config.h"
+#include "autopilot/ui/frm_fwd_config.h"
 #include "core/indicators.h"
 #include "core/run_failure.h"
 #include "core/ui/frm_timer.h"
@@ -26,12 +27,14 @@ void InstallEngineCommands(frmMain& window, frmTimer& timers) {
     if (r == AutoStartResult::Ended || r == AutoStartResult::Failed)
       window.ShowRunResult(ChangesSince(before), r == AutoStartResult::Failed);
   });
-  // The connection settings dialog comes with the settings dialogs; until then the start
-  // only says that the connect script is missing.
+  // A start without a connect script opens the connection settings dialog.
   window.SetForwardStart([&window] {
     const StoreSnapshot before = SnapshotStore();
     ClearRunFailure();
-    const FwdEnd r = FwdStart({});
+    const FwdEnd r = FwdStart([&window] {
+      frmFWDConfig dialog(&window);
+      dialog.exec();
+    });
     if (r != FwdEnd::Busy && r != FwdEnd::NoScript)
       window.ShowRunResult(ChangesSince(before), r != FwdEnd::Normal);
   });

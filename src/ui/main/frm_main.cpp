@@ -20,6 +20,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "link/ui/frm_monitor.h"
+#include "link/ui/frm_terminal.h"
 #include "link/ui/frm_panel.h"
 #include "ui/common/fonts.h"
 #include "ui/common/qt_services.h"
@@ -119,7 +120,6 @@ void frmMain::ShowStartTexts() {
 void frmMain::ShowRunResult(const StoreChanges& changes, bool failed) {
   if (changes.Any()) ListRefresh();
   if (!failed) {
-    pnl3DStatBar1->setToolTip(QString());
     const std::string idle = Bilingual("非通信中", "");
     Ui().SetPanelText(Panel::StatusBar1,
                       idle.empty() ? ChangesText(changes) : idle + "  " + ChangesText(changes));
@@ -128,9 +128,10 @@ void frmMain::ShowRunResult(const StoreChanges& changes, bool failed) {
   const std::string why = RunFailureText(LastRunFailure());
   const std::string text =
       Bilingual("通信失敗", "The run failed") + (why.empty() ? "" : ": " + why);
-  Ui().SetPanelText(Panel::StatusBar1, text);
   Ui().SetPanelText(Panel::Info, text);
-  pnl3DStatBar1->setToolTip(ToQt(text));
+  // What the run did before it failed is kept, and said.
+  Ui().SetPanelText(Panel::StatusBar1,
+                    changes.Any() ? text + "  (" + ChangesText(changes) + ")" : text);
 }
 
 void frmMain::ShowStoreChanges(const StoreChanges& changes) {
@@ -177,8 +178,11 @@ void frmMain::closeEvent(QCloseEvent* event) {
     if (panel_) panel_->Abort();
     return;
   }
+  if (compose_ && !compose_->CloseAll()) {
+    event->ignore();  // the editor keeps its text
+    return;
+  }
   Trace("frmMain_Unload");
-  if (compose_) compose_->CloseAll();
   if (panel_) panel_->close();
   monitor_->close();
   WritePrivateProfileString("Window", "WindowState", std::to_string(AppState().MainWindowState),

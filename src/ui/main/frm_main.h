@@ -27,6 +27,7 @@ class ComposeWindows;
 class MessageList;
 class QtUi;
 class frmMonitor;
+class frmTerminal;
 class frmPanel;
 class frmTimer;
 
@@ -45,6 +46,9 @@ class frmMain : public QMainWindow {
   // The companions the window minimises, restores and unloads with itself.
   void SetPanel(frmPanel* panel);
   frmMonitor* Monitor() const { return monitor_.get(); }
+  // The terminal window once it has been opened, else null.
+  frmTerminal* Terminal() const { return terminal_.get(); }
+  void OpenTerminal();
   // The viewer and the editor: their commands become the window's; they are minimised,
   // restored and unloaded with it.
   void SetComposeWindows(ComposeWindows* compose);
@@ -147,6 +151,8 @@ class frmMain : public QMainWindow {
   void BuildListArea();
   QWidget* BuildStatusBar();
   void FillListSelector();
+  // The list selector's fixed entries around the labels of the list menu table in memory.
+  void ShowListMenuLabels();
   void FillPatternLists();
   void ListSelectorChosen(int index);
   // After a build with "!K" from a command: the selector no longer says trash or held.
@@ -179,6 +185,7 @@ class frmMain : public QMainWindow {
   std::map<std::string, Command> commands_;
   std::map<std::string, QMenu*> menus_;
   std::unique_ptr<frmMonitor> monitor_;
+  std::unique_ptr<frmTerminal> terminal_;
   frmPanel* panel_ = nullptr;
   ComposeWindows* compose_ = nullptr;
   int listMenuLabels_ = 0;      // list menu labels in cboList after its three fixed entries

@@ -9,7 +9,7 @@ namespace vxq::ui {
 
 // The part of the program a command hands over to; its entries stay disabled, with a tooltip
 // naming it, until that part is installed.
-enum class Owner { Here, Viewer, Editor, Terminal, Settings, Exchange, Help, None };
+enum class Owner { Here, Viewer, Editor, Terminal, Settings, Help, None };
 
 struct MenuText {
   const char* name;  // objectName of the QMenu or QAction

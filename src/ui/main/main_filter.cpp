@@ -96,24 +96,23 @@ QWidget* frmMain::BuildFilterBar() {
   connect(cmdScan, &QPushButton::clicked, this, [this] { Run("cmdScan"); });
   Command& menuSet = commands_["cmdMenuSet"];
   menuSet.button = cmdMenuSet;
-  menuSet.owner = Owner::Settings;
   connect(cmdMenuSet, &QPushButton::clicked, this, [this] { Run("cmdMenuSet"); });
   return bar;
 }
 
 void frmMain::FillListSelector() {
   Trace("ListMenuSet");
+  LoadListMenu(UserFile(kListMenuFile));
+  ShowListMenuLabels();
+}
+
+void frmMain::ShowListMenuLabels() {
   cboList->clear();
   cboList->addItem(QString::fromUtf8("ユーザー指定"));
   cboList->addItem(QString::fromUtf8("全て表示"));
   cboList->addItem(ToQt(AppSettings().MyCall + ToSjis("宛メール")));
-  listMenuLabels_ = 0;
-  if (LoadListMenu(UserFile(kListMenuFile))) {
-    for (const ListMenuEntry& e : ListMenu()) {
-      cboList->addItem(ToQt(e.label));
-      ++listMenuLabels_;
-    }
-  }
+  listMenuLabels_ = ListMenuCount();
+  for (int i = 0; i < listMenuLabels_; ++i) cboList->addItem(ToQt(ListMenu()[i].label));
   cboList->addItem(QString::fromUtf8("送信保留"));
   cboList->addItem(QString::fromUtf8("ごみ箱"));
 }

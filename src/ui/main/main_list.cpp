@@ -64,7 +64,7 @@ QWidget* frmMain::BuildStatusBar() {
   row->setContentsMargins(2, 2, 2, 2);
   row->setSpacing(2);
   pnl3DStatBar1 = StatusPanel(bar, "pnl3DStatBar1");
-  // A long failure text must not widen the window; the whole text is in the tooltip.
+  // A long failure text must not widen the window; the whole text is in its tooltip.
   pnl3DStatBar1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   pnlCount = StatusPanel(bar, "pnlCount");
   pnlCount->setAlignment(Qt::AlignCenter);

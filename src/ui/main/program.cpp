@@ -14,6 +14,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "core/ui/frm_timer.h"
+#include "exchange/exchange_hooks.h"
 #include "link/serial_link.h"
 #include "link/ui/frm_monitor.h"
 #include "link/ui/frm_panel.h"
@@ -79,6 +80,7 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   // The first use of the main window loads it; its first list loads the index.
   main_->Load();
   main_->ListBuild("!K");
+  ClearInterruptedWork();
   panel_->Open();
   const Qt::WindowStates state = main_->windowState();
   const bool mainStored = HasStoredWinPos("Main");

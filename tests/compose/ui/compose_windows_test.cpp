@@ -216,6 +216,18 @@ class ComposeWindowsTest : public QObject {
     QCOMPARE(bar->value(), 9);
     v->DragTo(30);
     QCOMPARE(bar->value(), 10);
+    // A real drag in hand-scrolling mode: a move of 3 pixels (45 twips at 96 dpi) is a line.
+    v->SetHandScroll(true);
+    QWidget* view = v->txtTextView->viewport();
+    const int step = ui::TwipsToPixels(45, ui::LogicalDpi(v));
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(view, QPoint(20, 20 + step));
+    QCOMPARE(bar->value(), 9);
+    QTest::mouseMove(view, QPoint(20, 20));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(bar->value(), 10);
+    QVERIFY(!v->txtTextView->textCursor().hasSelection());
+    v->SetHandScroll(false);
     QCOMPARE(v->cmdMode->text(), QString());
     v->cmdMode->click();
     QVERIFY(v->HandScroll());
@@ -253,7 +265,7 @@ class ComposeWindowsTest : public QObject {
 
   // Double click: an own unsent bulletin is held and re-edited, a sent one is read.
   void doubleClickRule() {
-    Desk s("1:BF:ALL:JPN:JA1XYZ;2:B$:ALL:JPN:JA1XYZ");
+    Desk s("3:B$:ALL:JPN:JA2ABC;1:BF:ALL:JPN:JA1XYZ;2:B$:ALL:JPN:JA1XYZ");
     s.env.Write("2", "To: ALL@JPN\r\nSubject: t2\r\n\r\nold text\r\n");
     s.Select(0);  // 2
     emit s.main.lstMenu->itemDoubleClicked(s.main.lstMenu->item(0));
@@ -264,12 +276,18 @@ class ComposeWindowsTest : public QObject {
     QCOMPARE(e->windowTitle(), U("書き込み再編集"));
     QCOMPARE(e->txtEdit->toPlainText(), U("old text\n"));
     QVERIFY(!s.env.ui.composeEnabled);
+    s.env.ui.answers = {true};  // give the text up
     e->close();
     QVERIFY(s.env.ui.composeEnabled);
     s.Select(1);  // 1, sent
     emit s.main.lstMenu->itemDoubleClicked(s.main.lstMenu->item(1));
     QVERIFY(s.Viewer()->isVisible());
     QCOMPARE(Table()[EntryLookup(1)].Status, std::string("BF"));
+    // Someone else's message is never re-edited (its re-edit would delete it).
+    s.Select(2);  // 3, from JA2ABC
+    s.main.Action("mnuReWrite")->trigger();
+    QCOMPARE(s.LastBox(), ToSjis("再編集できるのは自分のメッセージだけです。"));
+    QVERIFY(!s.compose->Editor() || !s.compose->Editor()->isVisible());
   }
 
   // The follow-up from the viewer: the quote mark dialog's choice, the editor's fields, Send
@@ -382,6 +400,14 @@ class ComposeWindowsTest : public QObject {
     QCOMPARE(s.env.ui.boxes.size(), boxes);
     QTRY_VERIFY(!s.compose->Editor());
     QVERIFY(s.env.ui.composeEnabled);
+    // The close box asks too; Yes gives the text up.
+    s.compose->NewMail();
+    e = s.compose->Editor();
+    e->txtEdit->setPlainText(U("draft"));
+    s.env.ui.answers = {true};
+    QVERIFY(e->close());
+    QCOMPARE(s.LastBox(), std::string("Write abort?"));
+    QTRY_VERIFY(!s.compose->Editor());
     // An editor opened from the window menu starts empty under its own caption.
     s.compose->ShowEditor();
     QCOMPARE(s.compose->Editor()->windowTitle(), U("VXQ-NEWS for Windows テキストエディタ"));

@@ -1,0 +1,44 @@
+#include "config/ui/frm_user_dir.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config/profile.h"
+#include "core/services.h"
+#include "core/sjis.h"
+#include "core/state.h"
+#include "ui/common/dialog_parts.h"
+#include "ui/common/qt_text.h"
+
+namespace vxq::ui {
+
+frmUserDir::frmUserDir(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmUserDir");
+  setModal(true);
+  setWindowTitle(UiText("ユーザー設定ファイルディレクトリの設定"));
+  txtUserDir = NamedEdit(this, "txtUserDir");
+  cmdOK = NamedButton(this, "cmdOK", "OK");
+  cmdCancel = NamedButton(this, "cmdCancel", UiText("ｷｬﾝｾﾙ"));
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel(UiText("ディレクトリ"), this), 0, 0);
+  grid->addWidget(txtUserDir, 0, 1);
+  grid->addWidget(new QLabel(UiText("ディレクトリは予め作成しておいて下さい。"), this), 1, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addLayout(ButtonRow(cmdOK, cmdCancel));
+  connect(cmdOK, &QPushButton::clicked, this, [this] {
+    // A path keeps its letter case: the file system tells the cases apart.
+    WritePrivateProfileString("Config", "UserDir", FromQt(txtUserDir->text()),
+                              AppState().SettingsPath);
+    Ui().MessageBox(ToSjis("この設定を有効にするにはＶＸＱ－ＮＥＷＳを再起動して下さい。"),
+                    BoxIcon::Information, kBoxTitle);
+    accept();
+  });
+  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  FitAndCentre(this, 460);
+}
+
+}  // namespace vxq::ui

@@ -1,0 +1,129 @@
+// The terminal window as a user meets it: keys go to the focus widget, the port is held while
+// the window is active, what the line brings arrives through the window's own receive event.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "autopilot/connect_script.h"
+#include "config/settings.h"
+#include "core/sjis.h"
+#include "core/state.h"
+#include "link/ui/frm_terminal.h"
+#include "support/line_fixture.h"
+#include "ui/common/qt_text.h"
+
+namespace {
+
+using namespace vxq;
+using namespace vxq::test;
+
+// A terminal window on a line to the scripted peer.
+struct TerminalWorld {
+  LineFixture f;
+  std::unique_ptr<ui::frmTerminal> window;
+  explicit TerminalWorld(PeerScript script, bool tcp = false) {
+    AppSettings().Link = "RS232C";
+    if (tcp)
+      f.PeerOnTcp(std::move(script));
+    else
+      f.PeerOnPty(std::move(script));
+    window =
+        std::make_unique<ui::frmTerminal>(nullptr, std::make_unique<Terminal>(std::move(f.line)));
+  }
+  bool OpenActive() {
+    window->Open();
+    return QTest::qWaitForWindowActive(window.get());
+  }
+  // Lets the peer answer and the window's receive event take it.
+  void Exchange() {
+    for (int i = 0; i < 5; ++i) {
+      f.peer->Step();
+      QTest::qWait(20);
+    }
+  }
+  QString Shown() const { return window->txtTerminal->toPlainText(); }
+};
+
+}  // namespace
+
+class TerminalWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void typedLineGoesOutThroughTheFocusWidget() {
+    TerminalWorld w({Expect("R 12"), Send("Msg #12")});
+    QVERIFY(w.OpenActive());
+    QVERIFY(AppState().TermBusy);
+    QVERIFY(w.Shown().startsWith("VXQ-Talk V4.5(Build 240)\n"));
+    QWidget* focus = QApplication::focusWidget();
+    QCOMPARE(focus, static_cast<QWidget*>(w.window->txtSend));
+    QTest::keyClicks(focus, "R 12");
+    QTest::keyClick(focus, Qt::Key_Return);
+    w.Exchange();
+    QVERIFY2(w.f.peer->Done() && w.f.peer->Failures().empty(), w.f.peer->Report().c_str());
+    QVERIFY(w.Shown().contains("R 12\nMsg #12\n"));
+    QVERIFY(w.window->txtSend->text().isEmpty());
+  }
+
+  void switchingAwayLetsASerialLineGo() {
+    TerminalWorld w({});
+    QVERIFY(w.OpenActive());
+    QVERIFY(w.window->Session().IsOpen());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!w.window->Session().IsOpen());
+    QVERIFY(!AppState().TermBusy);
+    w.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    QVERIFY(AppState().TermBusy);
+  }
+
+  void aTelnetLinkStaysUpWhileTheUserLooksElsewhere() {
+    TerminalWorld w({Send("Callsign :")}, true);
+    QVERIFY(w.OpenActive());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(w.window->Session().IsOpen());
+    w.Exchange();
+    QVERIFY(w.Shown().contains("Callsign :"));
+    w.window->Command2->click();
+    QVERIFY(!w.window->Session().IsOpen());
+    QVERIFY(!AppState().TermBusy);
+  }
+
+  void refusedWhileARunHoldsTheLine() {
+    TerminalWorld w({});
+    AppState().InComm = true;
+    w.window->Open();
+    QTRY_VERIFY(!w.window->isVisible());
+    QVERIFY(!AppState().TermBusy);
+    QCOMPARE(w.f.env.ui.boxes.size(), size_t{1});
+    QCOMPARE(
+        ui::ToQt(w.f.env.ui.boxes[0].text),
+        QString::fromUtf8(
+            "現在転送中またはオートパイロット運用中です。ターミナルソフトの使用はできません。"));
+  }
+
+  void connectButtonPlaysTheScript() {
+    PeerScript script = WakeLines();
+    Append(script, {Send("Callsign :"), Expect("JA1ABC"), Send("[FBB-7.0.11-AB1FHMRX$]")});
+    TerminalWorld w(script);
+    w.f.env.Write(kConnectScriptName, "R\r\nCallsign\r\nS\r\nJA1ABC\r\n");
+    QVERIFY(w.OpenActive());
+    w.window->Command1->click();
+    w.Exchange();
+    QVERIFY2(w.f.peer->Done() && w.f.peer->Failures().empty(), w.f.peer->Report().c_str());
+    QVERIFY(w.Shown().contains(QString::fromUtf8("Callsign :\nJA1ABC\nコネクト成功\n")));
+    QVERIFY(w.Shown().contains("[FBB-7.0.11-AB1FHMRX$]"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.window->txtSend));
+  }
+};
+
+QTEST_MAIN(TerminalWindowTest)
+#include "terminal_window_test.moc"

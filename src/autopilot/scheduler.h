@@ -19,10 +19,10 @@ inline constexpr Millis kSchedulerInterval{60000};
 // holds `InComm` while it does (the starters of the AutoPilot and forwarding commands); the
 // scheduler starts nothing without one.
 struct SchedulerHooks {
-  std::function<void()> showClock;       // the main window's clock panel
-  std::function<void()> spoolTick;       // one file of the spool directory (SpoolTick)
-  std::function<void()> startAutoPilot;  // modes "AUTO" and "ATERM"
-  std::function<void()> startForward;    // mode "FWD"
+  std::function<void()> showClock = {};       // the main window's clock panel
+  std::function<void()> spoolTick = {};       // one file of the spool directory (SpoolTick)
+  std::function<void()> startAutoPilot = {};  // modes "AUTO" and "ATERM"
+  std::function<void()> startForward = {};    // mode "FWD"
 };
 void SetSchedulerHooks(SchedulerHooks hooks);
 

@@ -156,8 +156,9 @@ Settings DefaultSettings() {
   return d;
 }
 
-void LoadSettings(bool /*showDialog*/) {
+void LoadSettings(bool showDialog) {
   Trace("LoadSettings");
+  const Settings running = AppSettings();
   const ProfileSnapshot file(AppState().SettingsPath);
   const Settings d = DefaultSettings();
   Settings s = d;
@@ -179,9 +180,23 @@ void LoadSettings(bool /*showDialog*/) {
   // cannot be read leaves the flag as it was.
   s.DjlSubdirectory = AppSettings().DjlSubdirectory;
   s.Schedule = BuildSchedule(s.StartHour, s.EndHour, s.Minutes);
+  if (showDialog) {
+    // A reload for the setup dialog: the store, the user files and the language in use stay
+    // until the next start.
+    s.MsgDir = running.MsgDir;
+    s.UserDir = running.UserDir;
+    s.UserDirPrefix = running.UserDirPrefix;
+    s.Language = running.Language;
+  }
   AppState().LanguageEnglish = s.Language == 1 ? 1 : 0;
   AppSettings() = std::move(s);
   if (DjlMode() && DjlConfigReader()) DjlConfigReader()();
+  if (showDialog && SetupDialogOpener()) SetupDialogOpener()();
+}
+
+std::function<void()>& SetupDialogOpener() {
+  static std::function<void()> opener;
+  return opener;
 }
 
 std::function<void()>& DjlConfigReader() {

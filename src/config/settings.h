@@ -23,10 +23,14 @@ struct SettingItem {
 // Every key the loader reads, grouped by section, with the values of AppSettings().
 std::vector<SettingItem> SettingItems();
 
-// Reads the settings file into AppSettings(). `showDialog` is for the windows, which open the setup
-// dialog after a load from the menu; the engine ignores it. In mode "DJLMB" the load ends with
-// DjlConfigReader().
+// Reads the settings file into AppSettings(). In mode "DJLMB" the load then calls
+// DjlConfigReader(). With `showDialog` (the setup dialog's menu entry, the first start) the
+// message directory, the user-file directory and the language keep the values in use, which
+// change only at the next start, and the load ends by showing the setup dialog
+// (SetupDialogOpener).
 void LoadSettings(bool showDialog = false);
+// How the windows show the setup dialog, modally; empty without windows.
+std::function<void()>& SetupDialogOpener();
 // Reads the DJL mailbox configuration after a load in mode "DJLMB"; the mailbox exchange
 // installs it with its other hooks (empty: nothing is read).
 std::function<void()>& DjlConfigReader();

@@ -27,6 +27,9 @@ struct ProgramState {
   bool ComOpen = false;  // the serial-port-open flag
   bool ComActive = false;
   bool TermBusy = false;
+  // True only while the first start's setup runs: both ways out of the setup dialog then
+  // end the program.
+  bool FirstStart = false;
   // Composing: the type the editor stores ("B" bulletin, "P" mail), whether it holds a
   // re-edited message (and which one), and the mark put in front of quoted lines.
   std::string ComposeType = "B";

@@ -243,7 +243,7 @@ class MainWindowTest : public QObject {
     LoadTable({});
     ui::frmMain w;
     w.Load();
-    for (const char* name : {"mnuRead", "mnuBulletin", "mnuConfig", "mnuHelp"}) {
+    for (const char* name : {"mnuRead", "mnuBulletin", "mnuHelp"}) {
       QVERIFY2(!w.Action(name)->isEnabled(), name);
       QVERIFY2(w.Action(name)->toolTip() != w.Action(name)->text(), name);
     }

@@ -5,11 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
 #include <cstdio>
@@ -30,6 +33,7 @@
 #include "support/held_store.h"
 #include "support/vxq_run.h"
 #include "ui/common/qt_services.h"
+#include "ui/common/qt_text.h"
 #include "ui/main/message_list.h"
 #include "ui/main_window_support.h"
 
@@ -154,14 +158,67 @@ class ProgramTest : public QObject {
     QVERIFY(!env.Exists("VXQNEWS.INI"));
   }
 
-  void firstStartGreetsAndEnds() {
+  // The setup dialog from the menu: a mode chosen there switches the start buttons at once.
+  void setupDialogSwitchesTheMode() {
+    Started s;
+    auto choose = [&](int mode) {
+      QTimer::singleShot(0, [mode] {
+        QWidget* setup = QApplication::activeModalWidget();
+        QVERIFY(setup && setup->objectName() == "frmSetup");
+        setup->findChild<QRadioButton*>(QString("optMode%1").arg(mode))->click();
+        QTest::mouseClick(setup->findChild<QPushButton*>("cmdOK2"), Qt::LeftButton);
+      });
+      s.W().Action("mnuConfig")->trigger();
+    };
+    QVERIFY(s.W().cmdAuto->isEnabled());
+    choose(0);  // FWD
+    QVERIFY(s.W().cmdFWD->isEnabled());
+    QVERIFY(!s.W().cmdAuto->isEnabled());
+    QVERIFY(!s.W().Action("mnuAutoPilotConfig")->isEnabled());
+    choose(1);  // AUTO
+    QVERIFY(!s.W().cmdFWD->isEnabled());
+    QVERIFY(s.W().cmdAuto->isEnabled());
+    QVERIFY(s.W().Action("mnuAutoPilotConfig")->isEnabled());
+    QCOMPARE(Key(s.env.SettingsPath(), "Config", "Mode"), std::string("AUTO"));
+    // Each OK ends with the notice of what waits for the next start.
+    QCOMPARE(s.env.ui.boxes.size(), size_t(2));
+  }
+
+  // No settings file: the greeting, the setup dialog, and the end whichever way it is left.
+  void firstStart_data() {
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("last");  // the last message
+    QTest::newRow("OK") << true << QString::fromUtf8("ＶＸＱ－ＮＥＷＳを再起動して下さい。");
+    QTest::newRow("Cancel") << false << QString::fromUtf8("初期設定はキャンセルされました。");
+  }
+  void firstStart() {
+    QFETCH(bool, ok);
+    QFETCH(QString, last);
     TestEnv env;
     ui::QtUi qt;
     ui::Program p(qt);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      auto* setup = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!setup || setup->objectName() != "frmSetup") return setup ? setup->reject() : void();
+      shown = true;
+      QTest::keyClicks(setup->findChild<QLineEdit*>("txtMyCall"), "ja1abc");
+      QTest::mouseClick(setup->findChild<QPushButton*>(ok ? "cmdOK0" : "cmdCancel0"),
+                        Qt::LeftButton);
+    });
     QVERIFY(!p.Start({}, env.Dir(), 1));
-    QCOMPARE(env.ui.boxes.size(), size_t(1));
-    QVERIFY(env.ui.boxes[0].text.find(ToSjis("vxq set")) != std::string::npos);
+    QVERIFY(shown);
     QVERIFY(!p.Main());
+    QCOMPARE(env.ui.boxes.size(), size_t(2));
+    QCOMPARE(env.ui.boxes[0].text, FirstStartGreeting());
+    QCOMPARE(ui::ToQt(env.ui.boxes[1].text), last);
+    QVERIFY(!AppState().FirstStart);
+    if (ok) {
+      QCOMPARE(Key(env.SettingsPath(), "Config", "MyCall"), std::string("JA1ABC"));
+      QCOMPARE(Key(env.SettingsPath(), "Config", "Mode"), std::string("FWD"));
+    } else {
+      QVERIFY(!env.Exists("VXQNEWS.INI"));
+    }
   }
 
   // A sentence that fits the screen stays on one line in a message box: Qt's own width

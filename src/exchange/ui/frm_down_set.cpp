@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "exchange/ui/frm_down_set1.h"
 #include "ui/common/dialog_parts.h"
@@ -58,7 +59,11 @@ frmDownSet::frmDownSet(QWidget* parent) : QDialog(parent) {
   layout->addWidget(grdDownLoad);
   layout->addLayout(row);
 
-  ReadDownloadRules(rows_, kDownloadRulesShown);
+  ReadDownloadRules(rows_, std::numeric_limits<int>::max());
+  if (rows_.size() > static_cast<size_t>(kDownloadRulesShown)) {
+    unshown_.assign(rows_.begin() + kDownloadRulesShown, rows_.end());
+    rows_.resize(kDownloadRulesShown);
+  }
   ShowRows(-1);
   connect(grdDownLoad, &QTableWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
   connect(cmdAdd, &QPushButton::clicked, this, [this] { Edit(-1); });
@@ -67,7 +72,9 @@ frmDownSet::frmDownSet(QWidget* parent) : QDialog(parent) {
   });
   connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] {
-    SaveDownloadRules(rows_);
+    std::vector<DownloadRule> all = rows_;
+    all.insert(all.end(), unshown_.begin(), unshown_.end());
+    SaveDownloadRules(all);
     accept();
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -99,6 +106,7 @@ void frmDownSet::SelectionChanged() {
   const bool selected = Selected() >= 0;
   cmdChange->setEnabled(selected);
   cmdDelete->setEnabled(selected);
+  cmdAdd->setEnabled(rows_.size() < static_cast<size_t>(kDownloadRulesShown));
 }
 
 void frmDownSet::Edit(int changed) {

@@ -39,6 +39,8 @@ class frmDownSet : public QDialog {
   void Delete();
 
   std::vector<DownloadRule> rows_;
+  // Rules of the file beyond the rows the grid shows: not shown, but written back by OK.
+  std::vector<DownloadRule> unshown_;
 };
 
 }  // namespace vxq::ui

@@ -29,7 +29,7 @@ constexpr MenuText kMenus[] = {
     {"mnuAutoPilot", "自動運転", "Auto Pilot Start", "mnuCom", O::Here},
     {"mnuTerm", "ターミナル", nullptr, "mnuCom", O::Terminal, true},
     {"mnuSetUp", "設定(&S)", "Setup(&C)", nullptr, O::Here},
-    {"mnuConfig", "環境設定...", "Environment...", "mnuSetUp", O::Settings},
+    {"mnuConfig", "環境設定...", "Environment...", "mnuSetUp", O::Here},
     {"mnuFWDConfig", "接続設定...", "Connect Method...", "mnuSetUp", O::Settings},
     {"mnuAutoPilotConfig", "オートパイロット設定...", "Auto Pilot...", "mnuSetUp", O::Here},
     {"mnuDownLoad", "ダウンロード設定...", "Down Load...", "mnuSetUp", O::Here},

@@ -7,6 +7,7 @@
 #include "compose/ui/compose_windows.h"
 #include "config/settings.h"
 #include "config/startup.h"
+#include "config/ui/frm_setup.h"
 #include "config/win_pos.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -29,7 +30,16 @@
 namespace vxq::ui {
 
 Program::Program(QtUi& ui) : ui_(ui) {}
-Program::~Program() { RemoveEngineCommands(); }
+Program::~Program() {
+  SetupDialogOpener() = {};
+  RemoveEngineCommands();
+}
+
+void Program::OpenSetup() {
+  frmSetup dialog(main_.get());
+  // The commands of a changed mode are enabled or disabled at once.
+  if (dialog.exec() == QDialog::Accepted && main_) main_->SetModeCommands();
+}
 
 bool Program::Start(const std::vector<std::string>& commandLine, const std::string& programDir,
                     int splashPauseMs) {
@@ -42,14 +52,14 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   }
   const bool firstStart = VXQNEWSInit(commandLine, programDir);
   qtTexts_ = InstallQtTranslations(AppState().LanguageEnglish != 1);
+  // The setup dialog, from the configuration menu and at the first start.
+  SetupDialogOpener() = [this] { OpenSetup(); };
   if (firstStart) {
-    // The path and the command stand on lines of their own: a line break inside either
-    // would make them hard to copy.
-    Ui().MessageBox(FirstStartGreeting() + ToSjis("\r\n\r\n設定ファイル\r\n    ") +
-                        AppState().SettingsPath +
-                        ToSjis("\r\nを編集するか、次のように設定してから起動してください。"
-                               "\r\n    vxq set Config MyCall コールサイン"),
-                    BoxIcon::Information, kBoxTitle);
+    // Greeting, the setup dialog, and the end either way: the next start runs on what it wrote.
+    AppState().FirstStart = true;
+    Ui().MessageBox(FirstStartGreeting(), BoxIcon::Information, kBoxTitle);
+    LoadSettings(true);
+    AppState().FirstStart = false;
     return false;
   }
   // Before the index is read: a table loaded while another program still writes the store

@@ -34,6 +34,7 @@ class Program {
 
  private:
   void PlaceCompanions();
+  void OpenSetup();
 
   static constexpr int kFramedAfterMs = 300;
 

@@ -1,6 +1,7 @@
 #include "ui/main/setup_commands.h"
 
 #include "autopilot/ui/frm_timer_set.h"
+#include "config/settings.h"
 #include "ui/main/frm_main.h"
 
 namespace vxq::ui {
@@ -10,6 +11,8 @@ void InstallSetupCommands(frmMain& window) {
     frmTimerSet dialog(&window);
     dialog.exec();
   });
+  // The settings are read again, then the dialog shows them (SetupDialogOpener).
+  window.SetCommand("mnuConfig", [] { LoadSettings(true); });
 }
 
 }  // namespace vxq::ui

@@ -53,7 +53,9 @@ class DownloadDialogsTest : public QObject {
     // OK writes "@" for the receive word of the language, "!" for the rest.
     QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     QVERIFY(env.Read(vxq::kDownloadRuleFile).starts_with("@,ALL,*,*,*\r\n!,QST,JPN,JA1*,Sale\r\n"));
-    QCOMPARE(vxq::ParseDownloadRules(env.Read(vxq::kDownloadRuleFile), 1000).size(), size_t(127));
+    // The rules the grid could not show are kept; no more can be added to a full grid.
+    QCOMPARE(vxq::ParseDownloadRules(env.Read(vxq::kDownloadRuleFile), 1000).size(), size_t(202));
+    QVERIFY(!d.cmdAdd->isEnabled());
   }
 
   void addChangeDeleteThenOk() {

@@ -1,0 +1,138 @@
+#include "config/setup_settings.h"
+
+#include <cstdio>
+
+#include "config/profile.h"
+#include "config/settings_write.h"
+#include "core/log.h"
+#include "core/settings_record.h"
+#include "core/sjis.h"
+#include "core/state.h"
+#include "core/text_utils.h"
+
+namespace vxq {
+
+namespace {
+
+constexpr const char* kModes[] = {"FWD", "AUTO", "DJLMB", "ATERM"};
+
+std::string Zone(char sign, int hours) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%c%02d00", sign, hours);
+  return text;
+}
+
+}  // namespace
+
+const std::vector<std::string>& BaudList() {
+  static const std::vector<std::string> list = {"38400", "19200", "9600", "4800", "2400", "1200"};
+  return list;
+}
+
+const std::vector<std::string>& TimeZoneList() {
+  static const std::vector<std::string> list = [] {
+    std::vector<std::string> l{"+0000"};
+    for (int h = 1; h <= 12; ++h) l.push_back(Zone('-', h));
+    for (int h = 1; h <= 12; ++h) l.push_back(Zone('+', h));
+    return l;
+  }();
+  return list;
+}
+
+const std::vector<std::string>& TimeOutList() {
+  static const std::vector<std::string> list = [] {
+    std::vector<std::string> l;
+    for (int m = 1; m <= 30; ++m) l.push_back(std::to_string(m));
+    return l;
+  }();
+  return list;
+}
+
+std::string BaudChoice(const std::string& baud) {
+  for (const std::string& b : BaudList())
+    if (b == baud) return b;
+  return "9600";
+}
+
+std::string TimeZoneChoice(const std::string& timeZone) {
+  const int h = ProfileIntValue(timeZone.substr(0, 3));
+  if (h == 0) return "+0000";
+  if (h < -12 || h > 12) return timeZone;
+  return Zone(h < 0 ? '-' : '+', h < 0 ? -h : h);
+}
+
+std::string TimeOutChoice(int minutes) { return std::to_string(minutes); }
+
+SetupForm CurrentSetup() {
+  const Settings& s = AppSettings();
+  SetupForm f;
+  f.myCall = s.MyCall;
+  f.homeRbbs = s.HomeRBBS;
+  f.myName = s.MyName;
+  f.timeZone = TimeZoneChoice(s.TimeZone);
+  f.tnc = s.Link == "TNC";
+  f.baud = BaudChoice(s.Baud);
+  f.port = s.Port >= 1 && s.Port <= 4 ? s.Port - 1 : -1;
+  f.device = s.Device;
+  f.flow = s.XFlow == 0 ? 0 : 1;
+  f.sendDelay = std::to_string(s.SendDelay);
+  f.rcvTimeOut = TimeOutChoice(s.RcvTimeOut);
+  f.sendTimeOut = TimeOutChoice(s.SendTimeOut);
+  f.mode = -1;
+  for (int m = 0; m < 4; ++m)
+    if (s.Mode == kModes[m]) f.mode = m;
+  f.msgDir = s.MsgDir;
+  f.editor = s.Editor;
+  return f;
+}
+
+bool SaveSetup(const SetupForm& f) {
+  Trace("frmSetup_cmdOK_Click");
+  Settings& s = AppSettings();
+  s.MyCall = SjisUpper(f.myCall);
+  s.HomeRBBS = SjisUpper(f.homeRbbs);
+  s.MyName = f.myName;
+  s.TimeZone = f.timeZone;
+  s.Link = f.tnc ? "TNC" : "RS232C";
+  s.Baud = f.baud;
+  // Paths keep their letter case on this host (the editor, the message directory).
+  s.Editor = f.editor;
+  if (f.port >= 0) s.Port = f.port + 1;
+  s.Device = f.device;
+  s.Mode = f.mode >= 0 && f.mode < 4 ? kModes[f.mode] : "FWD";
+  s.RcvTimeOut = ProfileIntValue(f.rcvTimeOut);
+  s.SendTimeOut = ProfileIntValue(f.sendTimeOut);
+  s.SendDelayText = f.sendDelay;
+  s.SendDelay = ProfileIntValue(f.sendDelay);
+  s.XFlow = f.flow == 0 ? 0 : 1;
+  // The message directory is only written: the running program keeps its store.
+  return WriteSettingKeys("Config", {{"MyCall", s.MyCall},
+                                     {"HomeRBBS", s.HomeRBBS},
+                                     {"MyName", s.MyName},
+                                     {"Link", s.Link},
+                                     {"Baud", s.Baud},
+                                     {"MsgDir", f.msgDir},
+                                     {"Editor", s.Editor},
+                                     {"Port", std::to_string(s.Port)},
+                                     {"Device", s.Device},
+                                     {"Mode", s.Mode},
+                                     {"RcvTimeOut", f.rcvTimeOut},
+                                     {"SendTimeOut", f.sendTimeOut},
+                                     {"SendDelay", f.sendDelay},
+                                     {"TimeZone", s.TimeZone},
+                                     {"XFlow", s.XFlow == 0 ? "0" : "1"}});
+}
+
+std::string SetupNoticeText() {
+  return Bilingual(
+      "メッセージを格納するディレクトリまたは言語が変更された場合、\r\n"
+      "その変更は次回起動時より有効となります。",
+      "When reactivating ,the change in the directory or the language becomes effective.");
+}
+
+std::string EditorCommandFor(const std::string& path) {
+  if (path.find(' ') == std::string::npos) return path;
+  return "\"" + path + "\"";
+}
+
+}  // namespace vxq

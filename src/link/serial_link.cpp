@@ -109,6 +109,7 @@ void Line::DropLine() {
   const std::string text = ToSjis("回線切断") + " (" + why + ")";
   LogLine(text);
   PrtInfo(text + "\r\n");
+  NoteLineDown(text);
   ComClose();
 }
 

@@ -164,6 +164,7 @@ TEST_F(AgwFbbTest, AutoPilotRunOverTheAirThenASecondRunStoresNothingTwice) {
 
   const auto start = Clock::now();
   const double cpu = CpuSeconds();
+  const int listens = station_->BridgeListens();
   ASSERT_EQ(StartAutoPilotRun(), AutoStartResult::Ended) << Why();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double cpuShare = (CpuSeconds() - cpu) / seconds;
@@ -198,6 +199,9 @@ TEST_F(AgwFbbTest, AutoPilotRunOverTheAirThenASecondRunStoresNothingTwice) {
   RecordProperty("payload_bytes_per_second", std::to_string(payload / seconds));
   RecordProperty("client_cpu_percent", std::to_string(cpuShare * 100));
 
+  // Both ends take the link down after the good-bye; the next call waits until the BBS's
+  // side is down, as a station's next scheduled run would.
+  station_->AwaitBridgeListens(listens + 1);
   const int count = StoredCount();
   ASSERT_EQ(StartAutoPilotRun(), AutoStartResult::Ended) << Why();
   EXPECT_EQ(StoredCount(), count) << "nothing new, nothing twice";
@@ -233,12 +237,14 @@ TEST_F(AgwFbbTest, AFadeWhileReadingEndsTheRunAndTheNextRunCompletes) {
   StartAt(first);
   ui_.fadeTag = tag;
   ui_.fadeAfter = 1;
+  const int listens = station_->BridgeListens();
 
   EXPECT_EQ(StartAutoPilotRun(), AutoStartResult::Failed) << Why();
   // What was read before the fade is kept, the message it cut is not.
   EXPECT_EQ(Stored("One " + tag).size() + Stored("Two " + tag).size(), 1u) << Why();
 
   station_->Fade(false);
+  station_->AwaitBridgeListens(listens + 1);
   ASSERT_EQ(StartAutoPilotRun(), AutoStartResult::Ended) << Why();
   for (const char* title : {"One ", "Two "}) {
     const auto found = Stored(title + tag);

@@ -141,6 +141,19 @@ void RadioStation::WaitFor(const std::string& log, const std::string& text) cons
   throw std::runtime_error(log + " never said '" + text + "'");
 }
 
+int RadioStation::BridgeListens() const {
+  const std::string log = ReadText(dir_ + "/bridge.log");
+  int n = 0;
+  for (size_t at = 0; (at = log.find("listening as", at)) != std::string::npos; ++at) ++n;
+  return n;
+}
+
+void RadioStation::AwaitBridgeListens(int count) const {
+  const auto end = std::chrono::steady_clock::now() + 90s;
+  while (BridgeListens() < count && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(100ms);
+}
+
 void RadioStation::Fade(bool on) const {
   if (on)
     WriteText(dir_ + "/fade", "");

@@ -34,6 +34,11 @@ class RadioStation {
   RadioStation& operator=(const RadioStation&) = delete;
 
   static std::string Device() { return "agw:127.0.0.1:8000"; }
+  // How many times the bridge has started to listen for a call (once more after each call).
+  int BridgeListens() const;
+  // Waits (a minute and a half at most) until the bridge listens for the `count`th time: the
+  // BBS's side of the last call is down, so a new call will not meet its disconnect.
+  void AwaitBridgeListens(int count) const;
   // While on, neither modem hears the other.
   void Fade(bool on) const;
   // The logs of the channel, the modems and the bridge, for a failure message.

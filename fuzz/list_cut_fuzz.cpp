@@ -9,7 +9,7 @@
 
 #include "autopilot/list_columns.h"
 #include "autopilot/list_receive.h"
-#include "exchange/download_rules.h"
+#include "autopilot/download_rules.h"
 #include "fuzz_world.h"
 
 namespace {

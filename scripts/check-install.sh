@@ -19,6 +19,9 @@ wanted=(
   share/man/man1/vxq.1.gz share/man/man1/vxqnews.1.gz
   share/doc/vxqnews/copyright share/doc/vxqnews/changelog.gz
   share/doc/vxqnews/manual/ja/index.html share/doc/vxqnews/manual/en/index.html
+  share/doc/vxqnews/examples/systemd/vxq-autopilot.service
+  share/doc/vxqnews/examples/systemd/vxq-autopilot.timer
+  share/doc/vxqnews/examples/systemd/vxq-schedule.service
 )
 for size in 16 22 24 32 48 64 128 256; do
   wanted+=("share/icons/hicolor/${size}x${size}/apps/vxqnews.png")
@@ -30,6 +33,13 @@ appstreamcli validate --no-net "$root/share/metainfo/org.vxqnews.VXQNEWS.metainf
 for page in vxq vxqnews; do
   warnings=$(man --warnings -l "$root/share/man/man1/$page.1.gz" 2>&1 >/dev/null || true)
   [[ -z $warnings ]] || fail "man page $page: $warnings"
+done
+
+# The systemd units start the vxq of whichever install they came with: systemd looks a bare
+# name up in /usr/local/bin and /usr/bin.
+for unit in "$root"/share/doc/vxqnews/examples/systemd/*.service; do
+  program=$(sed -n 's/^ExecStart=\([^ ]*\).*/\1/p' "$unit")
+  [[ $program == vxq ]] || fail "$(basename "$unit") starts $program instead of vxq found by systemd"
 done
 
 # Every picture and page the manual links to is installed with it.
@@ -44,7 +54,7 @@ man_text=$(zcat "$root/share/man/man1/vxq.1.gz")
 while read -r verb; do
   grep -Eq "^\.(B|BR|BI) ${verb//-/\\\\-}( |$)" <<<"$man_text" ||
     fail "the verb '$verb' of vxq --help has no entry in packaging/man/vxq.1"
-done < <("$root/bin/vxq" --help | sed -n '/^verbs:/,$p' | awk 'NR > 1 {print $1}')
+done < <("$root/bin/vxq" --help | sed -n '/^verbs/,$p' | awk 'NR > 1 && /^  [^ ]/ {print $1}')
 
 # The Debian package.
 (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null) || fail "cpack failed"

@@ -41,7 +41,7 @@ printf '@,ALL,*,*,*\r\n' >"$home/DOWNLOAD.VXQ"
 
 echo "A BBS runs on 127.0.0.1:$port (JA1BBS); the station JA1ABC lives in $home."
 if [[ ${1:-} == --vxq ]]; then
-  echo "VXQNEWS_HOME is set: try '$vxq autopilot', '$vxq list', '$vxq show N'. 'exit' stops the BBS."
+  echo "VXQNEWS_HOME is set and vxq is on the PATH: try 'vxq autopilot', 'vxq list', 'vxq show N'. 'exit' stops the BBS."
   PATH=$PWD/$build:$PATH "${SHELL:-bash}" || true
 else
   "$build/vxqnews" || true

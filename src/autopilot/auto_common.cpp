@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "core/indicators.h"
 #include "core/log.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
@@ -48,6 +49,18 @@ void AppendOrFail(const std::string& name, const std::string& text, int statemen
     const int err = errno != 0 ? errno : EIO;
     throw RunError(err, statement, name + ": " + std::strerror(err));
   }
+}
+
+std::string LineFailureReason(const Line& link) {
+  if (link.DroppedByHangUp()) return Bilingual("回線が切れました", "the line was lost");
+  if (!AppState().ComActive) return Bilingual("通信が中断されました", "the run was stopped");
+  const int minutes = std::max(AppSettings().RcvTimeOut, 1);
+  return Bilingual("", "no answer within ") + std::to_string(minutes) +
+         Bilingual(" 分以内に応答がありません", minutes == 1 ? " minute" : " minutes");
+}
+
+void RecordLineFailure(const Line& link, const std::string& step) {
+  RecordRunFailure(step, LineFailureReason(link));
 }
 
 long MaxMessageBytes() {

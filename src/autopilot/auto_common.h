@@ -25,6 +25,11 @@ void RunLog(const char* utf8, const std::string& after = "");
 // Character 34, the text, character 34: received text quoted in a log line. Line ends and
 // the NULs of the time-out mark stay out, so the log keeps one line per event.
 std::string Quoted(const std::string& received);
+// Why a receive or a send on `link` failed: the far end hung up, the run was stopped, or no
+// answer came within the receive time-out.
+std::string LineFailureReason(const Line& link);
+// Records the run's failure at `step` with the reason the line gives (LineFailureReason).
+void RecordLineFailure(const Line& link, const std::string& step);
 // Disconnect, then the indicators off: the end of every failure path.
 void DropRun(Line& link);
 // To, @BBS, From and Title of a message in the panel.

@@ -71,7 +71,7 @@ bool ReadInto(Line& link, long number) {
     std::string r = link.RcvLine(AppSettings().RcvTimeOut, true);
     if (HasTimeOutMark(r)) {
       out.close();
-      RecordRunFailure(step, Bilingual("回線が切れました", "the line was lost"));
+      RecordLineFailure(link, step);
       Disconnect(link);
       return false;
     }

@@ -18,6 +18,7 @@
 #include "core/log.h"
 #include "core/monitor.h"
 #include "core/paths.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
@@ -41,17 +42,24 @@ void MarkSent(MessageEntry& e) {
   AppState().StoreChanged = true;
 }
 
+std::string UploadStep(int index) {
+  return Bilingual("メッセージ ", "uploading message ") + Table()[index].Number +
+         Bilingual(" の送信", "");
+}
+
 // 0 uploaded (or refused and marked); -1 the upload failed (the link has been dropped).
 int UploadOne(Line& link, int index) {
   ShowFields(Table()[index]);
   if (FWDSendCmd(link, index, false) != 0) {
     RunLog("送信コマンド送信中に回線断", Quoted(link.lastUploadLine));
+    RecordLineFailure(link, UploadStep(index));
     DropRun(link);
     return -1;
   }
   const int r = AutoSendFile(link, index);
   if (r == -1) {
     RunLog("ファイル送信中に回線断", Quoted(link.lastUploadLine));
+    RecordLineFailure(link, UploadStep(index));
     DropRun(link);
     return -1;
   }
@@ -66,6 +74,7 @@ int UploadOne(Line& link, int index) {
   }
   if (!prompt) {
     RunLog("ファイル送信終了後プロンプト待ちで回線断");
+    RecordLineFailure(link, UploadStep(index));
     DropRun(link);
     return -1;
   }
@@ -83,7 +92,8 @@ bool UploadAll(Line& link) {
 }
 
 // Ends the run after a failed step.
-bool Fail(Line& link, const char* line) {
+bool Fail(Line& link, const char* line, const std::string& step) {
+  RecordLineFailure(link, step);
   RunLog(line);
   DropRun(link);
   return false;
@@ -92,6 +102,7 @@ bool Fail(Line& link, const char* line) {
 // The same for a failed reading phase, whose link is already down: the log line comes after
 // the disconnection.
 bool ReadFailed(Line& link, const char* line) {
+  RecordLineFailure(link, Bilingual("メッセージ読み取り", "reading messages"));
   Disconnect(link);
   RunLog(line);
   ComStatusOff();
@@ -126,23 +137,27 @@ bool RegularList(Line& link, int form) {
 
 bool RunSteps(Line& link) {
   int statement = 10;
+  ClearRunFailure();
   try {
     SetSerchPos();
     RunInfo("オートパイロット コネクト中");
     RunLog("コネクト開始");
     ComStatusOn();
     statement = 20;
-    if (Connect(link) != 0) return Fail(link, "コネクト失敗");
+    if (Connect(link) != 0) return Fail(link, "コネクト失敗", Bilingual("接続", "connecting"));
 
     RunInfo("オートパイロット ＳＩＤ受信待ち");
     RunLog("ＳＩＤ受信待ち");
     if (link.WaitStr("[", AppSettings().RcvTimeOut) == TimeOutMark)
-      return Fail(link, "SID受信失敗");
+      return Fail(link, "SID受信失敗",
+                  Bilingual("ログイン後のＳＩＤ待ち", "waiting for the BBS's SID after the login"));
 
     RunInfo("オートパイロット プロンプト待ち");
     RunLog("プロンプト待ち");
     std::string prompt = GetPrompt(link);
-    if (prompt == TimeOutMark) return Fail(link, "プロンプト取得失敗");
+    if (prompt == TimeOutMark)
+      return Fail(link, "プロンプト取得失敗",
+                  Bilingual("プロンプト待ち", "waiting for the BBS's prompt"));
     link.PromptPattern = prompt;
     AutoTimerEnable(true);
 
@@ -150,7 +165,9 @@ bool RunSteps(Line& link) {
     if (AutoKey("SysopMode", "N", 3).substr(0, 1) == "Y") {
       link.SendStr("@", 0, true);
       prompt = GetPrompt(link);
-      if (prompt == TimeOutMark) return Fail(link, "ＳＹＳＯＰモード移行失敗");
+      if (prompt == TimeOutMark)
+        return Fail(link, "ＳＹＳＯＰモード移行失敗",
+                    Bilingual("ＳＹＳＯＰモード移行", "changing to sysop mode"));
       link.PromptPattern = prompt;
     }
 
@@ -188,6 +205,9 @@ bool RunSteps(Line& link) {
     } else if (auto* se = dynamic_cast<const std::system_error*>(&e)) {
       number = se->code().value();
     }
+    RecordRunFailure(Bilingual("オートパイロット", "AutoPilot"),
+                     Bilingual("エラー ", "error ") + std::to_string(number) + ":" +
+                         std::to_string(statement) + " (" + e.what() + ")");
     ErrorProc("AutoPilot", number, statement, e.what());
     PrtInfo(ToSjis("不当なリストを取得しました。") + "\r\n" +
             ToSjis("リスト文字化けが原因と推測されます。") + "\r\n" +

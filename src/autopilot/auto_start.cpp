@@ -9,6 +9,7 @@
 #include "config/profile.h"
 #include "config/settings.h"
 #include "core/log.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
@@ -39,6 +40,9 @@ AutoStartResult AutoPilotStart() {
   }
   const bool ended = Auto();
   AutoTimerEnable(false);
+  // The panel's last word on a failed run says why.
+  if (!ended && LastRunFailure().Failed())
+    Ui().SetPanelText(Panel::Info, RunFailureText(LastRunFailure()));
   return ended ? AutoStartResult::Ended : AutoStartResult::Failed;
 }
 

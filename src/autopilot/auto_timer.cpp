@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "core/indicators.h"
 #include "core/log.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "link/serial_link.h"
 
@@ -54,9 +55,12 @@ void TimeLimitTick() {
   Trace("tmrAuto_Timer");
   const int limit = AppSettings().TimeLimit;
   if (limit == -1) return;
-  if (count < std::numeric_limits<short>::max()) ++count;
-  if (count < limit) return;
+  constexpr int kMost = std::numeric_limits<short>::max();
+  if (count < kMost) ++count;
+  // A limit beyond what the count can reach strikes at its maximum.
+  if (count < std::min(limit, kMost)) return;
   count = 0;
+  RecordTimeLimit(limit);
   if (startCommands) startCommands();
   ComStatusOff();
   DisconnectLineInUse();

@@ -1,13 +1,20 @@
 #include "autopilot/connect.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
+#include "autopilot/auto_common.h"
+#include "autopilot/bbs_answers.h"
 #include "autopilot/connect_script.h"
+#include "autopilot/list_columns.h"
 #include "config/settings.h"
 #include "core/log.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
+#include "core/state.h"
 #include "link/serial_link.h"
 
 namespace vxq {
@@ -20,20 +27,44 @@ bool TncLine() { return (AppSettings().Link == "TNC" && !IsTcpLink()) || IsAgwLi
 
 void Info(const std::string& text) { Ui().SetPanelText(Panel::Info, text); }
 
+// Whether a line after the login script says the login failed: a BBS error, or the password
+// asked for again or refused (FBB: "Password error !", then "Password : "). FBB's welcome
+// "Logon Ok. Type NP to change password." is neither.
+bool RefusesLogin(const std::string& line) {
+  if (IsBbsError(line)) return true;
+  if (!AsksPassword({"R", line})) return false;
+  std::string lower;
+  for (char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return line.back() == ':' || lower.find("error") != std::string::npos;
+}
+
+// A failed step of the connection, with the reason the line gives.
+void RecordConnectFailure(const Line& link, const std::string& step) {
+  RecordRunFailure(Bilingual("接続 ", "connecting, ") + step, LineFailureReason(link));
+}
+
 // Plays the steps; false when a step failed (the link is then dropped).
 bool PlayScript(Line& link, const ConnectScript& script) {
   bool maskNext = false;
   for (const ConnectStep& step : script.steps) {
     if (step.Receives()) {
       Info(ToSjis("[受信待ち] ") + step.text);
-      if (link.WaitStr(step.text, AppSettings().RcvTimeOut) == TimeOutMark) return false;
+      if (link.WaitStr(step.text, AppSettings().RcvTimeOut) == TimeOutMark) {
+        RecordConnectFailure(
+            link, Bilingual("「", "waiting for \"") + step.text + Bilingual("」待ち", "\""));
+        return false;
+      }
       maskNext = AsksPassword(step);
       continue;
     }
     const std::string shown = maskNext ? kMaskedText : step.text;
     maskNext = false;
     Info(ToSjis("[送信中] ") + shown);
-    if (HasTimeOutMark(link.SendStrShown(step.text, 0, true, shown))) return false;
+    if (HasTimeOutMark(link.SendStrShown(step.text, 0, true, shown))) {
+      RecordConnectFailure(link,
+                           Bilingual("「", "sending \"") + shown + Bilingual("」の送信", "\""));
+      return false;
+    }
   }
   return true;
 }
@@ -58,6 +89,7 @@ int Connect(Line& link) {
     // A connect command without a call sign makes the TNC report its link state.
     link.SendStr("c", 1, true);
     if (link.WaitStr("Link", AppSettings().RcvTimeOut) == TimeOutMark) {
+      RecordConnectFailure(link, Bilingual("ＴＮＣの応答待ち", "waiting for the TNC"));
       link.ComClose();
       return -1;
     }
@@ -71,6 +103,8 @@ int Connect(Line& link) {
   std::error_code ec;
   ConnectScript script;
   if (!std::filesystem::exists(path, ec) || !ReadConnectScript(path, script)) {
+    RecordRunFailure(Bilingual("接続", "connecting"), Bilingual("接続手順 CONNECT.VXQ がありません",
+                                                                "no connect script CONNECT.VXQ"));
     Disconnect(link);
     return -1;
   }
@@ -103,6 +137,30 @@ void Disconnect(Line& link) {
 
 void DisconnectLineInUse() {
   if (Line* link = LineInUse()) Disconnect(*link);
+}
+
+std::string AwaitLogin(Line& link) {
+  Trace("AwaitLogin");
+  const std::string step = Bilingual("ログイン後", "after the login");
+  const Millis deadline = Clk().Monotonic() + std::max(AppSettings().RcvTimeOut, 1) * Millis(60000);
+  std::string seen;  // what the BBS said after the script, for the reason of a refusal
+  while (Clk().Monotonic() < deadline) {
+    const std::string r = link.RcvStr(AppSettings().RcvTimeOut, true);
+    if (HasTimeOutMark(r)) break;
+    const std::string body(LineBody(r));
+    const size_t end = body.find_last_not_of(' ');
+    if (end == std::string::npos) continue;
+    if ((body[0] == '[' && body[end] == ']') || body[end] == '>') return body;
+    seen += (seen.empty() ? "" : " / ") + body.substr(0, end + 1);
+    if (RefusesLogin(body.substr(0, end + 1))) {
+      RecordRunFailure(
+          step,
+          Bilingual("ＢＢＳがログインを拒否しました: ", "the BBS refused the login: ") + seen);
+      return "";
+    }
+  }
+  RecordLineFailure(link, step + Bilingual("のＳＩＤ・プロンプト待ち", ", no SID or prompt"));
+  return "";
 }
 
 }  // namespace vxq

@@ -11,6 +11,12 @@ namespace vxq {
 int Connect(Line& link);
 // Ends the connection and closes the line; harmless when it is already closed.
 void Disconnect(Line& link);
+
+// After the connect script: reads for up to the receive time-out until the BBS shows that the
+// login worked, its SID line ("[FBB-7.0.11-AB1FHMRX$]") or a prompt (a line ending in ">"),
+// and returns that line. "" when it did not, with the reason recorded: the password asked for
+// again (FBB: "Password error !", then "Password : "), a BBS error line, silence, a hang-up.
+std::string AwaitLogin(Line& link);
 // Disconnect of the line in use (see LineInUse), for what ends a run from outside its steps:
 // the abort button, the time limit, a failed archive output. Nothing when no line is in use.
 void DisconnectLineInUse();

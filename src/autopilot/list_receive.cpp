@@ -56,6 +56,7 @@ bool SendListCommand(Line& link, const std::string& from, const std::string& to,
                            : kOpenRangeLines;
   if (HasTimeOutMark(link.SendStr(command, 0, true))) {
     RunLog("リストコマンド送信失敗");
+    RecordLineFailure(link, Bilingual("リストコマンド送信", "sending the list command"));
     DropRun(link);
     return false;
   }
@@ -69,6 +70,7 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
   std::string r = link.RcvLine(AppSettings().RcvTimeOut, true);
   if (r == TimeOutMark) {
     RunLog("リスト受信待機中に回線断1", Quoted(r));
+    RecordLineFailure(link, Bilingual("リスト受信", "receiving the list"));
     DropRun(link);
     return false;
   }
@@ -91,6 +93,7 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
     r = link.RcvLine(AppSettings().RcvTimeOut, true);
     if (r == TimeOutMark) {
       RunLog("リスト受信待機中に回線断2", Quoted(r));
+      RecordLineFailure(link, Bilingual("リスト受信", "receiving the list"));
       DropRun(link);
       return false;
     }
@@ -111,8 +114,7 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
   while (!AtPrompt(link, r)) {
     if (HasTimeOutMark(r)) {
       RunLog("リスト受信待機中に回線断3", Quoted(r));
-      RecordRunFailure(Bilingual("リスト受信", "receiving the list"),
-                       Bilingual("回線が切れました", "the line was lost"));
+      RecordLineFailure(link, Bilingual("リスト受信", "receiving the list"));
       return brokenOff();
     }
     if (++lines > MaxListLines(link)) {

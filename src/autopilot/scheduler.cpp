@@ -1,5 +1,6 @@
 #include "autopilot/scheduler.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -12,6 +13,8 @@
 namespace vxq {
 
 namespace {
+
+constexpr int kMostMinutes = std::numeric_limits<short>::max();
 
 SchedulerHooks hooks;
 int count = 0;
@@ -38,7 +41,8 @@ bool Listed(const std::string& hhmm) {
 // Whether a run is due at this tick; a kind 1 start sets the count back.
 bool StartDue(const std::tm& now) {
   if (AppSettings().TimerMode == 1) {
-    if (count < AppSettings().IntervalMinutes) return false;
+    // An interval beyond what the count can reach is its maximum.
+    if (count < std::min(AppSettings().IntervalMinutes, kMostMinutes)) return false;
     count = 0;
     return true;
   }
@@ -65,11 +69,10 @@ void SetSchedulerHooks(SchedulerHooks h) { hooks = std::move(h); }
 
 void SchedulerTick() {
   Trace("tmrScadule_Timer");
-  if (count < std::numeric_limits<short>::max()) ++count;
+  if (count < kMostMinutes) ++count;
   if (hooks.showClock) hooks.showClock();
   if (!AppState().InComm && hooks.spoolTick) hooks.spoolTick();
-  if (AppSettings().TimerEnable != "ON" || AppState().InComm || DjlMode())
-    return;
+  if (AppSettings().TimerEnable != "ON" || AppState().InComm || DjlMode()) return;
   const std::tm now = LocalTime(Clk());
   if (!StartDue(now) || AppState().TermBusy) return;
   StartRun();

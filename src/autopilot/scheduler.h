@@ -42,7 +42,7 @@ void SchedulerTick();
 
 // The minute count of schedule kind 1: it grows by one each tick, starts again at 0 when an
 // interval start is made, and stays at 32767 once there (a count that wrapped would put the
-// next interval start off by weeks).
+// next interval start off by weeks); a longer interval counts as 32767 minutes.
 int SchedulerCount();
 
 // The engine's own minute for front ends without a window timer: the first tick one interval

@@ -4,6 +4,7 @@
 #include "autopilot/auto_timer.h"
 #include "cli/verbs.h"
 #include "core/clock.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "store/compaction.h"
@@ -13,6 +14,11 @@ namespace vxq::cli {
 namespace {
 
 int AutopilotVerb(Invocation& inv) {
+  if (WantsHelp(inv, "[--monitor] autopilot",
+                "One AutoPilot run, as the AutoPilot button starts it: connect, upload the "
+                "outgoing messages, list, read the chosen and reserved messages, good-bye. "
+                "Exits 0 after a normal end, 1 otherwise"))
+    return 0;
   if (!inv.args.empty()) {
     PrintError("usage: vxq [--settings FILE] [--monitor] autopilot");
     return 2;
@@ -26,6 +32,8 @@ int AutopilotVerb(Invocation& inv) {
   const AutoStartResult r = StartAutoPilotRun();
   // As at the end of the program: the new statuses reach "FILE.IDX".
   int status = r == AutoStartResult::Ended ? 0 : 1;
+  if (r == AutoStartResult::Failed) PrintError("vxq autopilot: " + FailureLine());
+  if (r == AutoStartResult::Busy) PrintError("vxq autopilot: the line is in use");
   if (AppState().StoreChanged && CompactStore() != 0) status = 1;
   return status;
 }
@@ -33,6 +41,11 @@ int AutopilotVerb(Invocation& inv) {
 // The list columns and list command form of a kind of BBS, as the AutoPilot settings dialog
 // writes them when the kind is chosen and OK pressed; the list range and the rest stay.
 int PresetVerb(Invocation& inv) {
+  if (WantsHelp(inv, "autopilot-preset KIND",
+                "Writes the list columns and the list command form of a kind of BBS (RLI/DJL, "
+                "FBB, FBB 7, FOS, MSYS) to the AutoPilot settings, as the AutoPilot settings "
+                "dialog does when the kind is chosen"))
+    return 0;
   std::string kind;
   for (const std::string& word : inv.args) kind += (kind.empty() ? "" : " ") + word;
   if (!FindAutoPreset(kind)) {
@@ -56,11 +69,10 @@ int PresetVerb(Invocation& inv) {
   return 0;
 }
 
-Verb autopilot("autopilot", "autopilot            one AutoPilot run (exit 0 after a normal end)",
+Verb autopilot("autopilot", "autopilot", "one AutoPilot run (exit 0 after a normal end)",
                AutopilotVerb);
-Verb preset("autopilot-preset",
-            "autopilot-preset KIND  the list columns of a kind of BBS (FBB 7, FBB, RLI/DJL, ...)",
-            PresetVerb);
+Verb preset("autopilot-preset", "autopilot-preset KIND",
+            "set the list columns of a kind of BBS (FBB 7, FBB, RLI/DJL, ...)", PresetVerb);
 
 }  // namespace
 

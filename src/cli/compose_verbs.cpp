@@ -221,8 +221,9 @@ int EditVerb(Invocation& inv) {
   return compacted == 0 ? 0 : 1;
 }
 
-const Verb replyVerb("reply", kReplyUsage, ReplyVerb);
-const Verb editVerb("edit", kEditUsage, EditVerb);
+const Verb replyVerb("reply", kReplyUsage, "answer message N on the board or by mail", ReplyVerb);
+const Verb editVerb("edit", kEditUsage, "re-edit your own message N that is not sent yet",
+                    EditVerb);
 
 }  // namespace
 

@@ -17,12 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool WantsHelp(const Invocation& inv, const char* usage, const char* about) {
-  if (inv.args.empty() || inv.args[0] != "--help") return false;
-  Print(std::string("usage: vxq [--settings FILE] ") + usage + "\n" + about);
-  return true;
-}
-
 const char* const kSpoolUsage = "spool";
 
 int SpoolVerb(Invocation& inv) {
@@ -76,8 +70,9 @@ int DjlVerb(Invocation& inv) {
   return 0;
 }
 
-const Verb spoolVerb("spool", kSpoolUsage, SpoolVerb);
-const Verb djlVerb("djl", kDjlUsage, DjlVerb);
+const Verb spoolVerb("spool", kSpoolUsage, "take over the files of the spool directory now",
+                     SpoolVerb);
+const Verb djlVerb("djl", kDjlUsage, "list the messages of the DJL mailbox", DjlVerb);
 
 }  // namespace
 

@@ -1,8 +1,12 @@
 // vxq forward: one forwarding exchange with the home BBS, without a window.
 #include <string>
 
+#include "autopilot/auto_timer.h"
 #include "cli/verbs.h"
 #include "config/settings.h"
+#include "core/clock.h"
+#include "core/run_failure.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "forward/fwd_start.h"
 #include "store/compaction.h"
@@ -32,11 +36,20 @@ const char* EndText(FwdEnd end) {
 }
 
 int ForwardVerb(Invocation& inv) {
+  if (WantsHelp(inv, "[--monitor] forward",
+                "One forwarding exchange with the home BBS as its forwarding partner: offers "
+                "every outgoing message, then takes what the BBS forwards. Exits 0 when the "
+                "BBS ended the exchange normally"))
+    return 0;
   if (!inv.args.empty()) {
     PrintError("usage: vxq [--settings FILE] [--monitor] forward");
     return 2;
   }
   StartEngine(inv);
+  // No window timer here: the time limit ticks in the waits.
+  static PollPump poll;
+  static TimerPump pump(poll);
+  InstallServices(nullptr, nullptr, &pump);
   // The main window offers forwarding only on the local store; in mode "DJLMB" the table
   // holds the DJL mailbox.
   if (DjlMode()) {
@@ -51,11 +64,14 @@ int ForwardVerb(Invocation& inv) {
     if (CompactStore() != 0) status = 1;
     AppState().StoreChanged = false;
   }
-  if (end != FwdEnd::Normal) PrintError(std::string("vxq forward: ") + EndText(end));
+  if (end != FwdEnd::Normal) {
+    const std::string why = RunFailureText(LastRunFailure());
+    PrintError(std::string("vxq forward: ") + EndText(end) + (why.empty() ? "" : ": " + why));
+  }
   return status;
 }
 
-const Verb forwardVerb("forward", "forward               one forwarding exchange with the home BBS",
+const Verb forwardVerb("forward", "forward", "one forwarding exchange with the home BBS",
                        ForwardVerb);
 
 }  // namespace

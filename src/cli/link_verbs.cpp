@@ -7,6 +7,7 @@
 #include "autopilot/connect_script.h"
 #include "cli/verbs.h"
 #include "config/settings.h"
+#include "core/run_failure.h"
 #include "core/sjis.h"
 #include "link/serial_link.h"
 
@@ -15,6 +16,10 @@ namespace vxq::cli {
 namespace {
 
 int ConnectTestVerb(Invocation& inv) {
+  if (WantsHelp(inv, "connect-test",
+                "Opens the line, runs the connect script CONNECT.VXQ showing everything that "
+                "goes over the line, and disconnects. Exits 0 when the connection was made"))
+    return 0;
   if (!inv.args.empty()) {
     PrintError("usage: vxq connect-test");
     return 2;
@@ -22,18 +27,29 @@ int ConnectTestVerb(Invocation& inv) {
   inv.monitor = true;  // the point is to see the conversation
   StartEngine(inv);
   Print("line: " + LinkDevice() + " (" + AppSettings().Link + ", " + AppSettings().Baud + ")");
+  ClearRunFailure();
   Line link;
-  const int result = Connect(link);
-  if (result == 0) {
-    Print("connected; disconnecting");
-    Disconnect(link);
-    return 0;
+  if (Connect(link) != 0) {
+    PrintError("vxq connect-test: the connection was not made: " + FailureLine());
+    return 1;
   }
-  PrintError("vxq connect-test: the connection was not made");
-  return 1;
+  // The script ran; whether the login worked shows in what the BBS says next.
+  const std::string answer = AwaitLogin(link);
+  Disconnect(link);
+  if (answer.empty()) {
+    PrintError("vxq connect-test: " + FailureLine());
+    return 1;
+  }
+  Print("logged in; the BBS said: " + answer);
+  return 0;
 }
 
 int ConnectScriptVerb(Invocation& inv) {
+  if (WantsHelp(inv, "connect-script [S|R TEXT]...",
+                "Without steps prints the connect script CONNECT.VXQ; otherwise writes it from "
+                "at most eight steps: S sends TEXT as a line, R waits for a line containing "
+                "TEXT. For example vxq connect-script S 'C JA1BBS' R CONNECTED"))
+    return 0;
   if (inv.args.size() % 2 != 0) {
     PrintError("usage: vxq connect-script [S|R TEXT]...");
     return 2;
@@ -69,12 +85,10 @@ int ConnectScriptVerb(Invocation& inv) {
   return 0;
 }
 
-const Verb connectTestVerb("connect-test",
-                           "connect-test          open the line, run CONNECT.VXQ, disconnect",
-                           ConnectTestVerb);
-const Verb connectScriptVerb("connect-script",
-                             "connect-script [S|R TEXT]...  print or write CONNECT.VXQ",
-                             ConnectScriptVerb);
+const Verb connectTestVerb("connect-test", "connect-test",
+                           "open the line, run the connect script, disconnect", ConnectTestVerb);
+const Verb connectScriptVerb("connect-script", "connect-script [S|R TEXT]...",
+                             "print or write the connect script CONNECT.VXQ", ConnectScriptVerb);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "config/startup.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
@@ -24,6 +25,7 @@ namespace {
 
 struct VerbInfo {
   const char* usage;
+  const char* summary;
   VerbFn fn;
 };
 
@@ -43,14 +45,29 @@ void Usage(FILE* out) {
       "  --settings FILE  the settings file (default: VXQNEWS.INI in the program directory)\n"
       "  --monitor        also print what the communication monitor shows\n"
       "  --trace          write TRACE.TXT (also: VXQNEWS_TRACE=1)\n"
-      "verbs:\n",
+      "verbs (vxq VERB --help explains one):\n",
       out);
-  for (const auto& [name, info] : Verbs()) std::fprintf(out, "  %s\n", info.usage);
+  // The summaries start in one column; a longer usage puts its summary on the next line.
+  constexpr int kSummaryColumn = 32;
+  for (const auto& [name, info] : Verbs()) {
+    if (static_cast<int>(std::strlen(info.usage)) + 4 <= kSummaryColumn)
+      std::fprintf(out, "  %-*s%s\n", kSummaryColumn - 2, info.usage, info.summary);
+    else
+      std::fprintf(out, "  %s\n%*s%s\n", info.usage, kSummaryColumn, "", info.summary);
+  }
 }
 
 }  // namespace
 
-Verb::Verb(const char* name, const char* usage, VerbFn fn) { Verbs()[name] = {usage, fn}; }
+Verb::Verb(const char* name, const char* usage, const char* summary, VerbFn fn) {
+  Verbs()[name] = {usage, summary, fn};
+}
+
+bool WantsHelp(const Invocation& inv, const char* usage, const char* about) {
+  if (inv.args.empty() || (inv.args[0] != "--help" && inv.args[0] != "-h")) return false;
+  Print(std::string("usage: vxq [--settings FILE] ") + usage + "\n" + about);
+  return true;
+}
 
 void Print(const std::string& cp932) {
   std::fputs(ToLocale(cp932).c_str(), stdout);
@@ -61,6 +78,11 @@ void PrintError(const std::string& cp932) {
   std::fflush(stdout);
   std::fputs(ToLocale(cp932).c_str(), stderr);
   std::fputc('\n', stderr);
+}
+
+std::string FailureLine() {
+  const std::string why = RunFailureText(LastRunFailure());
+  return why.empty() ? Bilingual("失敗しました（LOG.TXT を参照）", "failed (see LOG.TXT)") : why;
 }
 
 void StartEngine(const Invocation& inv) {

@@ -10,6 +10,7 @@
 #include "cli/verbs.h"
 #include "config/settings.h"
 #include "core/indicators.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "exchange/spool.h"
@@ -25,6 +26,7 @@ const char* const kUsage = "schedule [--run]";
 
 // As the abort button: the indicators off, the link dropped, every wait ended.
 void AbortRun() {
+  RecordForcedStop();
   ComStatusOff();
   DisconnectLineInUse();
   if (Line* link = LineInUse()) link->ComClose();
@@ -105,13 +107,11 @@ int RunSchedule(Invocation& inv) {
 }
 
 int ScheduleVerb(Invocation& inv) {
-  if (!inv.args.empty() && inv.args[0] == "--help") {
-    Print(std::string("usage: vxq [--settings FILE] [--monitor] ") + kUsage +
-          "\nPrints the schedule (section Timer). --run runs the scheduler until SIGINT or "
-          "SIGTERM: the spool tick every minute and the mode's run at each due time, each "
-          "line of output with its time");
+  if (WantsHelp(inv, "[--monitor] schedule [--run]",
+                "Prints the schedule (section Timer). --run runs the scheduler until SIGINT or "
+                "SIGTERM: the spool tick every minute and the mode's run at each due time, each "
+                "line of output with its time"))
     return 0;
-  }
   if (inv.args.size() == 1 && inv.args[0] == "--run") return RunSchedule(inv);
   if (!inv.args.empty()) {
     PrintError(std::string("usage: vxq ") + kUsage);
@@ -122,8 +122,7 @@ int ScheduleVerb(Invocation& inv) {
   return 0;
 }
 
-const Verb scheduleVerb("schedule",
-                        "schedule [--run]     the schedule; --run: run it until stopped",
+const Verb scheduleVerb("schedule", kUsage, "print the schedule; --run: run it until stopped",
                         ScheduleVerb);
 
 }  // namespace

@@ -12,6 +12,11 @@ namespace vxq::cli {
 namespace {
 
 int SettingsVerb(Invocation& inv) {
+  if (WantsHelp(inv, "settings [FILE]",
+                "Prints every key of the settings file (FILE, or the one --settings or the "
+                "program directory gives) as Section.Key=value, marked [file] when the file "
+                "holds it and [default] otherwise, then the values derived from them"))
+    return 0;
   if (inv.args.size() > 1) {
     PrintError("usage: vxq settings [FILE]");
     return 2;
@@ -35,6 +40,10 @@ int SettingsVerb(Invocation& inv) {
 }
 
 int SetVerb(Invocation& inv) {
+  if (WantsHelp(inv, "set SECTION KEY VALUE [FILE]",
+                "Writes one key of the settings file, as a dialog's OK would; for example "
+                "vxq set Config MyCall JA1ABC. vxq settings shows the keys"))
+    return 0;
   if (inv.args.size() < 3 || inv.args.size() > 4) {
     PrintError("usage: vxq set SECTION KEY VALUE [FILE]");
     return 2;
@@ -51,9 +60,8 @@ int SetVerb(Invocation& inv) {
   return 0;
 }
 
-const Verb settingsVerb("settings", "settings [FILE]       print the loaded settings",
-                        SettingsVerb);
-const Verb setVerb("set", "set SECTION KEY VALUE [FILE]  write one key of the settings file",
+const Verb settingsVerb("settings", "settings [FILE]", "print the loaded settings", SettingsVerb);
+const Verb setVerb("set", "set SECTION KEY VALUE [FILE]", "write one key of the settings file",
                    SetVerb);
 
 }  // namespace

@@ -53,8 +53,8 @@ void StopPump::Check() {
 
 bool StopPump::Wait(int fd, Millis timeout) {
   Check();
-  if (stopped_ || wakeRead < 0)
-    return inner_.Wait(fd, stopped_ ? std::min(timeout, Millis(0)) : timeout);
+  // Once stopped, the waits of the winding-down run sleep as usual (the pipe stays readable).
+  if (stopped_ || wakeRead < 0) return inner_.Wait(fd, timeout);
   // Sleep on the line and on the signal's wake-up pipe together.
   pollfd p[2] = {{wakeRead, POLLIN, 0}, {fd, POLLIN, 0}};
   const long ms = std::clamp<long>(timeout.count(), 0, 1000000);

@@ -341,14 +341,18 @@ int RebuildVerb(Invocation& inv) {
                         HistoryRebuild);
 }
 
-const Verb listVerb("list", kListUsage, ListVerb);
-const Verb showVerb("show", kShowUsage, ShowVerb);
-const Verb postVerb("post", kPostUsage, PostVerb);
-const Verb receiveVerb("receive", kReceiveUsage, ReceiveVerb);
-const Verb deleteVerb("delete", kDeleteUsage, DeleteVerb);
-const Verb deleteOldVerb("delete-old", kDeleteOldUsage, DeleteOldVerb);
-const Verb compactVerb("compact", "compact", CompactVerb);
-const Verb rebuildVerb("rebuild-history", "rebuild-history", RebuildVerb);
+const Verb listVerb("list", kListUsage, "the message list, newest first", ListVerb);
+const Verb showVerb("show", kShowUsage, "message N as the viewer shows it", ShowVerb);
+const Verb postVerb("post", kPostUsage, "store a bulletin or a mail of your own for sending",
+                    PostVerb);
+const Verb receiveVerb("receive", kReceiveUsage, "store a received message", ReceiveVerb);
+const Verb deleteVerb("delete", kDeleteUsage, "delete messages for good", DeleteVerb);
+const Verb deleteOldVerb("delete-old", kDeleteOldUsage, "delete the messages older than DAYS days",
+                         DeleteOldVerb);
+const Verb compactVerb("compact", "compact", "remove the messages marked deleted for good",
+                       CompactVerb);
+const Verb rebuildVerb("rebuild-history", "rebuild-history",
+                       "rebuild the address and BID history files", RebuildVerb);
 
 }  // namespace
 

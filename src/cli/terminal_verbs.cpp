@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -23,9 +24,9 @@ constexpr const char* kUsage = "terminal [--connect]";
 constexpr char kCommandKey = 0x1d;  // Ctrl-]
 constexpr int kQuietMs = 2000;      // the silence that ends the output of the last command
 
-volatile sig_atomic_t interruptKeys = 0;
+std::atomic<int> interruptKeys{0};  // lock-free: safe to change in a signal handler
 volatile sig_atomic_t stopRequested = 0;
-void CountInterrupt(int) { ++interruptKeys; }
+void CountInterrupt(int) { interruptKeys.fetch_add(1); }
 void RequestStop(int) { stopRequested = 1; }
 
 void CatchSignals(bool console) {
@@ -77,6 +78,11 @@ bool SendLines(Terminal& terminal, std::string& pending) {
 }
 
 int TerminalVerb(Invocation& inv) {
+  if (WantsHelp(inv, kUsage,
+                "Talks to the TNC or the BBS by hand: what arrives is shown, each line typed "
+                "goes out with CR. --connect runs the connect script first. Ctrl-] then q (or "
+                "the end of input) sends the disconnect command and ends"))
+    return 0;
   bool connect = false;
   for (const std::string& arg : inv.args) {
     if (arg != "--connect") {
@@ -108,7 +114,7 @@ int TerminalVerb(Invocation& inv) {
   }
   std::string pending;
   while (terminal.IsOpen() && !stopRequested) {
-    for (; interruptKeys > 0; --interruptKeys) terminal.SendControl('\x03');
+    for (int keys = interruptKeys.exchange(0); keys > 0; --keys) terminal.SendControl('\x03');
     pollfd fds[2] = {{terminal.Fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) continue;  // a signal: looked at above
     if (fds[0].revents != 0 && !terminal.Receive()) break;
@@ -129,8 +135,7 @@ int TerminalVerb(Invocation& inv) {
   return 0;
 }
 
-const Verb terminalVerb("terminal", "terminal [--connect]  talk to the TNC or the BBS by hand",
-                        TerminalVerb);
+const Verb terminalVerb("terminal", kUsage, "talk to the TNC or the BBS by hand", TerminalVerb);
 
 }  // namespace
 

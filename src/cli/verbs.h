@@ -15,9 +15,14 @@ struct Invocation {
 
 using VerbFn = int (*)(Invocation&);
 
+// A verb of `vxq --help`: its usage (after "vxq") and a short line on what it does.
 struct Verb {
-  Verb(const char* name, const char* usage, VerbFn fn);
+  Verb(const char* name, const char* usage, const char* summary, VerbFn fn);
 };
+
+// `vxq VERB --help`: prints the usage line and what the verb does, and answers true, when the
+// verb's first argument asks for help.
+bool WantsHelp(const Invocation& inv, const char* usage, const char* about);
 
 // Sets the program up as the desktop program would (state, settings path, settings) and
 // installs the terminal front end. Verbs call it before touching the engine.
@@ -36,5 +41,8 @@ int LockStoreForWriting();
 // Prints engine bytes (CP932) in the terminal's encoding.
 void Print(const std::string& cp932);
 void PrintError(const std::string& cp932);
+// Why the last run failed, as its one line on standard error (engine bytes): the step, the
+// reason and the BBS's last line, or a pointer to "LOG.TXT" when no reason was recorded.
+std::string FailureLine();
 
 }  // namespace vxq::cli

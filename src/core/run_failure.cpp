@@ -31,13 +31,26 @@ void NoteReceivedLine(const std::string& line) {
   if (text.find_first_not_of(' ') != std::string::npos) AppState().LastBbsLine = text;
 }
 
+void RecordForcedStop() {
+  RecordRunFailure(Bilingual("通信中断", "stopped"),
+                   Bilingual("中断ボタンで強制終了しました", "the run was stopped by hand"));
+}
+
+void RecordTimeLimit(int minutes) {
+  RecordRunFailure(
+      Bilingual("時間制限", "time limit"),
+      Bilingual("時間制限 ", "time limit of ") + std::to_string(minutes) +
+          Bilingual(" 分に達しました", minutes == 1 ? " minute reached" : " minutes reached"));
+}
+
 const RunFailure& LastRunFailure() { return AppState().LastFailure; }
 
 std::string RunFailureText(const RunFailure& f) {
   if (!f.Failed()) return "";
   std::string text = f.step.empty() ? f.reason : f.step + ": " + f.reason;
   if (!f.lineDown.empty()) text += " (" + f.lineDown + ")";
-  if (!f.bbsLine.empty())
+  // A reason that quotes the BBS already says what it sent.
+  if (!f.bbsLine.empty() && f.reason.find(f.bbsLine) == std::string::npos)
     text += Bilingual("（ＢＢＳの最後の行: ", "; the BBS last sent: ") + f.bbsLine +
             Bilingual("）", "");
   return text;

@@ -12,7 +12,7 @@ struct RunFailure {
   std::string step;      // what the run was doing ("reading message 102"), engine bytes
   std::string reason;    // why it stopped ("the line was lost"), engine bytes
   std::string bbsLine;   // the last line the BBS had sent when it failed, without line end
-  std::string lineDown;  // why the line went down, when it did ("回線切断 (DISCONNECTED ...)")
+  std::string lineDown;  // why the line went down, when a modem said ("DISCONNECTED RETRYOUT ...")
   bool Failed() const { return !reason.empty(); }
 };
 
@@ -21,12 +21,17 @@ void ClearRunFailure();
 // Records why the run failed. The first failure of a run is kept: what follows it (the
 // disconnection, the steps that could not run) is its consequence, not its cause.
 void RecordRunFailure(const std::string& step, const std::string& reason);
-// The line went down under the run (the far end hung up, a modem's retry-out): the failure
-// recorded next says so after its reason.
+// The line went down under the run and the modem said why (the far end's disconnect, its
+// retry-out): the failure recorded next says so after its reason.
 void NoteLineDown(const std::string& why);
 // Every line received from the BBS passes through here; empty lines and the line ends are
 // left out, so that the record holds the last thing the BBS said.
 void NoteReceivedLine(const std::string& line);
+// The abort button (or a stop asked for from outside): recorded before the line is closed,
+// so that the step it interrupts is not taken for the cause.
+void RecordForcedStop();
+// The AutoPilot time limit of `minutes` ran out; recorded before the line is closed.
+void RecordTimeLimit(int minutes);
 // The record of the current or last run.
 const RunFailure& LastRunFailure();
 // One line for the panel, the status bar and standard error, in the user's language:

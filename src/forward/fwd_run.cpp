@@ -1,19 +1,25 @@
 #include "forward/fwd_run.h"
 
 #include <exception>
+#include <set>
 
 #include "autopilot/auto_common.h"
+#include "autopilot/auto_timer.h"
 #include "autopilot/connect.h"
 #include "autopilot/fwd_send_cmd.h"
 #include "config/settings.h"
 #include "core/indicators.h"
 #include "core/log.h"
+#include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "core/text_utils.h"
+#include "forward/cmd_ana.h"
 #include "forward/fwd_error.h"
 #include "link/serial_link.h"
 #include "store/message_table.h"
+#include "store/store_text.h"
 
 namespace vxq {
 
@@ -59,9 +65,29 @@ bool OfferMessages(Line& link) {
   return true;
 }
 
+// How often a partner may offer a BID it already offered in the same exchange before the
+// exchange is ended: one that offers the same message again and again never lets go.
+constexpr int kRepeatedOffers = 3;
+
+// Whether `command` offers a BID already offered in this exchange (then answered "NO").
+// Counts the repeats in `repeats`.
+bool OfferedBefore(Line& link, const std::string& command, std::set<std::string>& offered,
+                   int& repeats) {
+  MessageEntry record;
+  if (CmdAna(command, record) != 0 || record.Bid.empty()) return false;
+  if (offered.insert(SpaceCut(record.Bid)).second) return false;
+  ++repeats;
+  LogLine("FWD>" + Bilingual("同じＢＩＤが再び提示されました ", "The same BID was offered again ") +
+          CleanField(record.Bid));
+  link.SendStr("NO", 0, true);
+  return true;
+}
+
 // The BBS is invited with "F>" for each of its messages.
 FwdEnd ReceiveMessages(Line& link, int& statement) {
   FwdInfo(ToSjis("ＦＷＤ転送 受信中"));
+  std::set<std::string> offered;
+  int repeats = 0;
   for (;;) {
     statement = 60;
     if (HasTimeOutMark(link.SendStr("F>", 0, true))) return FwdEnd::Normal;
@@ -78,6 +104,13 @@ FwdEnd ReceiveMessages(Line& link, int& statement) {
       command += rest;
     }
     command.erase(command.find('\r'));
+    if (OfferedBefore(link, command, offered, repeats)) {
+      if (repeats < kRepeatedOffers) continue;
+      RecordRunFailure(Bilingual("メッセージ受信", "receiving messages"),
+                       Bilingual("相手局が同じメッセージを繰り返し提示します",
+                                 "the partner offers the same message again and again"));
+      return FwdEnd::ReceiveFailed;
+    }
     statement = 70;
     // After a stored or refused message FBB waits for a line ending in ">"; the next "F>"
     // is that line.
@@ -90,19 +123,31 @@ FwdEnd ReceiveMessages(Line& link, int& statement) {
 FwdEnd Exchange(Line& link, int& statement) {
   statement = 10;
   FwdInfo(ToSjis("ＦＷＤ転送 ＳＩＤ受信待ち"));
+  auto failed = [&](const char* japanese, const char* english) {
+    RecordLineFailure(link, Bilingual(japanese, english));
+    return FwdEnd::LinkFailed;
+  };
   // FBB's SID comes after the login: "[FBB-7.0.11-AB1FHMRX$]".
-  if (Failed(link.WaitStr("[", AppSettings().RcvTimeOut))) return FwdEnd::LinkFailed;
+  if (Failed(link.WaitStr("[", AppSettings().RcvTimeOut)))
+    return failed("ログイン後のＳＩＤ待ち", "waiting for the BBS's SID after the login");
   statement = 20;
-  if (!WaitPrompt(link)) return FwdEnd::LinkFailed;
+  if (!WaitPrompt(link)) return failed("プロンプト待ち", "waiting for the BBS's prompt");
   statement = 30;
   FwdInfo(ToSjis("ＦＷＤ転送 ＳＩＤ送信"));
-  if (HasTimeOutMark(link.SendStr(kOwnSid, 0, true))) return FwdEnd::LinkFailed;
+  if (HasTimeOutMark(link.SendStr(kOwnSid, 0, true)))
+    return failed("ＳＩＤ送信", "sending our SID");
   // FBB answers the SID with ">" alone and sends no second SID.
   statement = 40;
-  if (!WaitPrompt(link)) return FwdEnd::LinkFailed;
+  if (!WaitPrompt(link)) return failed("プロンプト待ち", "waiting for the BBS's prompt");
   statement = 50;
-  if (!OfferMessages(link)) return FwdEnd::LinkFailed;
+  if (!OfferMessages(link)) return failed("メッセージ送信", "offering our messages");
   return ReceiveMessages(link, statement);
+}
+
+// The panel's last word on a failed exchange says why.
+FwdEnd EndWithReason(FwdEnd end) {
+  if (end != FwdEnd::Normal && LastRunFailure().Failed()) FwdInfo(RunFailureText(LastRunFailure()));
+  return end;
 }
 
 void ReportError(int number, int where, const std::string& text) {
@@ -127,20 +172,30 @@ FwdEnd FwdExchange(Line& link) {
   ComStatusOn();
   FwdEnd end = FwdEnd::Error;
   int statement = 0;
+  ClearRunFailure();
   try {
     if (Connect(link) != 0) {
       ComStatusOff();  // the line is already closed
-      return FwdEnd::ConnectFailed;
+      RecordRunFailure(Bilingual("接続", "connecting"), LineFailureReason(link));
+      return EndWithReason(FwdEnd::ConnectFailed);
     }
+    // The AutoPilot time limit, when set, bounds the exchange too: a partner that never lets
+    // go would otherwise hold the line (and refuse every scheduled run) until someone looks.
+    AutoTimerEnable(true);
     end = Exchange(link, statement);
   } catch (const FwdError& e) {
+    RecordRunFailure(Bilingual("ＦＷＤ転送", "forwarding"),
+                     Bilingual("エラー ", "error ") + std::to_string(e.number) + ":" +
+                         std::to_string(e.statement) + " (" + e.what() + ")");
     ReportError(e.number, e.statement, e.what());
   } catch (const std::exception& e) {
+    RecordRunFailure(Bilingual("ＦＷＤ転送", "forwarding"), e.what());
     ReportError(0, statement, e.what());
   }
+  AutoTimerEnable(false);
   Disconnect(link);
   ComStatusOff();
-  return end;
+  return EndWithReason(end);
 }
 
 void FwdRun() { FwdExchange(); }

@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/run_failure.h"
 #include "core/state.h"
 #include "core/text_utils.h"
 #include "forward/cmd_ana.h"
@@ -57,10 +58,25 @@ int ReceiveText(Line& link, const std::string& path) {
   // piling up here; only its first part can then start with "/EX".
   std::string line;
   bool atLineStart = true;
+  long written = 0;
+  const long limit = MaxMessageBytes();
   for (;;) {
     const std::string piece = link.RcvStr(AppSettings().RcvTimeOut, false);
-    if (piece.empty() || HasTimeOutMark(piece)) return -1;
+    if (piece.empty() || HasTimeOutMark(piece)) {
+      RecordLineFailure(link, Bilingual("メッセージ受信", "receiving a message"));
+      return -1;
+    }
     line += piece;
+    if (written + static_cast<long>(line.size()) > limit) {
+      // A text that never ends: the exchange ends here and nothing of it is stored.
+      LogLine("FWD>" + Bilingual("メッセージが長すぎます ", "Message too long ") +
+              std::to_string(written + static_cast<long>(line.size())));
+      RecordRunFailure(Bilingual("メッセージ受信", "receiving a message"),
+                       Bilingual("メッセージが ", "the text went on past ") +
+                           std::to_string(limit / 1024) +
+                           Bilingual(" KB を超えても終わりません", " KB without an end"));
+      return -1;
+    }
     // "/EX" at the start of a line or Ctrl-Z anywhere in it ends the text; that line is not
     // part of it. FBB ends with "\x1a\r\n"; a Ctrl-Z without a line end is seen at once.
     if (piece.find(kCtrlZ) != std::string::npos || (atLineStart && line.rfind("/EX", 0) == 0))
@@ -68,6 +84,7 @@ int ReceiveText(Line& link, const std::string& path) {
     if (line.back() != '\n' && line.size() < kHeldLine) continue;
     if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size())
       throw FwdError(ErrnoOr(EIO), 151, "cannot write " + path);
+    written += static_cast<long>(line.size());
     atLineStart = line.back() == '\n';
     line.clear();
   }

@@ -79,6 +79,8 @@ class Line {
 
   // The open port, or null.
   LinkPort* Port() const { return port_.get(); }
+  // Whether the line went down because the far end hung up (not a time-out or a stop).
+  bool DroppedByHangUp() const { return droppedByHangUp_; }
 
   // What a run learns of the far end and keeps between its steps.
   std::string PromptPattern;   // the BBS's prompt as a wildcard pattern (see GetPrompt)

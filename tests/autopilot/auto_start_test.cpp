@@ -67,6 +67,9 @@ TEST_F(StartTest, TimeLimitClosesTheLineOfARunningRun) {
   EXPECT_EQ(TimeLimitCount(), 0);
   EXPECT_FALSE(AutoTimerEnabled()) << "the starter switches the limit off after the run";
   EXPECT_FALSE(AppState().InComm);
+  // The panel's last text says why, not the list's hang-up that followed.
+  EXPECT_EQ(InfoTexts().back(),
+            ToSjis("時間制限: 時間制限 2 分に達しました（ＢＢＳの最後の行: Msg#）"));
 }
 
 TEST_F(StartTest, TimeLimitCountCarriesOverAndNoLimitNeverStrikes) {

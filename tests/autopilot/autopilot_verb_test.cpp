@@ -64,6 +64,24 @@ TEST_F(AutopilotVerb, OneRunUploadsAndCompacts) {
   EXPECT_EQ(peerRun.status, 0) << env.Read("peer.err");
 }
 
+TEST_F(AutopilotVerb, AFailedRunSaysWhyInOneLineOnStandardError) {
+  // FBB's answer to a wrong password, then the hang-up: no SID ever comes.
+  test::PeerProgram peerProgram = test::StartPeerAsDevice(
+      env,
+      "any\nany\nany\nexpect JA1ABC\nsend Password error !\nraw Password : \ndelay 500\ndrop\n");
+  ASSERT_FALSE(peerProgram.device.empty());
+  ASSERT_EQ(Vxq(env, "set Config Language 1").status, 0);
+  ProgramRun run = Vxq(env, "autopilot");
+  EXPECT_EQ(run.status, 1);
+  // (The pseudo-terminal may lose the last prompt in the hang-up: "Password" either way.)
+  const std::string line =
+      "\nvxq autopilot: waiting for the BBS's SID after the login: the line was lost; the BBS "
+      "last sent: Password";
+  EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("vxq autopilot:"), run.out.rfind("vxq autopilot:")) << "one line";
+  peerProgram.Finish();
+}
+
 TEST_F(AutopilotVerb, FailedOrMissingSetUpExitsNonZero) {
   ASSERT_EQ(Vxq(env, "set Config Device /dev/vxq-no-such-tty").status, 0);
   ProgramRun run = Vxq(env, "autopilot");

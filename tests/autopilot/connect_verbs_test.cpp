@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "autopilot/connect_script.h"
 #include "support/test_env.h"
@@ -62,6 +63,41 @@ TEST(ConnectVerbs, ConnectTestThroughASoundcardModem) {
         std::string("[info] コネクト成功\n")})
     EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
   EXPECT_EQ(peer.Finish().status, 0) << env.Read("peer.err");
+}
+
+TEST(ConnectVerbs, ConnectTestTellsAGoodLoginFromAWrongPassword) {
+  // FBB's answers to a right and to a wrong password, on a direct line.
+  struct {
+    const char* password;
+    const char* answer;
+    int status;
+    const char* shown;
+  } cases[] = {
+      {"abc123", "send Logon Ok. Type NP to change password.\nsend [FBB-7.0.11-AB1FHMRX$]\n", 0,
+       "logged in; the BBS said: [FBB-7.0.11-AB1FHMRX$]"},
+      {"wrong", "send Password error !\nraw Password : \n", 1,
+       "vxq connect-test: after the login: the BBS refused the login: Password error !\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.password);
+    test::TestEnv env;
+    env.Write("bbs.peer", std::string("any\nany\nany\nraw Callsign : \nexpect JA1ABC\n"
+                                      "raw Password : \nexpect ") +
+                              c.password + "\n" + c.answer + "delay 3000\n");
+    test::PeerProgram peer = test::StartPeer(env, "--limit 30", "bbs.peer");
+    ASSERT_FALSE(peer.device.empty());
+    for (const std::string& set :
+         std::vector<std::string>{"Config MyCall JA1ABC", "Config Link RS232C", "Config Language 1",
+                                  "Config Device " + peer.device})
+      ASSERT_EQ(Vxq(env, "set " + set).status, 0);
+    ASSERT_EQ(Vxq(env, std::string("connect-script R 'Callsign :' S JA1ABC R 'Password :' S ") +
+                           c.password)
+                  .status,
+              0);
+    ProgramRun run = Vxq(env, "connect-test");
+    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+    peer.Finish();
+  }
 }
 
 TEST(ConnectVerbs, ConnectTestFailsWhenTheLineCannotBeOpened) {

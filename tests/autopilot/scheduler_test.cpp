@@ -7,6 +7,7 @@
 
 #include "autopilot/auto_fixture.h"
 #include "autopilot/auto_start.h"
+#include "autopilot/auto_timer.h"
 #include "config/settings.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -162,7 +163,7 @@ TEST_F(SchedulerTest, DueStartWhileTheTerminalHoldsThePortWaitsForTheNextDueTime
   EXPECT_EQ(starts, std::vector<std::string>{"auto@14:00"});
 }
 
-TEST_F(SchedulerTest, MinuteCountStopsAtItsMaximum) {
+TEST_F(SchedulerTest, MinuteCountsStopAtTheirMaximum) {
   AppSettings().TimerEnable = "OFF";
   AppSettings().TimerMode = 1;
   AppSettings().IntervalMinutes = 32767;
@@ -172,6 +173,17 @@ TEST_F(SchedulerTest, MinuteCountStopsAtItsMaximum) {
   Tick();
   EXPECT_EQ(starts.size(), 1u) << "a wrapped count would have put the start off";
   EXPECT_EQ(SchedulerCount(), 0);
+  // An interval the count cannot reach starts at its maximum rather than never.
+  AppSettings().IntervalMinutes = 40000;
+  Ticks(32767);
+  EXPECT_EQ(starts.size(), 2u);
+
+  // The time limit's count alike: a limit beyond it strikes at 32767 minutes.
+  AppSettings().TimeLimit = 40000;
+  for (int i = 0; i < 32766; ++i) TimeLimitTick();
+  EXPECT_EQ(TimeLimitCount(), 32766);
+  TimeLimitTick();
+  EXPECT_EQ(TimeLimitCount(), 0) << "the limit struck";
 }
 
 TEST_F(SchedulerTest, SpoolFileWaitsWhileARunIsGoing) {

@@ -17,13 +17,12 @@ using test::Vxq;
 
 TEST(TerminalVerb, PipedLinesGoOutAfterTheConnectAndTheAnswersComeBack) {
   test::TestEnv env;
-  env.Write("bbs.peer",
-            "wake\nsend Callsign :\nexpect JA1ABC\nsend (1) JA1BBS BBS>\nexpect L\n"
-            "send 101 B     421 ALL   @WW     JA1DEF 20-Dec 10:26 Net tonight\n"
-            "send (1) JA1BBS BBS>\nexpect B\nsend 73 de JA1BBS\ndelay 500\ndrop\n");
-  test::PeerProgram peer = test::StartPeer(env, "--limit 30", "bbs.peer");
+  test::PeerProgram peer = test::StartPeerAsDevice(
+      env,
+      "wake\nsend Callsign :\nexpect JA1ABC\nsend (1) JA1BBS BBS>\nexpect L\n"
+      "send 101 B     421 ALL   @WW     JA1DEF 20-Dec 10:26 Net tonight\n"
+      "send (1) JA1BBS BBS>\nexpect B\nsend 73 de JA1BBS\ndelay 500\ndrop\n");
   ASSERT_FALSE(peer.device.empty());
-  ASSERT_EQ(Vxq(env, "set Config Device " + peer.device).status, 0);
   ASSERT_EQ(Vxq(env, "connect-script R Callsign S JA1ABC").status, 0);
 
   const std::string cmd = "printf 'L\\rB\\r' | VXQNEWS_HOME='" + env.Dir() +

@@ -55,6 +55,27 @@ TEST(NkfToSjis, DetectsTheCode) {
   EXPECT_EQ(DetectJapaneseCode("ABC \x0eJ]6\x0f"), JapaneseCode::Jis);  // SO/SI only
 }
 
+TEST(NkfToSjis, ShiftBackEndsHalfWidthKanaBeforeCapitalsAndDigits) {
+  // JIS7: SO starts half-width kana, SI ends them; the capitals and digits after SI are ASCII
+  // again (as kana they would be 0xC1..., 0xB1...). "ﾊﾝ" is 0x4A 0x5D after SO, CA DD in CP932.
+  struct {
+    const char* jis;
+    const char* sjis;
+  } cases[] = {{"\x0eJ]\x0f"
+                "ABC\r\n",
+                "\xca\xdd"
+                "ABC\r\n"},
+               {"\x0eJ]\x0f"
+                "123\r\n",
+                "\xca\xdd"
+                "123\r\n"},
+               {"JA1\x0eJ]\x0f"
+                "JA2\r\n",
+                "JA1\xca\xdd"
+                "JA2\r\n"}};
+  for (const auto& c : cases) EXPECT_EQ(NkfToSjis(c.jis), c.sjis) << c.jis;
+}
+
 TEST(NkfToSjis, LongTextConvertsWhole) {
   const std::string in = Fixture("sample.jis.in");
   const std::string expected = Fixture("sample.jis.expected");

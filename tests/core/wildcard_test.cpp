@@ -8,6 +8,10 @@
 namespace vxq {
 namespace {
 
+TEST(WildMatch, HashMatchesEveryDigit) {
+  for (char d = '0'; d <= '9'; ++d) EXPECT_TRUE(WildMatch(std::string("JA") + d, "JA#")) << d;
+}
+
 TEST(WildMatch, Table) {
   struct Case {
     const char* text;
@@ -30,6 +34,8 @@ TEST(WildMatch, Table) {
       {"JA1XYZ", "JA?XYZ", true, "question mark"},
       {"JA1XYZ", "JA#XYZ", true, "digit"},
       {"JAAXYZ", "JA#XYZ", false, "digit rejects a letter"},
+      {"JA/XYZ", "JA#XYZ", false, "digit rejects '/', the byte below '0'"},
+      {"JA:XYZ", "JA#XYZ", false, "digit rejects ':', the byte above '9'"},
       {"JA1XYZ", "JA[0-9]XYZ", true, "range"},
       {"JA1XYZ", "JA[2-9]XYZ", false, "outside the range"},
       {"JR1XYZ", "J[AHR]1XYZ", true, "list"},

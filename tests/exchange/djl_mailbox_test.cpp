@@ -57,8 +57,9 @@ class DjlTest : public ExchangeTest {
     AppSettings().djldir = env.Path("djl");
     fs::create_directories(AppSettings().djldir);
   }
-  void WriteMailbox(const std::vector<DjlRecordBytes>& records, const std::string& tail = "") {
-    std::string data = DjlRecordBytes{}.bytes;  // record 1: not a message
+  void WriteMailbox(const std::vector<DjlRecordBytes>& records, const std::string& tail = "",
+                    const DjlRecordBytes& header = {}) {
+    std::string data = header.bytes;  // record 1: not a message
     for (const DjlRecordBytes& r : records) data += r.bytes;
     env.Write("djl/MAIL.MB", data + tail);
   }
@@ -119,6 +120,15 @@ TEST_F(DjlTest, RecordsNewestLastDeletedLeftOut) {
   EXPECT_EQ(env.ui.progress.front(), -1.0);
   EXPECT_EQ(env.ui.progress.back(), 1.0);
   EXPECT_FALSE(env.Exists("FILE.IDX"));
+}
+
+TEST_F(DjlTest, TheHeaderRecordIsNeverListedWhateverItHolds) {
+  // DJL keeps its own data in record 1; read as a message it would look like one.
+  WriteMailbox({DjlMessage(10, 'B', "ALL", "First")}, "", DjlMessage(99, 'B', "ALL", "Header"));
+  fs::remove(env.Path("FILE.IDX"));
+  AppState().IndexLoaded = false;
+  IndexLoad(true);
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"10"}));
 }
 
 // Mailbox records come from another program: nothing is read past a record or a field.

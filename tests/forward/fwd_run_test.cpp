@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "autopilot/auto_timer.h"
+#include "config/profile.h"
 #include "core/monitor.h"
 #include "core/paths.h"
+#include "core/run_failure.h"
+#include "core/services.h"
 #include "core/sjis.h"
 #include "forward/forward_fixture.h"
 #include "store/history_files.h"
@@ -99,7 +103,7 @@ TEST_F(ForwardTest, MessagesOfTheBbsAreStoredOrRefusedByBid) {
   // The same bulletin again (another route): now known.
   Append(rest, {Expect("F>"), Send("SB ALL @ WW < JA1XYZ $NET2_JA1DEF"), Expect("NO")});
   Append(rest, {Expect("F>"), Send("SB QST  @JPN   < JA1DEF"), Expect("OK")});
-  Append(rest, FbbSends("", {"line"}, "/EXIT"));
+  Append(rest, FbbSends("", {"line", "type /EX on a line of its own"}, "/EXIT"));
   Append(rest, {Expect("F>"), Send("FQ")});
   ScriptedPeer& peer = Bbs(rest);
 
@@ -127,11 +131,11 @@ TEST_F(ForwardTest, MessagesOfTheBbsAreStoredOrRefusedByBid) {
   EXPECT_EQ(FileBidScan("NET2_JA1DEF"), -1) << "a received BID is known from now on";
 
   // "@JPN" is not the marker "@": no @BBS. An empty title line gives an empty title. A line
-  // beginning with "/EX" ends the text.
+  // beginning with "/EX" ends the text; one with "/EX" inside is text.
   EXPECT_EQ(got[2].To, "QST");
   EXPECT_EQ(got[2].AtBbs, "");
   EXPECT_EQ(got[2].Title, "");
-  EXPECT_EQ(f.env.Read(got[2].Number), "line\r\n");
+  EXPECT_EQ(f.env.Read(got[2].Number), "line\r\ntype /EX on a line of its own\r\n");
   EXPECT_TRUE(Logged("SEND>NO\r"));
 }
 
@@ -306,6 +310,46 @@ TEST_F(ForwardTest, TextWithoutItsEndIsNotStoredAndIsTakenNextTime) {
   EXPECT_EQ(f.env.Read(Received(0)[0].Number), "line 1\r\nline 2\r\n");
 }
 
+// A partner that never lets go: each bound ends the exchange through its failure path,
+// stores nothing half, and says why.
+TEST_F(ForwardTest, APartnerThatNeverLetsGoIsBounded) {
+  // The same BID offered again and again: "NO" each time, the end at the third repeat.
+  std::vector<PeerStep> again{Expect("F>"), Send("SB ALL @ WW < JA1DEF $9_JA1DEF"), Expect("OK")};
+  Append(again, FbbSends("Title", {"text"}));
+  for (int i = 0; i < 3; ++i)
+    Append(again, {Expect("F>"), Send("SB ALL @ WW < JA1DEF $9_JA1DEF"), Expect("NO")});
+  Bbs(again);
+  EXPECT_EQ(Run(), FwdEnd::ReceiveFailed);
+  EXPECT_TRUE(f.peer->Done()) << f.peer->Report();
+  EXPECT_EQ(Received(0).size(), 1u);
+  EXPECT_NE(RunFailureText(LastRunFailure()).find(ToSjis("繰り返し")), std::string::npos);
+
+  // A text that never ends: past Config MaxMessageKB nothing of it is stored.
+  WritePrivateProfileString("Config", "MaxMessageKB", "1", AppState().SettingsPath);
+  std::vector<PeerStep> endless{Expect("F>"), Send("SB ALL @ WW < JA1DEF $10_JA1DEF"), Expect("OK"),
+                                Send("Endless")};
+  for (int i = 0; i < 40; ++i) endless.push_back(Send(std::string(60, 'x')));
+  Bbs(endless);
+  EXPECT_EQ(Run(), FwdEnd::ReceiveFailed);
+  EXPECT_EQ(Received(0).size(), 1u) << "only the bulletin of the first exchange";
+  EXPECT_NE(f.env.Read("LOG.TXT").find(ToSjis("FWD>メッセージが長すぎます")), std::string::npos);
+
+  // A partner that drips a byte now and then: the AutoPilot time limit ends it too.
+  TimerPump pump(f.env.pump);
+  InstallServices(nullptr, nullptr, &pump);
+  AppSettings().TimeLimit = 2;
+  std::vector<PeerStep> drip{Expect("F>"), Send("SB ALL @ WW < JA1DEF $11_JA1DEF"), Expect("OK"),
+                             Send("Dripping")};
+  for (int i = 0; i < 20; ++i) Append(drip, {SendRaw("x"), Delay(30000)});
+  Bbs(drip);
+  EXPECT_NE(Run(), FwdEnd::Normal);
+  EXPECT_LT(f.Elapsed(), 4 * kMinuteMs);
+  EXPECT_EQ(LastRunFailure().step, ToSjis("時間制限"));
+  EXPECT_EQ(Received(0).size(), 1u);
+  AppSettings().TimeLimit = -1;
+  ResetAutoTimer();
+}
+
 TEST_F(ForwardTest, AbortButtonEndsTheExchangeAtItsNextWait) {
   ScriptedPeer& peer =
       Bbs({Expect("F>"), Send("SB ALL @ WW < JA1DEF $9_JA1DEF"), Expect("OK"), Send("Title")});
@@ -357,10 +401,13 @@ TEST_F(ForwardTest, TerminalWindowHoldingTheLineStopsTheExchange) {
   EXPECT_TRUE(f.env.ui.panelHistory.empty());
 }
 
-TEST_F(ForwardTest, ConnectFailureSwitchesTheIndicatorsOff) {
+TEST_F(ForwardTest, ConnectFailureSwitchesTheIndicatorsOffAndSaysWhy) {
   AppSettings().Device = "/dev/vxq-no-such-tty";
   EXPECT_EQ(FwdExchange(), FwdEnd::ConnectFailed);
-  EXPECT_EQ(f.env.ui.panels[Panel::Info], ToSjis("非通信中"));
+  const std::vector<std::string> info = InfoTexts(f.env.ui);
+  EXPECT_NE(std::find(info.begin(), info.end(), ToSjis("非通信中")), info.end());
+  EXPECT_EQ(info.back(), RunFailureText(LastRunFailure()));
+  EXPECT_EQ(LastRunFailure().step, ToSjis("回線オープン"));
   EXPECT_FALSE(f.env.ui.stopEnabled);
 }
 

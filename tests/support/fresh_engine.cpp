@@ -36,6 +36,7 @@ void FreshEngine() {
   ServerOutHook() = nullptr;
   DjlHooks() = {};
   DjlConfigReader() = nullptr;
+  SetupDialogOpener() = nullptr;
   DefaultProgramEndHooks() = {};
   ResetServices();
 }

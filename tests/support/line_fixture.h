@@ -3,6 +3,9 @@
 // client, and the peer's delays run on the test clock. `line` is the client's session.
 #pragma once
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -56,11 +59,30 @@ struct LineFixture {
     peer =
         std::make_unique<ScriptedPeer>(std::move(transport), std::move(script), std::move(options),
                                        [this] { return env.clock.Monotonic(); });
-    env.pump.SetHook(&ScriptedPeer::Hook, peer.get());
+    realDeadline_ = std::chrono::steady_clock::now() + kRealTimeLimit;
+    env.pump.SetHook(&LineFixture::Hook, this);
     return *peer;
   }
+  // A client that never sees a hang-up polls a line that stays readable, so the test clock
+  // never moves and the test would sit until ctest's time-out. The peer's hook ends such a
+  // test after this much real time, at once and saying why, with the peer's report.
+  static constexpr std::chrono::seconds kRealTimeLimit{10};
+  static void Hook(void* self) {
+    auto* fixture = static_cast<LineFixture*>(self);
+    fixture->peer->Step();
+    if (std::chrono::steady_clock::now() < fixture->realDeadline_) return;
+    std::fprintf(stderr,
+                 "line fixture: the client still polls the line after %lld s of real time (a "
+                 "hang-up or an end it does not see?)\n%s\n",
+                 static_cast<long long>(kRealTimeLimit.count()), fixture->peer->Report().c_str());
+    std::abort();
+  }
+
   // Milliseconds of test time since the start.
   long Elapsed() const { return static_cast<long>(env.clock.Monotonic().count()); }
+
+ private:
+  std::chrono::steady_clock::time_point realDeadline_;
 };
 
 }  // namespace vxq::test

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "config/settings.h"
 #include "core/services.h"
@@ -20,7 +21,10 @@ constexpr std::time_t kStart = 1797770096;  // 2026-12-20 12:34:56 UTC
 }  // namespace
 
 TestEnv::TestEnv() : clock(kStart) {
-  ::setenv("TZ", "UTC", 1);
+  // Written only when it differs: the test programs' own threads (Qt Test's watchdog) read the
+  // environment, and a setenv beside a getenv can crash. ctest sets TZ=UTC to start with.
+  if (const char* tz = std::getenv("TZ"); !tz || std::string_view(tz) != "UTC")
+    ::setenv("TZ", "UTC", 1);
   ::tzset();
   std::string tmpl = (std::filesystem::temp_directory_path() / "vxqtest.XXXXXX").string();
   dir_ = ::mkdtemp(tmpl.data());

@@ -56,4 +56,15 @@ inline PeerProgram StartPeer(const TestEnv& env, const std::string& options,
   return peer;
 }
 
+// Writes `script` as "bbs.peer", starts the scripted BBS on it and makes its pseudo-terminal
+// the station's `Device`. The device is empty when the peer did not start.
+inline PeerProgram StartPeerAsDevice(const TestEnv& env, const std::string& script,
+                                     const std::string& options = "--limit 30") {
+  env.Write("bbs.peer", script);
+  PeerProgram peer = StartPeer(env, options, "bbs.peer");
+  if (!peer.device.empty() && Vxq(env, "set Config Device " + peer.device).status != 0)
+    peer.device.clear();
+  return peer;
+}
+
 }  // namespace vxq::test

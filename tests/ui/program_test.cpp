@@ -335,6 +335,21 @@ class ProgramTest : public QObject {
     QCOMPARE(Key(ini, "Window", "WindowState"), std::string("1"));
   }
 
+  // A first start (no place stored) shows about 25 list lines, as far as the screen allows;
+  // the sizing counts the bars and the lines as the window lays them out.
+  void firstStartSizeForTheList() {
+    Started s;
+    ui::frmMain& w = s.W();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(ui::Program::kFramedAfterMs + 100);
+    auto rows = [&w] { return w.lstMenu->viewport()->height() / w.lstMenu->sizeHintForRow(0); };
+    const int cap = w.screen()->availableGeometry().height() * 9 / 10;
+    QVERIFY2(rows() == 25 || w.height() == cap, qPrintable(QString::number(rows())));
+    w.SizeForListLines(10);
+    QTest::qWait(20);
+    QCOMPARE(rows(), 10);
+  }
+
   // A closed panel can be brought back from the Window menu, and a run that starts brings
   // it back by itself: a run is never without its abort button.
   void panelComesBack() {
@@ -468,8 +483,8 @@ class ProgramTest : public QObject {
             std::string::npos);
     QCOMPARE(env.Read("LISTNEXT.TXT").substr(0, 2), std::string("1,"));
     QVERIFY(!stop->isEnabled());
-    // The panel says the run did not end normally, and where it stopped.
-    QVERIFY2(qt.PanelText(Panel::Info).startsWith(QString::fromUtf8("通信失敗: リスト受信")),
+    // The panel says the run did not end normally, and why: it was stopped by hand.
+    QVERIFY2(qt.PanelText(Panel::Info).startsWith(QString::fromUtf8("通信失敗: 通信中断")),
              qPrintable(qt.PanelText(Panel::Info)));
     QVERIFY(p.Main()->cmdAuto->isEnabled());
     QVERIFY(!AppState().InComm);

@@ -9,6 +9,7 @@
 #include "config/profile.h"
 #include "core/indicators.h"
 #include "core/log.h"
+#include "core/run_failure.h"
 #include "core/state.h"
 #include "ui/common/fonts.h"
 #include "ui/common/qt_services.h"
@@ -159,6 +160,7 @@ void frmPanel::AttachTo(QtUi& ui) {
 void frmPanel::Abort() {
   Trace("cmdComStop_Click");
   emit enableStartCommand();
+  RecordForcedStop();
   ComStatusOff();
   if (link_.disconnect) link_.disconnect();
   if (link_.comClose) link_.comClose();

@@ -20,8 +20,8 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "link/ui/frm_monitor.h"
-#include "link/ui/frm_terminal.h"
 #include "link/ui/frm_panel.h"
+#include "link/ui/frm_terminal.h"
 #include "ui/common/fonts.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_text.h"
@@ -102,13 +102,21 @@ void frmMain::Load() {
 void frmMain::SizeForListLines(int lines) {
   const int row =
       lstMenu->count() > 0 ? lstMenu->sizeHintForRow(0) : lstMenu->fontMetrics().lineSpacing();
-  int rest = 2 * lstMenu->frameWidth() + lstMenu->horizontalScrollBar()->sizeHint().height();
-  const QWidget* bars[] = {menuBar(), picToolBox, picSelect2, picListMenu, Label3, picStatBar};
-  for (const QWidget* w : bars) rest += w->sizeHint().height();
+  int height = 0;
+  if (isVisible()) {
+    // Laid out: what the list really shows.
+    height = this->height() + lines * row - lstMenu->viewport()->height();
+  } else {
+    // Not yet: the bars' own heights.
+    height = lines * row + 2 * lstMenu->frameWidth() +
+             lstMenu->horizontalScrollBar()->sizeHint().height();
+    const QWidget* bars[] = {menuBar(), picToolBox, picSelect2, picListMenu, Label3, picStatBar};
+    for (const QWidget* w : bars) height += w->sizeHint().height();
+  }
   const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   const QRect area = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
   resize(std::min(std::max(width(), minimumSizeHint().width()), area.width()),
-         std::min(rest + lines * row, area.height() * 9 / 10));
+         std::min(height, area.height() * 9 / 10));
 }
 
 void frmMain::ShowStartTexts() {

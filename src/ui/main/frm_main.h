@@ -62,8 +62,9 @@ class frmMain : public QMainWindow {
   void ListRebuildKeepingPlace(const std::string& key);
   // The same with the key of the last build (after a run changed the store).
   void ListRefresh() { ListRebuildKeepingPlace(listKey_); }
-  // The size of a first start (no place stored): tall enough for about `lines` list lines on
-  // its screen, wide enough for its bars.
+  // The size of a first start (no place stored): tall enough for `lines` list lines on its
+  // screen, wide enough for its bars. Before the window is shown the bars' heights are
+  // estimated; once shown, a second call makes it exact.
   void SizeForListLines(int lines);
   // Caption "VXQ-NEWS for Windows [ MyCall ］", status panel and clock, as the start shows them.
   void ShowStartTexts();

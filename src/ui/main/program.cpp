@@ -101,8 +101,11 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   }
   main_->setWindowState(state);
   main_->show();
-  // Once the window manager has framed the main window, its frame is known.
-  QTimer::singleShot(kFramedAfterMs, main_.get(), [this] { PlaceCompanions(); });
+  // Once the window manager has framed the main window, its frame and layout are known.
+  QTimer::singleShot(kFramedAfterMs, main_.get(), [this, mainStored] {
+    if (!mainStored && main_->windowState() == Qt::WindowNoState) main_->SizeForListLines(25);
+    PlaceCompanions();
+  });
   main_->ShowStartTexts();
   AppState().InComm = false;
   timers_->EnableScheduler();

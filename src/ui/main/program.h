@@ -18,6 +18,10 @@ class frmTimer;
 
 class Program {
  public:
+  // How long after the main window is shown the first start places its companions: by then
+  // the window manager has framed it.
+  static constexpr int kFramedAfterMs = 300;
+
   explicit Program(QtUi& ui);
   ~Program();
 
@@ -35,8 +39,6 @@ class Program {
  private:
   void PlaceCompanions();
   void OpenSetup();
-
-  static constexpr int kFramedAfterMs = 300;
 
   QtUi& ui_;
   std::unique_ptr<QTranslator> qtTexts_;

@@ -148,9 +148,13 @@ bool RunSteps(Line& link) {
 
     RunInfo("オートパイロット ＳＩＤ受信待ち");
     RunLog("ＳＩＤ受信待ち");
-    if (link.WaitStr("[", AppSettings().RcvTimeOut) == TimeOutMark)
+    if (link.WaitStr("[", AppSettings().RcvTimeOut) == TimeOutMark) {
+      RecordRunFailure(Bilingual("ログイン後", "after the login"),
+                       Bilingual("ＢＢＳからＳＩＤが来ません（", "no SID from the BBS (") +
+                           LineFailureReason(link) + Bilingual("）", ")"));
       return Fail(link, "SID受信失敗",
                   Bilingual("ログイン後のＳＩＤ待ち", "waiting for the BBS's SID after the login"));
+    }
 
     RunInfo("オートパイロット プロンプト待ち");
     RunLog("プロンプト待ち");

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/run_failure.h"
 #include "core/services.h"
+#include "core/sjis.h"
 #include "link/serial_link.h"
 
 namespace vxq {
@@ -61,6 +62,7 @@ void TimeLimitTick() {
   if (count < std::min(limit, kMost)) return;
   count = 0;
   RecordTimeLimit(limit);
+  LogLine("AutoPilot>" + ToSjis("時間制限 ") + std::to_string(limit) + ToSjis(" 分に達しました"));
   if (startCommands) startCommands();
   ComStatusOff();
   DisconnectLineInUse();

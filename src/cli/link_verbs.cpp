@@ -18,7 +18,9 @@ namespace {
 int ConnectTestVerb(Invocation& inv) {
   if (WantsHelp(inv, "connect-test",
                 "Opens the line, runs the connect script CONNECT.VXQ showing everything that "
-                "goes over the line, and disconnects. Exits 0 when the connection was made"))
+                "goes over the line, reads on until the BBS sends its SID or a prompt, and "
+                "disconnects. Exits 0 only when the login worked; otherwise 1 with what the "
+                "BBS said"))
     return 0;
   if (!inv.args.empty()) {
     PrintError("usage: vxq connect-test");
@@ -86,7 +88,8 @@ int ConnectScriptVerb(Invocation& inv) {
 }
 
 const Verb connectTestVerb("connect-test", "connect-test",
-                           "open the line, run the connect script, disconnect", ConnectTestVerb);
+                           "open the line, run the connect script, check the login",
+                           ConnectTestVerb);
 const Verb connectScriptVerb("connect-script", "connect-script [S|R TEXT]...",
                              "print or write the connect script CONNECT.VXQ", ConnectScriptVerb);
 

@@ -22,13 +22,18 @@ void RecordRunFailure(const std::string& step, const std::string& reason) {
 }
 
 void NoteReceivedLine(const std::string& line) {
+  // A whole line says more than the prompt fragment after it ("Password error !", then
+  // "Password : "): a fragment counts only until a whole line has come.
+  const bool whole = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0;
+  if (!whole && !AppState().LastBbsLine.empty()) return;
   std::string text;
   for (char c : line)
     if (c != '\r' && c != '\n' && c != '\0') text += c;
   // A long piece of text without a line end is shown by its end, where the BBS stopped.
   constexpr size_t kShown = 200;
   if (text.size() > kShown) text.erase(0, text.size() - kShown);
-  if (text.find_first_not_of(' ') != std::string::npos) AppState().LastBbsLine = text;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (!text.empty()) AppState().LastBbsLine = text;
 }
 
 void RecordForcedStop() {

@@ -25,7 +25,8 @@ void RecordRunFailure(const std::string& step, const std::string& reason);
 // retry-out): the failure recorded next says so after its reason.
 void NoteLineDown(const std::string& why);
 // Every line received from the BBS passes through here; empty lines and the line ends are
-// left out, so that the record holds the last thing the BBS said.
+// left out, so that the record holds the last thing the BBS said: its last whole line, or a
+// fragment (a prompt without a line end) when no whole line has come yet.
 void NoteReceivedLine(const std::string& line);
 // The abort button (or a stop asked for from outside): recorded before the line is closed,
 // so that the step it interrupts is not taken for the cause.

@@ -62,6 +62,7 @@ TEST_F(StartTest, TimeLimitClosesTheLineOfARunningRun) {
   EXPECT_EQ(StartAutoPilotRun(), AutoStartResult::Failed);
   EXPECT_EQ(enabled, 1) << "the start commands were enabled again";
   EXPECT_EQ(RunLog().back(), ToSjis("リスト受信待機中に回線断2") + "\"\"");
+  EXPECT_EQ(RunLog().end()[-2], ToSjis("時間制限 2 分に達しました"));
   EXPECT_LT(f.Elapsed(), 3 * kMinuteMs) << "long before the 10-minute time-out";
   EXPECT_GE(f.Elapsed(), 2 * kMinuteMs);
   EXPECT_EQ(TimeLimitCount(), 0);

@@ -73,10 +73,9 @@ TEST_F(AutopilotVerb, AFailedRunSaysWhyInOneLineOnStandardError) {
   ASSERT_EQ(Vxq(env, "set Config Language 1").status, 0);
   ProgramRun run = Vxq(env, "autopilot");
   EXPECT_EQ(run.status, 1);
-  // (The pseudo-terminal may lose the last prompt in the hang-up: "Password" either way.)
   const std::string line =
-      "\nvxq autopilot: waiting for the BBS's SID after the login: the line was lost; the BBS "
-      "last sent: Password";
+      "\nvxq autopilot: after the login: no SID from the BBS (the line was lost); the BBS last "
+      "sent: Password error !\n";
   EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("vxq autopilot:"), run.out.rfind("vxq autopilot:")) << "one line";
   peerProgram.Finish();

@@ -3,7 +3,10 @@
 # BUILD_DIR and CMAKE_ARGS choose another build (the sanitizer run of CI uses them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh fbb socat lintian desktop-file-utils appstream dpkg-dev man-db  # the real BBS of the end-to-end tests, its serial line, and the package checks
+# The real BBS of the end-to-end tests, its serial line, the soundcard modems of the radio
+# tests, and the package checks.
+scripts/deps.sh fbb socat direwolf libasound2-plugins lintian desktop-file-utils appstream dpkg-dev \
+  man-db
 build=${BUILD_DIR:-build-test}
 jobs=${JOBS:-$(nproc)}
 # shellcheck disable=SC2086

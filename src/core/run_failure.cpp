@@ -7,13 +7,17 @@ namespace vxq {
 void ClearRunFailure() {
   AppState().LastFailure = RunFailure{};
   AppState().LastBbsLine.clear();
+  AppState().LastLineDown.clear();
 }
+
+void NoteLineDown(const std::string& why) { AppState().LastLineDown = why; }
 
 void RecordRunFailure(const std::string& step, const std::string& reason) {
   RunFailure& f = AppState().LastFailure;
   if (f.Failed()) return;
   f.step = step;
   f.bbsLine = AppState().LastBbsLine;
+  f.lineDown = AppState().LastLineDown;
   f.reason = reason.empty() ? Bilingual("失敗しました", "failed") : reason;
 }
 
@@ -49,6 +53,7 @@ const RunFailure& LastRunFailure() { return AppState().LastFailure; }
 std::string RunFailureText(const RunFailure& f) {
   if (!f.Failed()) return "";
   std::string text = f.step.empty() ? f.reason : f.step + ": " + f.reason;
+  if (!f.lineDown.empty()) text += " (" + f.lineDown + ")";
   // A reason that quotes the BBS already says what it sent.
   if (!f.bbsLine.empty() && f.reason.find(f.bbsLine) == std::string::npos)
     text += Bilingual("（ＢＢＳの最後の行: ", "; the BBS last sent: ") + f.bbsLine +

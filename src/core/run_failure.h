@@ -9,9 +9,10 @@
 namespace vxq {
 
 struct RunFailure {
-  std::string step;     // what the run was doing ("reading message 102"), engine bytes
-  std::string reason;   // why it stopped ("the line was lost"), engine bytes
-  std::string bbsLine;  // the last line the BBS had sent when it failed, without line end
+  std::string step;      // what the run was doing ("reading message 102"), engine bytes
+  std::string reason;    // why it stopped ("the line was lost"), engine bytes
+  std::string bbsLine;   // the last line the BBS had sent when it failed, without line end
+  std::string lineDown;  // why the line went down, when a modem said ("DISCONNECTED RETRYOUT ...")
   bool Failed() const { return !reason.empty(); }
 };
 
@@ -20,6 +21,9 @@ void ClearRunFailure();
 // Records why the run failed. The first failure of a run is kept: what follows it (the
 // disconnection, the steps that could not run) is its consequence, not its cause.
 void RecordRunFailure(const std::string& step, const std::string& reason);
+// The line went down under the run and the modem said why (the far end's disconnect, its
+// retry-out): the failure recorded next says so after its reason.
+void NoteLineDown(const std::string& why);
 // Every line received from the BBS passes through here; empty lines and the line ends are
 // left out, so that the record holds the last thing the BBS said: its last whole line, or a
 // fragment (a prompt without a line end) when no whole line has come yet.

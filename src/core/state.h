@@ -38,7 +38,8 @@ struct ProgramState {
   std::string QuoteMark = ">";
   // Why the last communication run failed (core/run_failure.h).
   RunFailure LastFailure;
-  std::string LastBbsLine;  // the last line received from the BBS in this run
+  std::string LastBbsLine;   // the last line received from the BBS in this run
+  std::string LastLineDown;  // why the line went down in this run (a hang-up), or ""
 };
 
 ProgramState& AppState();

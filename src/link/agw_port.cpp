@@ -26,6 +26,9 @@ constexpr size_t kMaxPending = 65536;  // frames the socket has not taken
 constexpr size_t kMaxCommand = 256;    // a command line typed without an end
 constexpr size_t kMaxDigipeaters = 7;
 constexpr size_t kMaxFrameLength = 256;  // AX.25 information field
+// Typed data without a line end goes out after this pause (a TNC-2's PACTIME AFTER 10), so
+// that a prompt such as FBB's "Callsign : " reaches the far end.
+constexpr long long kPacTimeMs = 1000;
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -210,6 +213,7 @@ void AgwPort::Service() {
       MarkHungUp(name_ + ": " + std::strerror(errno));
     break;
   }
+  if (converse_ && !data_.empty() && NowMs() - lastTypedMs_ >= kPacTimeMs) SendData();
   AskOutstanding();
   FinishDisconnect();
   Flush();
@@ -367,6 +371,7 @@ int AgwPort::WriteByte(unsigned char byte) {
     if (outstanding_ >= kMaxQueuedFrames || pending_.size() >= kMaxPending) return 1;
     if (echo_) Emit(std::string(1, static_cast<char>(byte)));
     data_.push_back(static_cast<char>(byte));
+    lastTypedMs_ = NowMs();
     if (byte == '\r' || data_.size() >= pacLen_) SendData();
     Flush();
     return 0;

@@ -4,7 +4,8 @@
 // - command mode ("cmd:"): ECHO, AUTOLF, PACLEN, "c" (the link state), "C CALL" and
 //   "C CALL V DIGI1,DIGI2" (the AGW 'C' and 'v' frames), "D", "K"/"CONV"; anything else "?EH";
 // - data mode after "*** CONNECTED to CALL": each line goes out as 'D' frames of at most the
-//   frame length; Ctrl-C returns to command mode; received data is handed up as it comes.
+//   frame length (text without a line end after a second's pause); Ctrl-C returns to command
+//   mode; received data is handed up as it comes.
 //
 // The modem does the AX.25 retries, windows and acknowledgements. What it does not do is
 // keep data safe at the end of a connection ('d' throws away what is still queued), so "D"
@@ -117,6 +118,7 @@ class AgwPort final : public LinkPort {
   bool converse_ = false;
   bool echo_ = true, autoLf_ = true;
   std::string command_, data_;
+  long long lastTypedMs_ = 0;
   bool disconnectSent_ = false;
 
   // Frames given to the modem and not known to be acknowledged: the last 'Y' answer plus

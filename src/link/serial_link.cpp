@@ -109,6 +109,8 @@ void Line::DropLine() {
   const std::string text = ToSjis("回線切断") + " (" + why + ")";
   LogLine(text);
   PrtInfo(text + "\r\n");
+  // A modem says which end it was: the far station's disconnect, or its own retry-out.
+  if (IsAgwLink()) NoteLineDown(why);
   ComClose();
 }
 

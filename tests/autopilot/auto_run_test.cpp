@@ -8,6 +8,7 @@
 #include "autopilot/auto_fixture.h"
 #include "autopilot/auto_start.h"
 #include "core/monitor.h"
+#include "core/run_failure.h"
 #include "core/wildcard.h"
 #include "support/fake_line.h"
 
@@ -47,12 +48,17 @@ class AutoRunTest : public AutoTest {
 
   // The road behind a TNC: the connect script calls the BBS first, and no wake-up lines.
   PeerScript RoadBehindTnc() {
+    PeerScript s = Road();
+    BehindTnc(s);
+    return s;
+  }
+  // A script for the line behind a TNC: the connect script calls the BBS first, and the BBS
+  // gets no wake-up lines.
+  void BehindTnc(PeerScript& s) {
     f.env.Write(kConnectScriptName,
                 "S\r\nC JA1BBS\r\nR\r\nCONNECTED\r\nR\r\nCallsign :\r\nS\r\nJA1ABC\r\nR\r\n"
                 "Password :\r\nS\r\nabc123\r\n");
-    PeerScript s = Road();
     s.erase(s.begin(), s.begin() + 3);
-    return s;
   }
 
   void CheckRoad() {
@@ -129,6 +135,29 @@ TEST_F(AutoRunTest, SoundcardModemRoad) {
   CheckRoad();
   EXPECT_EQ(f.modem->Lost(), "");
   EXPECT_LE(f.modem->LongestData(), 128u);
+}
+
+TEST_F(AutoRunTest, SoundcardModemFarEndGoneInTheMiddleOfAMessage) {
+  // The BBS's side of the radio link ends while message 102 comes in: the run fails at once
+  // (not after the receive time-out), says why, and keeps message 101.
+  f.env.Write("DOWNLOAD.VXQ", "@,ALL,*,*,*\r\n");
+  PeerScript s = Login();
+  BehindTnc(s);
+  Append(s, List("L 1-21", {FbbLine(102, "B$", "ALL", "WW", "Second"),
+                            FbbLine(101, "B$", "ALL", "WW", "First")}));
+  Append(s, Read(101, "First"));
+  Append(s, {Expect("R 102"), Send("From        : JA1DEF"), Send("Type/Status : B$"), HangUp()});
+  f.PeerOnAgw(s);
+  const long start = f.Elapsed();
+  EXPECT_FALSE(Auto(*f.line));
+  EXPECT_LT(f.Elapsed() - start, 60000);
+  std::vector<std::string> titles;
+  for (int i = 0; i < Table().Count(); ++i)
+    if (!Table()[i].Number.empty()) titles.push_back(Table()[i].Title);
+  EXPECT_EQ(titles, std::vector<std::string>{"First"});
+  EXPECT_NE(RunFailureText(LastRunFailure()).find("DISCONNECTED From Station JA1BBS"),
+            std::string::npos)
+      << RunFailureText(LastRunFailure());
 }
 
 TEST_F(AutoRunTest, OnlyOutgoingStatusesAreUploaded) {

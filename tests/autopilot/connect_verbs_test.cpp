@@ -44,6 +44,27 @@ TEST(ConnectVerbs, ConnectTestRunsTheScriptThroughTheTnc) {
       << "the client disconnects with D: " << env.Read("peer.err");
 }
 
+TEST(ConnectVerbs, ConnectTestThroughASoundcardModem) {
+  test::TestEnv env;
+  env.Write("bbs.peer", "send [FBB-7.0.11-AB1FHMRX$]\n");
+  test::PeerProgram peer = test::StartPeer(env, "--agw --limit 30", "bbs.peer");
+  ASSERT_TRUE(peer.pipe);
+  ASSERT_EQ(peer.device.rfind("agw:127.0.0.1:", 0), 0u) << peer.device;
+  ASSERT_EQ(Vxq(env, "set Config MyCall JA1ABC").status, 0);
+  ASSERT_EQ(Vxq(env, "set Config Device " + peer.device).status, 0);
+  ASSERT_EQ(Vxq(env, "connect-script S 'C JA1BBS' R CONNECTED").status, 0);
+
+  ProgramRun run = Vxq(env, "connect-test");
+  EXPECT_EQ(run.status, 0) << run.out;
+  // The registration, the TNC's link state, the connect, and the disconnect.
+  for (const std::string shown :
+       {"AGW " + peer.device + " Port1 first soundcard mono: JA1ABC",
+        std::string("Link state is: DISCONNECTED"), std::string("*** CONNECTED to JA1BBS"),
+        std::string("[info] コネクト成功\n")})
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+  EXPECT_EQ(peer.Finish().status, 0) << env.Read("peer.err");
+}
+
 TEST(ConnectVerbs, ConnectTestTellsAGoodLoginFromAWrongPassword) {
   // FBB's answers to a right and to a wrong password, on a direct line.
   struct {

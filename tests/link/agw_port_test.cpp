@@ -174,6 +174,16 @@ TEST_F(AgwPortTest, LongLinesGoOutInFramesOfTheFrameLength) {
   EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
 }
 
+TEST_F(AgwPortTest, TextWithoutALineEndGoesOutAfterAPause) {
+  // A BBS behind a gateway types its prompt without a line end ("Callsign : ").
+  Open({});
+  ConnectBbs();
+  for (char c : std::string("Callsign : "))
+    f.line->Port()->WriteByte(static_cast<unsigned char>(c));
+  f.line->InputWithin(Millis(5000));
+  EXPECT_EQ(f.modem->Delivered(), "Callsign : ");
+}
+
 TEST_F(AgwPortTest, ASenderIsHeldWhileTheModemHoldsEnough) {
   AgwModemOptions slow;
   slow.ackMs = 5000;

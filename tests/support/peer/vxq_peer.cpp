@@ -1,9 +1,10 @@
 // vxq_peer: plays a TNC and a BBS from a script file on a pseudo-terminal or a TCP port, for
 // trying the client by hand and for tests that run it as a separate program.
 //
-//   vxq_peer [--tnc] [--bbs CALL] [--no-echo] [--tcp] [--limit SECONDS] SCRIPT
+//   vxq_peer [--tnc] [--bbs CALL] [--no-echo] [--tcp | --agw] [--limit SECONDS] SCRIPT
 //
-// Prints the device to open (the pty path, or "tcp:127.0.0.1:PORT" for `Config` `Device`)
+// With --agw the BBS is the station CALL (default JA1BBS) behind a scripted soundcard modem.
+// Prints the device to open (the pty path, "tcp:127.0.0.1:PORT" or "agw:127.0.0.1:PORT")
 // on the first line of standard output, serves until the client has gone or the limit has
 // passed, then prints what happened to standard error. Exits 0 when the whole script was
 // played without a mismatch.
@@ -14,12 +15,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/agw_modem.h"
 #include "support/scripted_peer.h"
 
 int main(int argc, char** argv) {
   using namespace vxq::test;
   PeerOptions options;
-  bool tcp = false;
+  bool tcp = false, agw = false;
   long limit = 600;
   std::string scriptPath;
   for (int i = 1; i < argc; ++i) {
@@ -32,13 +34,15 @@ int main(int argc, char** argv) {
       options.echo = false;
     } else if (a == "--tcp") {
       tcp = true;
+    } else if (a == "--agw") {
+      agw = true;
     } else if (a == "--limit" && i + 1 < argc) {
       limit = std::stol(argv[++i]);
     } else if (scriptPath.empty() && a[0] != '-') {
       scriptPath = a;
     } else {
       std::fprintf(stderr,
-                   "usage: vxq_peer [--tnc] [--bbs CALL] [--no-echo] [--tcp] "
+                   "usage: vxq_peer [--tnc] [--bbs CALL] [--no-echo] [--tcp | --agw] "
                    "[--limit SECONDS] SCRIPT\n");
       return 2;
     }
@@ -54,7 +58,19 @@ int main(int argc, char** argv) {
     PeerScript script = ParsePeerScript(text.str());
     std::unique_ptr<PeerTransport> transport;
     std::string device;
-    if (tcp) {
+    if (agw) {
+      AgwModemOptions modem;
+      if (!options.bbsCall.empty()) modem.station = options.bbsCall;
+      modem.connectMs = 500;
+      modem.ackMs = 200;
+      modem.disconnectMs = 0;  // confirmed before the program ends with the client
+      auto t = std::make_unique<AgwModem>(modem, [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+      });
+      device = t->Device();
+      transport = std::move(t);
+    } else if (tcp) {
       auto t = std::make_unique<TcpTransport>();
       device = t->Device();
       transport = std::move(t);

@@ -126,8 +126,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<TcpPort> bbs = TcpPort::Open("127.0.0.1", bbsPort, 10000, r);
     if (!bbs) {
       Say("BBS does not answer on port", bbsPort);
-      Type(*radio, "\x03"
-                   "D\r");
+      Type(*radio,
+           "\x03"
+           "D\r");
       continue;
     }
     Session(*radio, *bbs);

@@ -49,8 +49,8 @@ struct Station {
   int tx = -1;  // what this station transmits
   int rx = -1;  // what it hears
   std::deque<int16_t> sending;
-  std::string partial;      // an odd byte of a sample
-  std::string unwritten;    // samples its receiver has not taken yet
+  std::string partial;    // an odd byte of a sample
+  std::string unwritten;  // samples its receiver has not taken yet
 };
 
 void TakeTransmission(Station& s) {

@@ -62,7 +62,8 @@ int DjlVerb(Invocation& inv) {
   const std::string index = FindNoCase(AppSettings().djldir, kDjlIndexName);
   std::error_code ec;
   if (!fs::is_regular_file(index, ec)) {
-    PrintError(FromLocale(index) + ": " + DjlIndexMissingText());
+    PrintError(FromLocale(index) + ": " + DjlIndexMissingFact() +
+               " (vxq set Option djldir DIR names the DJL-MB directory)");
     return 1;
   }
   LoadDjlMailbox(false);

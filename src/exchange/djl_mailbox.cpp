@@ -22,10 +22,12 @@ std::string DjlConfigFailedText() {
       "\r\n通信を強制終了します");
 }
 
+std::string DjlIndexMissingFact() {
+  return ToSjis("DJL-MBのMAIL.MBがないか、現在MAIL.MBをアクセスできる状況ではありません。");
+}
+
 std::string DjlIndexMissingText() {
-  return ToSjis(
-      "DJL-MBのMAIL.MBがないか、現在MAIL.MBをアクセスできる状況ではありません。"
-      "MAIL.MBのディレクトリを設定していない場合は設定しますか?");
+  return DjlIndexMissingFact() + ToSjis("MAIL.MBのディレクトリを設定していない場合は設定しますか?");
 }
 
 std::string DjlIndexFullText() { return ToSjis("これ以上メッセージを読み込むことができません"); }

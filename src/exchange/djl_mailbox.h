@@ -85,6 +85,8 @@ std::string DjlMessagePath(const std::string& number);
 // The texts of the mailbox exchange (engine bytes).
 std::string DjlConfigFailedText();
 std::string DjlIndexMissingText();
+// Its first sentence, without the question: for a program that cannot ask.
+std::string DjlIndexMissingFact();
 std::string DjlIndexFullText();
 
 }  // namespace vxq

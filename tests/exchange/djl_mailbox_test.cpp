@@ -232,6 +232,9 @@ TEST_F(DjlTest, VxqDjlList) {
   VxqRun run = Vxq(env, "djl list");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("MAIL.MB"), std::string::npos) << run.out;
+  // vxq cannot ask the dialog's question: it says how to set the directory instead.
+  EXPECT_EQ(run.out.find('?'), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("vxq set Option djldir"), std::string::npos) << run.out;
   WriteMailbox({DjlMessage(10, 'B', "ALL", "First"), DjlMessage(12, 'P', "JA1XYZ", "Mail")});
   run = Vxq(env, "djl list");
   ASSERT_EQ(run.status, 0) << run.out;

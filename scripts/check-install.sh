@@ -68,5 +68,7 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for dep in libqt6widgets6 fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n; do
   grep -q "$dep" <<<"$depends" || fail "the package does not depend on $dep (Depends: $depends)"
 done
+# xdg-open is the preset editor and browser: without it the Help menu cannot open the manual.
+dpkg-deb --field "$deb" Recommends | grep -q xdg-utils || fail "the package does not recommend xdg-utils"
 lintian --fail-on error "$deb" || fail "lintian found errors in $(basename "$deb")"
 echo "check-install: $(basename "$deb") and the staging install are complete"

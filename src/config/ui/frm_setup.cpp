@@ -209,6 +209,8 @@ QWidget* frmSetup::CommunicationPage() {
   cboDevice->setEditable(true);
   cboDevice->addItem(QString());  // the port number decides
   for (const std::string& d : SerialDevices()) cboDevice->addItem(QString::fromStdString(d));
+  // A soundcard modem on this computer, at the AGW port Direwolf opens by default.
+  cboDevice->addItem(QStringLiteral("agw:127.0.0.1:8000"));
   fraFlow = Named(new QGroupBox(w), "fraFlow");
   flowGroup_ = new QButtonGroup(this);
   auto* flow = new QHBoxLayout(fraFlow);

@@ -166,6 +166,7 @@ class SetupTest : public QObject {
     QTest::keyClicks(d.txtMyCall, "ja1abc");
     d.tabSetup->setCurrentIndex(1);
     d.optPort[3]->click();
+    QVERIFY(d.cboDevice->findText("agw:127.0.0.1:8000") > 0);  // a soundcard modem is offered
     d.cboDevice->setCurrentText(QString::fromStdString(env.Path("no-such-tty")));
     d.txtSendDelay->setText("5x");
     d.tabSetup->setCurrentIndex(2);

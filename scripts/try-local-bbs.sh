@@ -2,7 +2,7 @@
 # Try VXQ-NEWS without a radio: starts a real BBS (Debian's fbb) on 127.0.0.1 with a few
 # bulletins in Japanese and a mail for you, sets up a fresh station for it (call sign JA1ABC,
 # home BBS JA1BBS, the telnet port as the line, the connect script, the list columns of FBB 7
-# and a download rule for every bulletin to ALL) and starts vxqnews on it. Press the AutoPilot
+# and download rules for every bulletin to ALL but your own) and starts vxqnews on it. Press the AutoPilot
 # button. The BBS is stopped when the program ends.
 # Arguments: none, or --vxq to get a shell with VXQNEWS_HOME set instead of the window.
 set -euo pipefail
@@ -37,7 +37,7 @@ for kv in ToFieldColum=19 AtbbsColum=26 CallColum=33 TitleColum=50 ListCommand=1
   "$vxq" set AutoPilot "${kv%%=*}" "${kv#*=}" >/dev/null
 done
 "$vxq" connect-script R 'Callsign :' S JA1ABC R 'Password :' S abc123 >/dev/null
-printf '@,ALL,*,*,*\r\n' >"$home/DOWNLOAD.VXQ"
+printf '!,*,*,JA1ABC,*\r\n@,ALL,*,*,*\r\n' >"$home/DOWNLOAD.VXQ"
 
 echo "A BBS runs on 127.0.0.1:$port (JA1BBS); the station JA1ABC lives in $home."
 if [[ ${1:-} == --vxq ]]; then

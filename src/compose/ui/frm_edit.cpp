@@ -79,7 +79,7 @@ frmEdit::frmEdit(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(centre);
 
   resize(TwipsToPixels(9600, LogicalDpi(this)), TwipsToPixels(6000, LogicalDpi(this)));
-  RestoreWinPos(this, "Editor");
+  RestoreOrCentre(this, "Editor");
   workFile_ = UserFile(WorkFileName(LocalTime(Clk())));
 }
 

@@ -107,7 +107,7 @@ frmTextView::frmTextView(QListWidget* list, QWidget* parent) : QMainWindow(paren
 
   // Opening: the stored place, the text font and the mode of the last session.
   resize(TwipsToPixels(9600, LogicalDpi(this)), TwipsToPixels(6000, LogicalDpi(this)));
-  RestoreWinPos(this, "TextView");
+  RestoreOrCentre(this, "TextView");
   txtTextView->setFont(StoredFont(AppSettings().TextViewFontName, AppSettings().TextViewFontSize));
   SetHandScroll(GetPrivateProfileInt("Config", "TextViewMode", 0, AppState().SettingsPath) != 0);
 }

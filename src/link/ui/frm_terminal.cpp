@@ -86,7 +86,7 @@ frmTerminal::~frmTerminal() {
 
 void frmTerminal::Open() {
   Trace("frmTerminal_Load");
-  if (!isVisible()) RestoreWinPos(this, kPosName);
+  if (!isVisible()) RestoreOrCentre(this, kPosName);
   show();
   raise();
   activateWindow();

@@ -123,6 +123,11 @@ void RestoreWinPos(QWidget* window, const std::string& name, QSize size) {
   window->setGeometry(r);
 }
 
+void RestoreOrCentre(QWidget* window, const std::string& name) {
+  RestoreWinPos(window, name);
+  if (!HasStoredWinPos(name)) CentreOnScreen(window);
+}
+
 WinPos CurrentWinPos(const QWidget* window) {
   // Inner geometry on both sides, so a window manager's frame never makes a window creep.
   // A minimised or maximised window reports where it is now; the next start wants where it

@@ -37,6 +37,10 @@ QRect CompanionPlace(const QRect& mainFrame, const QList<QRect>& taken, QSize si
 // Applies the geometry stored under `name` (width, height, left, top), kept on a screen. A
 // valid `size` replaces the stored size (windows of a fixed size keep only their place).
 void RestoreWinPos(QWidget* window, const std::string& name, QSize size = {});
+// As RestoreWinPos, but a window that has never stored a place opens centred on the screen
+// instead of with its inner corner at the screen's corner, where a window manager's title bar
+// would be out of reach.
+void RestoreOrCentre(QWidget* window, const std::string& name);
 // The window's normal (not minimised or maximised) geometry in twips.
 WinPos CurrentWinPos(const QWidget* window);
 // Stores the window's normal geometry under `name`.

@@ -21,10 +21,6 @@ namespace vxq {
 
 namespace {
 
-// The TNC commands go out only to a TNC on a serial line; a TCP link reaches the BBS itself.
-// A soundcard modem is a TNC whatever `Link` says.
-bool TncLine() { return (AppSettings().Link == "TNC" && !IsTcpLink()) || IsAgwLink(); }
-
 void Info(const std::string& text) { Ui().SetPanelText(Panel::Info, text); }
 
 // Whether a line after the login script says the login failed: a BBS error, or the password
@@ -70,6 +66,8 @@ bool PlayScript(Line& link, const ConnectScript& script) {
 }
 
 }  // namespace
+
+bool TncLine() { return (AppSettings().Link == "TNC" && !IsTcpLink()) || IsAgwLink(); }
 
 int Connect(Line& link) {
   Trace("Connect");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "autopilot/connect.h"
 #include "autopilot/connect_script.h"
 #include "core/log.h"
 #include "core/services.h"
@@ -10,6 +11,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "core/text_utils.h"
+#include "link/net_open_error.h"
 
 namespace vxq {
 
@@ -33,12 +35,7 @@ Terminal::Terminal(std::unique_ptr<Line> line) : line_(std::move(line)) {}
 
 Terminal::~Terminal() { Close(); }
 
-bool Terminal::KeepsConnection() {
-  const std::string& device = AppSettings().Device;
-  return device.rfind("tcp:", 0) == 0 || device.rfind("agw:", 0) == 0;
-}
-
-bool Terminal::TncInFront() const { return AppSettings().Link == "TNC" && !IsTcpLink(); }
+bool Terminal::KeepsConnection() { return IsNetworkDevice(AppSettings().Device); }
 
 Terminal::Hold Terminal::Open() {
   Trace("TermOpen");
@@ -151,7 +148,7 @@ bool Terminal::TermConnect() {
     PrintTerminal(ToSjis("コネクト失敗") + "\r");
     return false;
   }
-  if (TncInFront()) {
+  if (TncLine()) {
     SendRaw(std::string(kEscape) + "ECHO OFF\r");
     SendRaw(std::string(kEscape) + "AUTOLF OFF\r");
     SendRaw(std::string(kEscape) + "c\r");
@@ -182,7 +179,7 @@ bool Terminal::TermConnect() {
 void Terminal::TermDisconnect() {
   Trace("TermDisconnect");
   if (!IsOpen()) return;
-  if (TncInFront()) {
+  if (TncLine()) {
     SendRaw(std::string(kEscape) + "D\r");
     return;
   }

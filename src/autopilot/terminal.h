@@ -71,7 +71,6 @@ class Terminal {
 
  private:
   void SendRaw(const std::string& bytes);
-  bool TncInFront() const;
   void DropWhenDown();
 
   std::unique_ptr<Line> line_;

@@ -14,7 +14,7 @@
 #include "forward/cmd_ana.h"
 #include "forward/fwd_error.h"
 #include "forward/fwd_run.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "store/history_files.h"
 #include "store/message_table.h"
 #include "store/store_text.h"

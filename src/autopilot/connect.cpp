@@ -15,8 +15,8 @@
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "link/line.h"
 #include "link/link_device.h"
-#include "link/serial_link.h"
 
 namespace vxq {
 

@@ -2,7 +2,7 @@
 // connect script.
 #pragma once
 
-#include "link/serial_link.h"
+#include "link/line.h"
 
 namespace vxq {
 

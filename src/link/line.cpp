@@ -1,4 +1,4 @@
-#include "link/serial_link.h"
+#include "link/line.h"
 
 #include <algorithm>
 #include <cerrno>

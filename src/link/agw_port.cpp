@@ -81,25 +81,6 @@ long long NowMs() { return Clk().Monotonic().count(); }
 
 }  // namespace
 
-bool ParseAgwDevice(const std::string& device, AgwDevice& out) {
-  if (device.rfind("agw:", 0) != 0) return false;
-  std::string rest = device.substr(4);
-  AgwDevice d;
-  const size_t slash = rest.rfind('/');
-  if (slash != std::string::npos && rest.find(']', slash) == std::string::npos) {
-    const std::string n = rest.substr(slash + 1);
-    if (n.empty() || n.size() > 3 ||
-        !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return false;
-    d.radioPort = std::stoi(n);
-    if (d.radioPort < 1 || d.radioPort > 255) return false;
-    rest.resize(slash);
-  }
-  if (!ParseHostPort(rest, d.host, d.port)) return false;
-  out = d;
-  return true;
-}
-
 AgwPort::AgwPort(int fd, const AgwDevice& device, std::string name, std::string myCall, int pacLen)
     : fd_(fd),
       device_(device),

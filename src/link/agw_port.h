@@ -36,9 +36,6 @@ struct AgwDevice {
   int radioPort = 1;  // counted from 1, as the modem names its ports ("Port1")
 };
 
-// Splits "agw:HOST:PORT" or "agw:HOST:PORT/N"; false when it is not of that form.
-bool ParseAgwDevice(const std::string& device, AgwDevice& out);
-
 class AgwPort final : public LinkPort {
  public:
   // Connects, asks for the radio ports and registers `myCall`; waits through the event pump,

@@ -13,7 +13,7 @@
 #include "core/monitor.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "support/line_fixture.h"
 
 namespace vxq {
@@ -22,34 +22,6 @@ namespace {
 using namespace test;
 
 constexpr long kMinuteMs = 60000;
-
-TEST(AgwDeviceTest, Parse) {
-  const struct {
-    const char* device;
-    bool ok;
-    const char* host;
-    const char* port;
-    int radio;
-  } kCases[] = {
-      {"agw:127.0.0.1:8000", true, "127.0.0.1", "8000", 1},
-      {"agw:modem.local:8000/2", true, "modem.local", "8000", 2},
-      {"agw:[::1]:8000/1", true, "::1", "8000", 1},
-      {"agw:[::1]:8000", true, "::1", "8000", 1},  // no "/" after the bracket: no radio port
-      {"agw:127.0.0.1:8000/0", false, "", "", 0},  // ports count from 1, as the modem names them
-      {"agw:127.0.0.1:8000/", false, "", "", 0},
-      {"agw:127.0.0.1:8000/x", false, "", "", 0},
-      {"agw:127.0.0.1", false, "", "", 0},
-      {"tcp:127.0.0.1:8000", false, "", "", 0},
-  };
-  for (const auto& c : kCases) {
-    AgwDevice d;
-    ASSERT_EQ(ParseAgwDevice(c.device, d), c.ok) << c.device;
-    if (!c.ok) continue;
-    EXPECT_EQ(d.host, c.host) << c.device;
-    EXPECT_EQ(d.port, c.port) << c.device;
-    EXPECT_EQ(d.radioPort, c.radio) << c.device;
-  }
-}
 
 class AgwPortTest : public ::testing::Test {
  protected:

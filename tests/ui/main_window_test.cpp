@@ -387,7 +387,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(Numbers(w), (QStringList{"00004", "00002", "00001"}));
     QVERIFY(!AppState().StoreChanged);
     QCOMPARE(w.cboList->currentText(), U("全て表示"));
-    // Message 3 stays marked in the table, but its file is gone: nothing is left to ask about.
+    QCOMPARE(w.pnlCount->text(), QString("3 / 3"));
+    // Message 3 has left the table with its file: the trash is empty, and nothing is left
+    // to ask about or to revive.
+    Choose(w.cboList, U("ごみ箱"));
+    QCOMPARE(w.lstMenu->count(), 0);
+    QCOMPARE(w.pnlCount->text(), QString("0 / 3"));
+    QCOMPARE(EntryLookup(3), -1);
     const size_t boxes = env.ui.boxes.size();
     w.Action("mnuReduce")->trigger();
     QCOMPARE(env.ui.boxes.size(), boxes);

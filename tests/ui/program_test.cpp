@@ -26,7 +26,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "core/ui/frm_timer.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "link/ui/frm_panel.h"
 #include "store/store_hooks.h"
 #include "store/store_lock.h"

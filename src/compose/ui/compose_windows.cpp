@@ -7,7 +7,7 @@
 #include "compose/ui/frm_text_view.h"
 #include "compose/ui/list_marks.h"
 #include "config/settings.h"
-#include "config/ui/frm_re_mark.h"
+#include "compose/ui/frm_re_mark.h"
 #include "core/indicators.h"
 #include "core/log.h"
 #include "core/services.h"

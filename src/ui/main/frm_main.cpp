@@ -21,7 +21,7 @@
 #include "core/state.h"
 #include "link/ui/frm_monitor.h"
 #include "link/ui/frm_panel.h"
-#include "link/ui/frm_terminal.h"
+#include "autopilot/ui/frm_terminal.h"
 #include "ui/common/fonts.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_text.h"

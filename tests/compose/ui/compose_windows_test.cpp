@@ -20,7 +20,7 @@
 #include "compose/ui/frm_program_set.h"
 #include "compose/ui/frm_text_view.h"
 #include "config/profile.h"
-#include "config/ui/frm_re_mark.h"
+#include "compose/ui/frm_re_mark.h"
 #include "core/sjis.h"
 #include "store/message_table.h"
 #include "ui/common/qt_text.h"

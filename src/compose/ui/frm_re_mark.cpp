@@ -1,4 +1,4 @@
-#include "config/ui/frm_re_mark.h"
+#include "compose/ui/frm_re_mark.h"
 
 #include <QPushButton>
 #include <QRadioButton>

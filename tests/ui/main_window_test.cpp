@@ -209,7 +209,7 @@ class MainWindowTest : public QObject {
                                                   U("リスト表示内容"), U("最新リスト"),
                                                   U("ｵｰﾄﾊﾟｲﾛｯﾄ"),      U("Msg#  Stat Size 宛先")};
     QTest::newRow("English") << 1 << QStringList{"File(&F)",        "Emptied Trush Box",
-                                                 "Setup(&C)",       U("Spoolの内容を書き出す"),
+                                                 "Setup(&S)",       U("Spoolの内容を書き出す"),
                                                  "Content of List", "Search",
                                                  U("ｵｰﾄﾊﾟｲﾛｯﾄ"),    "Msg#  Stat Size To    "};
   }
@@ -550,6 +550,17 @@ class MainWindowTest : public QObject {
     w.setWindowState(Qt::WindowNoState);
     QCOMPARE(AppState().MainWindowState, 0);
     QVERIFY(!(w.Monitor()->windowState() & Qt::WindowMinimized));
+  }
+
+  // The clock shows again just after the minute turns, not up to a minute later.
+  void clockTurnsWithTheMinute() {
+    TestEnv env;
+    Station(env);
+    ui::frmMain w;
+    w.ShowClock();
+    QVERIFY(w.tmrClock->isActive());
+    const qint64 due = QDateTime::currentMSecsSinceEpoch() + w.tmrClock->remainingTime();
+    QVERIFY2(due % 60000 < 1000, qPrintable(QString::number(due % 60000)));
   }
 };
 

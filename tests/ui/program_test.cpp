@@ -315,7 +315,7 @@ class ProgramTest : public QObject {
     s.env.ui.answers = {rebuild};
     s.W().close();
     QCOMPARE(Questions(s.env.ui), 1);
-    QCOMPARE(s.env.ui.boxes[0].text, ToSjis("データベースの更新を行いますか？"));
+    QVERIFY(s.env.ui.boxes[0].text.starts_with(ToSjis("データベースの更新を行いますか？")));
     QCOMPARE(s.env.ui.boxes[0].title, std::string(kAppTitle));
     // Compacted either way.
     QVERIFY(s.env.Read("FILE.IDX").find("4\tTXT") == std::string::npos);

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "store/message_entry.h"
 
 namespace vxq {

@@ -25,7 +25,7 @@
 #include "core/run_failure.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "store/store_text.h"
 #include "store/store_write.h"
 

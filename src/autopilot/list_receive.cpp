@@ -14,7 +14,7 @@
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 
 namespace vxq {
 

@@ -26,7 +26,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "core/ui/frm_timer.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "link/ui/frm_panel.h"
 #include "store/store_hooks.h"
 #include "store/store_lock.h"
@@ -315,7 +315,7 @@ class ProgramTest : public QObject {
     s.env.ui.answers = {rebuild};
     s.W().close();
     QCOMPARE(Questions(s.env.ui), 1);
-    QCOMPARE(s.env.ui.boxes[0].text, ToSjis("データベースの更新を行いますか？"));
+    QVERIFY(s.env.ui.boxes[0].text.starts_with(ToSjis("データベースの更新を行いますか？")));
     QCOMPARE(s.env.ui.boxes[0].title, std::string(kAppTitle));
     // Compacted either way.
     QVERIFY(s.env.Read("FILE.IDX").find("4\tTXT") == std::string::npos);

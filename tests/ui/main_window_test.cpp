@@ -149,8 +149,10 @@ class MainWindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     AppState().TraceOn = false;
     QCOMPARE(Numbers(w), listed);
-    // The selector says the list is the user's own; the box passes no second Enter on.
+    // The selector says the list is the user's own; the box passes no second Enter on, and
+    // the keyboard goes on in the list.
     QCOMPARE(w.cboList->currentIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.lstMenu));
     const std::string trace = env.Read("TRACE.TXT");
     int builds = 0;
     for (size_t at = trace.find("ListBuild"); at != std::string::npos;

@@ -490,9 +490,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(offered.pointSize(), 11);
     QCOMPARE(Stored("Font", "ListMenuFontName"), std::string("<none>"));
     QCOMPARE(AppSettings().ListMenuFontName, ToSjis("標準明朝"));
-    // The viewer's text keeps a mincho.
+    // The viewer's text shows in the same Gothic face; a mincho the user chose stays.
+    w.Action("mnuFontText")->trigger();
+    QCOMPARE(offered.family(), QString("IPAGothic"));
+    AppSettings().TextViewFontName = "IPAMincho";
     w.Action("mnuFontText")->trigger();
     QCOMPARE(offered.family(), QString("IPAMincho"));
+    AppSettings().TextViewFontName = ToSjis("標準明朝");
     cancel = false;
     w.Action("mnuFontList")->trigger();
     QCOMPARE(Stored("Font", "ListMenuFontName"), std::string("IPAGothic"));

@@ -149,8 +149,10 @@ class MainWindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     AppState().TraceOn = false;
     QCOMPARE(Numbers(w), listed);
-    // The selector says the list is the user's own; the box passes no second Enter on.
+    // The selector says the list is the user's own; the box passes no second Enter on, and
+    // the keyboard goes on in the list.
     QCOMPARE(w.cboList->currentIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.lstMenu));
     const std::string trace = env.Read("TRACE.TXT");
     int builds = 0;
     for (size_t at = trace.find("ListBuild"); at != std::string::npos;
@@ -488,9 +490,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(offered.pointSize(), 11);
     QCOMPARE(Stored("Font", "ListMenuFontName"), std::string("<none>"));
     QCOMPARE(AppSettings().ListMenuFontName, ToSjis("標準明朝"));
-    // The viewer's text keeps a mincho.
+    // The viewer's text shows in the same Gothic face; a mincho the user chose stays.
+    w.Action("mnuFontText")->trigger();
+    QCOMPARE(offered.family(), QString("IPAGothic"));
+    AppSettings().TextViewFontName = "IPAMincho";
     w.Action("mnuFontText")->trigger();
     QCOMPARE(offered.family(), QString("IPAMincho"));
+    AppSettings().TextViewFontName = ToSjis("標準明朝");
     cancel = false;
     w.Action("mnuFontList")->trigger();
     QCOMPARE(Stored("Font", "ListMenuFontName"), std::string("IPAGothic"));

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "autopilot/ui/frm_terminal.h"
 #include "compose/ui/compose_windows.h"
 #include "config/profile.h"
 #include "config/settings.h"
@@ -24,7 +25,6 @@
 #include "core/ui/frm_timer.h"
 #include "link/ui/frm_monitor.h"
 #include "link/ui/frm_panel.h"
-#include "autopilot/ui/frm_terminal.h"
 #include "ui/common/fonts.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_text.h"
@@ -96,7 +96,7 @@ void frmMain::Load() {
   SetModeCommands();
   FillListSelector();
   FillPatternLists();
-  ApplyListFont(ListFont(AppSettings().ListMenuFontName, AppSettings().ListMenuFontSize));
+  ApplyListFont(StoredFont(AppSettings().ListMenuFontName, AppSettings().ListMenuFontSize));
   const bool monitorOn = AppSettings().MonitorOn;
   Action("mnuMonitor")->setChecked(monitorOn);
   if (monitorOn) monitor_->Open();

@@ -116,6 +116,9 @@ void frmMain::FillList(const std::string& key) {
 
 void frmMain::ListBuild(const std::string& key) {
   FillList(key);
+  // Enter and the arrow keys act on the list from the start and after each new choice of
+  // what it shows (in a window that is not active this only marks where its focus will be).
+  lstMenu->setFocus(Qt::OtherFocusReason);
   if (lstMenu->count() == 0) return;
   {
     const QSignalBlocker quiet(lstMenu);

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -478,6 +479,25 @@ class ComposeWindowsTest : public QObject {
     s.main.cmdFollowup->click();
     QVERIFY(!s.compose->Editor());
     QVERIFY(s.env.ui.composeEnabled);
+  }
+
+  // The default face is not installed: viewer and editor show in the Gothic face of the
+  // list, where "JA1DEF" and "104" read right; an installed face that was chosen stays.
+  void viewerAndEditorFaces() {
+    Desk s("1:B$");
+    for (const std::string& face : {ToSjis("標準明朝"), std::string("IPAMincho")}) {
+      AppSettings().TextViewFontName = face;
+      const QString shown = face == "IPAMincho" ? "IPAMincho" : "IPAGothic";
+      s.Select(0);
+      s.compose->Read();
+      QCOMPARE(QFontInfo(s.Viewer()->txtTextView->font()).family(), shown);
+      s.compose->NewMail();
+      ui::frmEdit* e = s.compose->Editor();
+      QCOMPARE(QFontInfo(e->txtEdit->font()).family(), shown);
+      e->close();
+      QTRY_VERIFY(!s.compose->Editor());
+      s.Viewer()->close();
+    }
   }
 
   void editorTextWidthLimit() {

@@ -15,7 +15,7 @@
 #include "core/state.h"
 #include "exchange/spool.h"
 #include "forward/fwd_start.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "store/compaction.h"
 
 namespace vxq::cli {

@@ -173,6 +173,7 @@ int ReplyVerb(Invocation& inv) {
       AppState().QuoteMark.clear();
     else if (o.HasValue("--quote"))
       AppState().QuoteMark = o.Value("--quote");
+    return true;
   };
   const std::optional<EditorDraft> d =
       o.Has("--board") ? FollowUp(number, chooser) : MailReply(number, chooser);

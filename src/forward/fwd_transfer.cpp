@@ -149,10 +149,6 @@ int FWDRcv(Line& link, const std::string& command) {
   if (FileWrite2(path, record.Status, record.To, record.AtBbs, record.From, record.Title,
                  record.Bid, "***", false, &stored) != 0)
     throw FwdError(stored.error.number, 160, stored.error.text);
-  // The store keeps BIDs only of codes with "$"; a received bulletin ("BF") must be known
-  // too, or the next BBS that offers it gets it stored twice.
-  if (!record.Bid.empty() && FileDataBaseAdd(UserFile(kBidFile), record.Bid) == kHistoryFileError)
-    throw FwdError(ErrnoOr(EIO), 170, "cannot write BID.DAT");
   return 0;
 }
 

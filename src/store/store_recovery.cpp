@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include "config/settings.h"
 #include "core/log.h"
+#include "core/paths.h"
 #include "core/state.h"
 #include "store/history_files.h"
+#include "store/index_file.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
 
@@ -57,6 +60,31 @@ void RemoveUnindexedMessages(const std::string& dir) {
 
 }  // namespace
 
+void RecordIndexedBids() {
+  if (DjlMode()) return;
+  const std::string path = UserFile(kBidFile);
+  std::string data;
+  std::error_code ec;
+  if (fs::exists(path, ec) && !ReadFile(path, data)) return;
+  std::set<std::string> known;
+  for (std::string& line : SplitLines(data)) known.insert(std::move(line));
+  std::vector<MessageEntry> entries = Table().Entries();
+  for (const std::string& line : SplitLines(Table().KeptLines())) {
+    MessageEntry e;
+    MessageCut(line, e);
+    if (ValidMessageNumber(e.Number)) entries.push_back(std::move(e));
+  }
+  for (const MessageEntry& e : entries) {
+    const std::string bid = Trim(e.Bid);
+    if (e.Blank() || IsDeleted(e.Status) || bid.empty() || !known.insert(bid).second) continue;
+    if (FileDataBaseAdd(path, bid) == 0)
+      LogLine("Store>" +
+              Bilingual("索引にある BID を BID.DAT に加えました: ",
+                        "Added a BID of the index to BID.DAT: ") +
+              bid);
+  }
+}
+
 std::string TemporaryOf(std::string_view tempName) {
   // mkstemp's six letters after ".NAME."
   if (tempName.size() < 9 || tempName[0] != '.') return "";
@@ -82,6 +110,7 @@ void ClearCrashLeftovers() {
   RemoveTemporaries(settings.parent_path().empty() ? "." : settings.parent_path().string(),
                     [&](const std::string& of) { return of == settingsName; });
   RemoveUnindexedMessages(msgDir);
+  RecordIndexedBids();
 }
 
 }  // namespace vxq

@@ -159,10 +159,11 @@ int FileWrite2(const std::string& textPath, const std::string& code, const std::
   errno = 0;
   if (!AppendLinesOf(textPath, content)) return Fail(result, 11, errno);
   if (int r = Store(result, number, content, f, tm); r != 0) return r;
+  // The BID right after the index line: a BBS that offers the message again is refused. A
+  // kill in between is mended by the next writer's start (RecordIndexedBids).
+  int r = Trim(f.bid).empty() ? 0 : Add(result, kBidFile, Trim(f.bid));
   if (ServerOutHook())
     ServerOutHook()(number, kReceivedBulletin, f.to, f.atBbs, f.from, f.title, f.bid);
-  int r = 0;
-  if (HasBid(f.code)) r |= Add(result, kBidFile, Trim(f.bid));
   if (IsMail(f.code)) {
     r |= Add(result, kAddrFile, Trim(f.to) + " @ " + Trim(f.atBbs));
   } else {

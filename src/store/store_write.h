@@ -31,7 +31,10 @@ int FileWrite(const std::string& textPath, const std::string& code, const std::s
               bool signature, StoreResult* result = nullptr);
 
 // Stores a received message byte for byte, line by line, with the given code, sender and BID.
-// `mark` and `signature` have no effect. 0 on success; negative on failure.
+// A BID, whatever the code, goes to "BID.DAT" right after the index line, so the same
+// bulletin offered again is refused (FileBidScan); every receiving path stores through here
+// and adds no BID of its own. `mark` and `signature` have no effect. 0 on success; negative
+// on failure.
 int FileWrite2(const std::string& textPath, const std::string& code, const std::string& to,
                const std::string& atBbs, const std::string& from, const std::string& title,
                const std::string& bid, const std::string& mark, bool signature,

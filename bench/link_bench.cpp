@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "config/settings.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "link/link_port.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 
 namespace vxq::fuzz {
 

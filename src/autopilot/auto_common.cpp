@@ -15,6 +15,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "core/wildcard.h"
+#include "link/link_device.h"
 
 namespace vxq {
 
@@ -72,8 +73,9 @@ Millis PromptGuard() {
   constexpr Millis kNetwork{250};   // a TCP segment that follows another
   constexpr Millis kRadio{3000};    // the next frame of a packet radio link
   constexpr long kLineBytes = 256;  // a few lines of text at the line's speed
-  if (IsTcpLink()) return kNetwork;
-  if (AppSettings().Link == "TNC") return kRadio;
+  const DeviceModel device = StationDevice();
+  if (device.RadioPath()) return kRadio;
+  if (device.kind == DeviceKind::Tcp) return kNetwork;
   const long baud = std::max(1200L, std::atol(AppSettings().Baud.c_str()));
   return kNetwork + Millis(kLineBytes * 10 * 1000 / baud);
 }

@@ -23,7 +23,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "core/text_utils.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
 

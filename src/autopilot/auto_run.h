@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "link/serial_link.h"
+#include "link/line.h"
 
 namespace vxq {
 

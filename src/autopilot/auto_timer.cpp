@@ -11,7 +11,7 @@
 #include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 
 namespace vxq {
 

@@ -15,7 +15,8 @@
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "link/serial_link.h"
+#include "link/line.h"
+#include "link/link_device.h"
 
 namespace vxq {
 
@@ -67,8 +68,6 @@ bool PlayScript(Line& link, const ConnectScript& script) {
 
 }  // namespace
 
-bool TncLine() { return (AppSettings().Link == "TNC" && !IsTcpLink()) || IsAgwLink(); }
-
 int Connect(Line& link) {
   Trace("Connect");
   Info(ToSjis("通信回線オープン"));
@@ -78,9 +77,10 @@ int Connect(Line& link) {
   }
   // A BBS on a telnet port greets the moment it accepts: what came after the connect is
   // its "Callsign :", not line noise left from before.
-  if (!IsTcpLink()) link.FlushReceive();
+  const DeviceModel device = StationDevice();
+  if (device.FlushesAtOpen()) link.FlushReceive();
   link.DtrOn();
-  if (TncLine()) {
+  if (device.TncInFront()) {
     Info(ToSjis("ＴＮＣ設定"));
     link.SendStr("ECHO OFF", 1, true);
     link.SendStr("AUTOLF OFF", 1, true);
@@ -91,7 +91,7 @@ int Connect(Line& link) {
       link.ComClose();
       return -1;
     }
-  } else if (!IsTcpLink()) {
+  } else if (device.WakesUp()) {
     // Wake-up lines are for a direct serial line: a telnet BBS counts each as a failed
     // login (FBB drops the caller after the fourth).
     for (int i = 0; i < 3; ++i) link.SendStr("", 0, true);
@@ -122,10 +122,11 @@ int Connect(Line& link) {
 
 void Disconnect(Line& link) {
   Trace("Disconnect");
-  if (TncLine()) {
+  const DeviceModel device = StationDevice();
+  if (device.TncInFront()) {
     link.SendStr("D", 1, true);
-    // A soundcard modem sends what it holds before it disconnects, if we wait for it.
-    if (IsAgwLink()) link.SendDrain();
+    // A modem link sends what it holds before it disconnects, if we wait for it.
+    if (device.DrainsBeforeDrop()) link.SendDrain();
   } else {
     link.SendStr(TimeOutMark, 0, true);
   }

@@ -2,15 +2,12 @@
 // connect script.
 #pragma once
 
-#include "link/serial_link.h"
+#include "link/line.h"
 
 namespace vxq {
 
 // Opens `link`, prepares the TNC (or wakes a direct line) and plays "CONNECT.VXQ".
 // 0 when the script ran to its end with the line open; -1 otherwise, the line closed.
-// Whether the line leads to a TNC that takes commands: `Link` "TNC" on a serial line, and a
-// soundcard modem whatever `Link` says; a telnet BBS never.
-bool TncLine();
 int Connect(Line& link);
 // Ends the connection and closes the line; harmless when it is already closed.
 void Disconnect(Line& link);

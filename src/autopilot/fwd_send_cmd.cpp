@@ -1,7 +1,7 @@
 #include "autopilot/fwd_send_cmd.h"
 
 #include "core/log.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "store/message_entry.h"
 
 namespace vxq {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "store/message_entry.h"
 
 namespace vxq {

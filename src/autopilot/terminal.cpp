@@ -11,7 +11,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "core/text_utils.h"
-#include "link/net_open_error.h"
+#include "link/link_device.h"
 
 namespace vxq {
 
@@ -35,7 +35,7 @@ Terminal::Terminal(std::unique_ptr<Line> line) : line_(std::move(line)) {}
 
 Terminal::~Terminal() { Close(); }
 
-bool Terminal::KeepsConnection() { return IsNetworkDevice(AppSettings().Device); }
+bool Terminal::KeepsConnection() { return StationDevice().HoldsConnection(); }
 
 Terminal::Hold Terminal::Open() {
   Trace("TermOpen");
@@ -148,12 +148,13 @@ bool Terminal::TermConnect() {
     PrintTerminal(ToSjis("コネクト失敗") + "\r");
     return false;
   }
-  if (TncLine()) {
+  const DeviceModel device = StationDevice();
+  if (device.TncInFront()) {
     SendRaw(std::string(kEscape) + "ECHO OFF\r");
     SendRaw(std::string(kEscape) + "AUTOLF OFF\r");
     SendRaw(std::string(kEscape) + "c\r");
     if (!TermWaitStr("Link", AppSettings().RcvTimeOut)) return fail();
-  } else if (!IsTcpLink()) {
+  } else if (device.WakesUp()) {
     // A direct line is woken up; a telnet BBS would count each empty line as a failed login.
     SendRaw("\r\r\r");
   }
@@ -179,12 +180,13 @@ bool Terminal::TermConnect() {
 void Terminal::TermDisconnect() {
   Trace("TermDisconnect");
   if (!IsOpen()) return;
-  if (TncLine()) {
+  const DeviceModel device = StationDevice();
+  if (device.TncInFront()) {
     SendRaw(std::string(kEscape) + "D\r");
     return;
   }
   SendRaw("*** DISCONNECTED\r\n");
-  if (IsTcpLink()) {
+  if (device.kind == DeviceKind::Tcp) {
     // Closing the socket is what ends a telnet connection; let the line go out first.
     const Millis deadline = Clk().Monotonic() + std::chrono::seconds(2);
     while (IsOpen() && line_->Port()->OutQueue() > 0 && Clk().Monotonic() < deadline)

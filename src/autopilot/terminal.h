@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "link/serial_link.h"
+#include "link/line.h"
 
 namespace vxq {
 

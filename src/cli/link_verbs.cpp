@@ -9,7 +9,7 @@
 #include "config/settings.h"
 #include "core/run_failure.h"
 #include "core/sjis.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 
 namespace vxq::cli {
 

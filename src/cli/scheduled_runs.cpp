@@ -11,7 +11,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "forward/fwd_start.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "store/compaction.h"
 
 namespace vxq::cli {

@@ -21,7 +21,6 @@
 #include "core/state.h"
 #include "store/age_delete.h"
 #include "store/compaction.h"
-#include "store/history_files.h"
 #include "store/history_rebuild.h"
 #include "store/index_load.h"
 #include "store/list_builder.h"
@@ -249,12 +248,6 @@ int ReceiveVerb(Invocation& inv) {
                  o.Value("--title"), bid, "***", false, &stored) != 0)
     return StoreFailed("receive", stored.error);
   Print(std::to_string(stored.number));
-  // The store keeps the BIDs of "$" codes only; a received bulletin's BID ("BF") must be
-  // known too, or a forwarding exchange later stores the same bulletin again.
-  if (!bid.empty() && FileDataBaseAdd(UserFile(kBidFile), bid) == kHistoryFileError) {
-    PrintError("vxq receive: stored, but " + std::string(kBidFile) + " cannot be written");
-    return 1;
-  }
   return 0;
 }
 

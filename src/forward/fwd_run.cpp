@@ -17,7 +17,7 @@
 #include "core/text_utils.h"
 #include "forward/cmd_ana.h"
 #include "forward/fwd_error.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
 

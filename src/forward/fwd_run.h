@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "link/serial_link.h"
+#include "link/line.h"
 
 namespace vxq {
 

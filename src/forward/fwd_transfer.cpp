@@ -14,7 +14,7 @@
 #include "forward/cmd_ana.h"
 #include "forward/fwd_error.h"
 #include "forward/fwd_run.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "store/history_files.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
@@ -149,10 +149,6 @@ int FWDRcv(Line& link, const std::string& command) {
   if (FileWrite2(path, record.Status, record.To, record.AtBbs, record.From, record.Title,
                  record.Bid, "***", false, &stored) != 0)
     throw FwdError(stored.error.number, 160, stored.error.text);
-  // The store keeps BIDs only of codes with "$"; a received bulletin ("BF") must be known
-  // too, or the next BBS that offers it gets it stored twice.
-  if (!record.Bid.empty() && FileDataBaseAdd(UserFile(kBidFile), record.Bid) == kHistoryFileError)
-    throw FwdError(ErrnoOr(EIO), 170, "cannot write BID.DAT");
   return 0;
 }
 

@@ -36,9 +36,6 @@ struct AgwDevice {
   int radioPort = 1;  // counted from 1, as the modem names its ports ("Port1")
 };
 
-// Splits "agw:HOST:PORT" or "agw:HOST:PORT/N"; false when it is not of that form.
-bool ParseAgwDevice(const std::string& device, AgwDevice& out);
-
 class AgwPort final : public LinkPort {
  public:
   // Connects, asks for the radio ports and registers `myCall`; waits through the event pump,
@@ -90,9 +87,12 @@ class AgwPort final : public LinkPort {
   void Command(const std::string& line);
   void ConnectCommand(std::vector<std::string> words);
   std::string OtherCall(const AgwFrame& frame) const;
+  // Whether this station is one end of the frame's connection.
+  bool OfThisStation(const AgwFrame& frame) const;
   void DisconnectCommand();
   void SendData();
   void MarkHungUp(std::string reason);
+  void DropTaken();
   bool WaitAnswers(long ms, OpenResult& result);
 
   int fd_;

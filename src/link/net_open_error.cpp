@@ -37,10 +37,6 @@ std::string Reason(int code, int hostError) {
 
 }  // namespace
 
-bool IsNetworkDevice(const std::string& device) {
-  return device.rfind("tcp:", 0) == 0 || device.rfind("agw:", 0) == 0;
-}
-
 std::string NetOpenFailureText(const std::string& device, int code, int hostError,
                                const std::string& reason) {
   return Bilingual("接続できません ", "Can't connect ") + device + " (" +

@@ -8,8 +8,6 @@
 
 namespace vxq {
 
-// Whether the device is reached over the network ("tcp:HOST:PORT", "agw:HOST:PORT[/N]").
-bool IsNetworkDevice(const std::string& device);
 // `code` is the open failure (kOpenBadName: no such address), `hostError` the errno of the
 // connect (0 when there is none), `reason` what the far end answered when it refused (a
 // modem that would not register the call sign); it takes the place of the host's reason.

@@ -14,6 +14,7 @@
 
 #include "core/sjis.h"
 #include "core/state.h"
+#include "link/link_device.h"
 
 namespace fs = std::filesystem;
 
@@ -46,27 +47,6 @@ bool UartPresent(const std::string& path) {
   return present;
 }
 
-bool Digits(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
-// "HOST:PORT", with "/N" after it where `channel` allows it.
-bool NetworkAddress(const std::string& rest, bool channel) {
-  std::string address = rest;
-  if (channel) {
-    const size_t slash = address.find('/');
-    if (slash != std::string::npos) {
-      if (!Digits(address.substr(slash + 1))) return false;
-      address.erase(slash);
-    }
-  }
-  const size_t colon = address.rfind(':');
-  if (colon == std::string::npos || colon == 0) return false;
-  const std::string port = address.substr(colon + 1);
-  return Digits(port) && port.size() <= 5 && std::stoi(port) >= 1 && std::stoi(port) <= 65535;
-}
-
 }  // namespace
 
 std::vector<std::string> SerialDevices() {
@@ -80,18 +60,15 @@ std::vector<std::string> SerialDevices() {
 }
 
 std::string DeviceProblem(const std::string& device) {
-  const bool tcp = device.rfind("tcp:", 0) == 0;
-  if (tcp || device.rfind("agw:", 0) == 0) {
-    if (NetworkAddress(device.substr(4), !tcp)) return "";
-    return Bilingual("通信デバイスの指定が正しくありません: ", "Not a network address: ") +
-           FromLocale(device) + (tcp ? " (tcp:HOST:PORT)" : " (agw:HOST:PORT[/N])");
-  }
-  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const DeviceModel d = ParseDevice(device, false);
+  if (!d.Valid()) return d.problem;
+  if (!d.SerialDevice()) return "";
+  const int fd = ::open(d.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
     ::close(fd);
     return "";
   }
-  return Bilingual("通信デバイスを開けません: ", "Cannot open the device ") + FromLocale(device) +
+  return Bilingual("通信デバイスを開けません: ", "Cannot open the device ") + FromLocale(d.path) +
          " (" + FromLocale(std::strerror(errno)) + ")";
 }
 

@@ -13,8 +13,8 @@ namespace vxq {
 std::vector<std::string> SerialDevices();
 
 // Why the device of the line cannot be used, for the user (engine bytes, in the interface's
-// language), or "" when it can: a device path that does not open, a network address that is
-// not "tcp:HOST:PORT" or "agw:HOST:PORT[/N]". Nothing is connected to.
+// language), or "" when it can: a text of no device form (see link_device.h), a device path
+// that does not open. Nothing is connected to.
 std::string DeviceProblem(const std::string& device);
 
 }  // namespace vxq

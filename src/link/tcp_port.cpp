@@ -42,30 +42,6 @@ int AwaitConnect(int fd, long timeoutMs) {
 
 }  // namespace
 
-bool ParseHostPort(const std::string& rest, std::string& host, std::string& port) {
-  size_t colon;
-  if (!rest.empty() && rest[0] == '[') {
-    size_t close = rest.find(']');
-    if (close == std::string::npos || close + 1 >= rest.size() || rest[close + 1] != ':')
-      return false;
-    host = rest.substr(1, close - 1);
-    colon = close + 1;
-  } else {
-    colon = rest.rfind(':');
-    if (colon == std::string::npos) return false;
-    host = rest.substr(0, colon);
-  }
-  port = rest.substr(colon + 1);
-  if (host.empty() || port.empty()) return false;
-  for (char c : port)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-bool ParseTcpDevice(const std::string& device, std::string& host, std::string& port) {
-  return device.rfind("tcp:", 0) == 0 && ParseHostPort(device.substr(4), host, port);
-}
-
 int ConnectSocket(const std::string& host, const std::string& port, long timeoutMs,
                   OpenResult& result) {
   result = {};

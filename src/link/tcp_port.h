@@ -12,11 +12,6 @@
 
 namespace vxq {
 
-// Splits "HOST:PORT" (HOST may be "[v6 address]"); false when it is not of that form.
-bool ParseHostPort(const std::string& text, std::string& host, std::string& port);
-// Splits "tcp:HOST:PORT".
-bool ParseTcpDevice(const std::string& device, std::string& host, std::string& port);
-
 // A connected, non-blocking TCP socket, or -1 with `result` telling why. The connect waits
 // through the event pump, at most `timeoutMs`; the abort button (ComActive cleared) ends it.
 int ConnectSocket(const std::string& host, const std::string& port, long timeoutMs,

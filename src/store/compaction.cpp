@@ -88,6 +88,14 @@ int CompactDjl() {
   return 0;
 }
 
+// The emptied trash leaves the table too: the trash view, the count and a revival must not
+// see messages whose file and index line are gone.
+void DropMarkedEntries() {
+  std::vector<MessageEntry>& entries = Table().Entries();
+  std::erase_if(entries, [](const MessageEntry& e) { return !e.Blank() && IsDeleted(e.Status); });
+  if (entries.empty()) entries.emplace_back();  // an empty table is one blank entry
+}
+
 int CompactIndex() {
   const MessageTable& table = Table();
   const std::string index = IndexPath();
@@ -126,6 +134,7 @@ int CompactIndex() {
     if (!ValidMessageNumber(e->Number) || kept.count(NumberValue(e->Number)) != 0) continue;
     if (const std::string path = files.Find(e->Number); !path.empty()) fs::remove(path, ec);
   }
+  DropMarkedEntries();
   return 0;
 }
 

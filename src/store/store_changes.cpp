@@ -28,14 +28,13 @@ StoreChanges ChangesSince(const StoreSnapshot& before) {
     const MessageEntry& e = table[i];
     if (e.Blank()) continue;
     if (i >= before.count) {
-      // Received messages are stored with the "F" of a forwarded one; a message of the
-      // user's own can go out in the same run that took it over.
-      if (e.From != AppSettings().MyCall) {
+      // Received messages are stored with the "F" of a forwarded one, the user's own read
+      // back from the BBS included. A take-over from the spool stores an unsent message, and
+      // never within a run, so a new entry is never also one that went out.
+      if (Sent(e) || e.From != AppSettings().MyCall)
         ++c.received;
-      } else {
+      else
         ++c.taken;
-        if (Sent(e)) ++c.sent;
-      }
     } else if (Sent(e) && before.sent[static_cast<size_t>(i)] == '0') {
       ++c.sent;
     }

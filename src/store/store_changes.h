@@ -13,7 +13,7 @@ struct StoreSnapshot {
 };
 
 struct StoreChanges {
-  int received = 0;  // new messages from others (read, forwarded to us, from the spool)
+  int received = 0;  // new messages from the BBS (read, forwarded to us) or from others
   int taken = 0;     // new messages of the user's own (taken over from the spool)
   int sent = 0;      // messages that went out
   bool Any() const { return received + taken + sent > 0; }

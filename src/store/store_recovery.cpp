@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include "config/settings.h"
 #include "core/log.h"
+#include "core/paths.h"
 #include "core/state.h"
 #include "store/history_files.h"
+#include "store/index_file.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
 
@@ -16,6 +19,12 @@ namespace fs = std::filesystem;
 namespace vxq {
 
 namespace {
+
+// An editor's work file, "hhmmss.HTM".
+bool IsWorkFileName(const std::string& name) {
+  return name.size() == 10 && name.compare(6, 4, ".HTM") == 0 &&
+         name.find_first_not_of("0123456789") == 6;
+}
 
 bool TemporaryLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -57,6 +66,31 @@ void RemoveUnindexedMessages(const std::string& dir) {
 
 }  // namespace
 
+void RecordIndexedBids() {
+  if (DjlMode()) return;
+  const std::string path = UserFile(kBidFile);
+  std::string data;
+  std::error_code ec;
+  if (fs::exists(path, ec) && !ReadFile(path, data)) return;
+  std::set<std::string> known;
+  for (std::string& line : SplitLines(data)) known.insert(std::move(line));
+  std::vector<MessageEntry> entries = Table().Entries();
+  for (const std::string& line : SplitLines(Table().KeptLines())) {
+    MessageEntry e;
+    MessageCut(line, e);
+    if (ValidMessageNumber(e.Number)) entries.push_back(std::move(e));
+  }
+  for (const MessageEntry& e : entries) {
+    const std::string bid = Trim(e.Bid);
+    if (e.Blank() || IsDeleted(e.Status) || bid.empty() || !known.insert(bid).second) continue;
+    if (FileDataBaseAdd(path, bid) == 0)
+      LogLine("Store>" +
+              Bilingual("索引にある BID を BID.DAT に加えました: ",
+                        "Added a BID of the index to BID.DAT: ") +
+              bid);
+  }
+}
+
 std::string TemporaryOf(std::string_view tempName) {
   // mkstemp's six letters after ".NAME."
   if (tempName.size() < 9 || tempName[0] != '.') return "";
@@ -71,17 +105,20 @@ void ClearCrashLeftovers() {
   if (DjlMode()) return;
   const std::string& msgDir = AppSettings().MsgDir;
   RemoveTemporaries(msgDir, [](const std::string&) { return true; });
-  // Beside the user's other files only the store's own: another program may be writing its
-  // files there the same way.
-  static const std::set<std::string> kOwn = {kToFieldFile, kAtBbsFile,     kCallFile, kAddrFile,
-                                             kBidFile,     "SPOOLOUT.TXT", "vxq-text"};
-  RemoveTemporaries(AppSettings().UserDirPrefix,
-                    [](const std::string& of) { return kOwn.count(of) != 0; });
+  // Beside the user's other files only the program's own: another program may be writing
+  // its files there the same way.
+  static const std::set<std::string> kOwn = {kToFieldFile,   kAtBbsFile,     kCallFile,  kAddrFile,
+                                             kBidFile,       "SPOOLOUT.TXT", "vxq-text", "SEND.TXT",
+                                             "READhtml.TXT", "READ.HTM"};
+  RemoveTemporaries(AppSettings().UserDirPrefix, [](const std::string& of) {
+    return kOwn.count(of) != 0 || IsWorkFileName(of);
+  });
   const fs::path settings(AppState().SettingsPath);
   const std::string settingsName = settings.filename().string();
   RemoveTemporaries(settings.parent_path().empty() ? "." : settings.parent_path().string(),
                     [&](const std::string& of) { return of == settingsName; });
   RemoveUnindexedMessages(msgDir);
+  RecordIndexedBids();
 }
 
 }  // namespace vxq

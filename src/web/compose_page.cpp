@@ -126,6 +126,7 @@ WebResponse WebApp::ComposeForm(Call& call, long number, const std::string& what
       AppState().QuoteMark = choice >= 1 && choice <= 2 ? choices[static_cast<size_t>(choice)]
                              : choice == 3              ? std::string()
                                                         : choices[0];
+      return true;
     };
     if (what == "board" && IsMail(Table()[EntryLookup(number)].Status))
       return TextPage(call, 409,

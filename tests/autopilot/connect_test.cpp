@@ -10,7 +10,7 @@
 #include "core/run_failure.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "support/fake_line.h"
 #include "support/line_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "store/message_table.h"
 #include "support/line_fixture.h"
 

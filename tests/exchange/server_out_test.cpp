@@ -4,7 +4,7 @@
 
 #include "exchange/archive_table.h"
 #include "exchange/exchange_fixture.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "store/store_write.h"
 #include "support/fake_line.h"
 

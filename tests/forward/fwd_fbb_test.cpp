@@ -14,7 +14,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "forward/fwd_run.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "store/history_files.h"
 #include "store/message_table.h"
 #include "store/store_write.h"

@@ -15,7 +15,7 @@
 #include "config/settings.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "support/line_fixture.h"
 
 namespace vxq {

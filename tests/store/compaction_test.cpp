@@ -29,9 +29,13 @@ TEST_F(CompactionTest, MarkedEntriesLeaveIndexAndFilesHeldOnesStay) {
   EXPECT_TRUE(env.Exists("2"));
   EXPECT_FALSE(env.Exists("3"));
   EXPECT_TRUE(env.Exists("4"));
-  // The table is left as it was: the marked entries still show in the trash.
-  EXPECT_EQ(Numbers(), (std::vector<std::string>{"1", "2", "3", "4"}));
-  EXPECT_EQ(Table()[0].Status, "BFK");
+  // The emptied trash leaves the table too: nothing to list, count or revive any more.
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"2", "4"}));
+  WriteStore({Entry(1, "BFK")});
+  Load();
+  ASSERT_EQ(CompactStore(), 0);
+  EXPECT_EQ(Table().Count(), 1);
+  EXPECT_TRUE(Table()[0].Blank());
 }
 
 TEST_F(CompactionTest, SingleMessageAndEmptyTable) {

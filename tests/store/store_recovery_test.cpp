@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "store/history_files.h"
 #include "store/store_fixture.h"
 #include "store/store_text.h"
 
@@ -57,6 +58,28 @@ TEST_F(StoreRecoveryTest, EmptyIndexLeavesTheMessageFilesAlone) {
   ClearCrashLeftovers();
   EXPECT_TRUE(env.Exists("msg/1"));
   EXPECT_TRUE(env.Exists("msg/2"));
+}
+
+// A writer killed between a received bulletin's index line and its BID: the next start puts
+// the BIDs of the index into BID.DAT (lines past the load limit too, deleted ones not), so
+// the bulletin offered again is refused.
+TEST_F(StoreRecoveryTest, BidsOfTheIndexReachBidDat) {
+  std::string index;
+  for (int n = 1; n <= 2519; ++n) index += IndexLine(Entry(n, "BF")) + "\r\n";
+  for (const MessageEntry& e :
+       {Entry(2520, "BF", "ALL", "JPN", "JA2ABC", "261220", "t", "10_JA2BBS"),
+        Entry(2521, "B$", "ALL", "JPN", "JA1XYZ", "261220", "t", "2521_JA1XYZ"),
+        Entry(2522, "BFK", "ALL", "JPN", "JA2ABC", "261220", "t", "11_JA2BBS"),
+        Entry(2523, "BF", "ALL", "JPN", "JA2ABC", "261220", "t", "12_JA2BBS")})
+    index += IndexLine(e) + "\r\n";
+  env.Write("msg/FILE.IDX", index);
+  env.Write("BID.DAT", "VXQ-NEWS V4.3 BID.DAT\r\n12_JA2BBS\r\n");
+  Load();
+  ClearCrashLeftovers();
+  EXPECT_EQ(env.Read("BID.DAT"),
+            "VXQ-NEWS V4.3 BID.DAT\r\n12_JA2BBS\r\n10_JA2BBS\r\n2521_JA1XYZ\r\n");
+  EXPECT_NE(env.Read("LOG.TXT").find("10_JA2BBS"), std::string::npos);
+  EXPECT_EQ(FileBidScan("10_JA2BBS"), -1);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "config/settings.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "support/agw_modem.h"
 #include "support/fake_line.h"
 #include "support/scripted_peer.h"

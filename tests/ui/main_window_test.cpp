@@ -149,8 +149,10 @@ class MainWindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     AppState().TraceOn = false;
     QCOMPARE(Numbers(w), listed);
-    // The selector says the list is the user's own; the box passes no second Enter on.
+    // The selector says the list is the user's own; the box passes no second Enter on, and
+    // the keyboard goes on in the list.
     QCOMPARE(w.cboList->currentIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.lstMenu));
     const std::string trace = env.Read("TRACE.TXT");
     int builds = 0;
     for (size_t at = trace.find("ListBuild"); at != std::string::npos;
@@ -209,7 +211,7 @@ class MainWindowTest : public QObject {
                                                   U("リスト表示内容"), U("最新リスト"),
                                                   U("ｵｰﾄﾊﾟｲﾛｯﾄ"),      U("Msg#  Stat Size 宛先")};
     QTest::newRow("English") << 1 << QStringList{"File(&F)",        "Emptied Trush Box",
-                                                 "Setup(&C)",       U("Spoolの内容を書き出す"),
+                                                 "Setup(&S)",       U("Spoolの内容を書き出す"),
                                                  "Content of List", "Search",
                                                  U("ｵｰﾄﾊﾟｲﾛｯﾄ"),    "Msg#  Stat Size To    "};
   }
@@ -387,7 +389,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(Numbers(w), (QStringList{"00004", "00002", "00001"}));
     QVERIFY(!AppState().StoreChanged);
     QCOMPARE(w.cboList->currentText(), U("全て表示"));
-    // Message 3 stays marked in the table, but its file is gone: nothing is left to ask about.
+    QCOMPARE(w.pnlCount->text(), QString("3 / 3"));
+    // Message 3 has left the table with its file: the trash is empty, and nothing is left
+    // to ask about or to revive.
+    Choose(w.cboList, U("ごみ箱"));
+    QCOMPARE(w.lstMenu->count(), 0);
+    QCOMPARE(w.pnlCount->text(), QString("0 / 3"));
+    QCOMPARE(EntryLookup(3), -1);
     const size_t boxes = env.ui.boxes.size();
     w.Action("mnuReduce")->trigger();
     QCOMPARE(env.ui.boxes.size(), boxes);
@@ -482,9 +490,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(offered.pointSize(), 11);
     QCOMPARE(Stored("Font", "ListMenuFontName"), std::string("<none>"));
     QCOMPARE(AppSettings().ListMenuFontName, ToSjis("標準明朝"));
-    // The viewer's text keeps a mincho.
+    // The viewer's text shows in the same Gothic face; a mincho the user chose stays.
+    w.Action("mnuFontText")->trigger();
+    QCOMPARE(offered.family(), QString("IPAGothic"));
+    AppSettings().TextViewFontName = "IPAMincho";
     w.Action("mnuFontText")->trigger();
     QCOMPARE(offered.family(), QString("IPAMincho"));
+    AppSettings().TextViewFontName = ToSjis("標準明朝");
     cancel = false;
     w.Action("mnuFontList")->trigger();
     QCOMPARE(Stored("Font", "ListMenuFontName"), std::string("IPAGothic"));
@@ -544,6 +556,17 @@ class MainWindowTest : public QObject {
     w.setWindowState(Qt::WindowNoState);
     QCOMPARE(AppState().MainWindowState, 0);
     QVERIFY(!(w.Monitor()->windowState() & Qt::WindowMinimized));
+  }
+
+  // The clock shows again just after the minute turns, not up to a minute later.
+  void clockTurnsWithTheMinute() {
+    TestEnv env;
+    Station(env);
+    ui::frmMain w;
+    w.ShowClock();
+    QVERIFY(w.tmrClock->isActive());
+    const qint64 due = QDateTime::currentMSecsSinceEpoch() + w.tmrClock->remainingTime();
+    QVERIFY2(due % 60000 < 1000, qPrintable(QString::number(due % 60000)));
   }
 };
 

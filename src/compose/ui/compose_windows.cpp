@@ -7,7 +7,7 @@
 #include "compose/ui/frm_text_view.h"
 #include "compose/ui/list_marks.h"
 #include "config/settings.h"
-#include "config/ui/frm_re_mark.h"
+#include "compose/ui/frm_re_mark.h"
 #include "core/indicators.h"
 #include "core/log.h"
 #include "core/services.h"
@@ -24,7 +24,7 @@ ComposeWindows::ComposeWindows(QListWidget* list, QWidget* parent)
     : QObject(parent), list_(list), parent_(parent) {
   chooseQuoteMark = [this](const QuoteChoices& choices) {
     frmReMark dialog(choices, parent_);
-    dialog.exec();
+    return dialog.exec() == QDialog::Accepted;
   };
 }
 

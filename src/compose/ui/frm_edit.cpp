@@ -289,8 +289,8 @@ void frmEdit::resizeEvent(QResizeEvent* e) {
 void frmEdit::closeEvent(QCloseEvent* e) {
   // Abort and the close box alike: a typed text is not thrown away unasked.
   if (!agreed_ && !txtEdit->toPlainText().isEmpty() &&
-      !Ui().Ask(Bilingual("書き込みを中断しますか？", "Write abort?"), BoxIcon::Question,
-                kBoxTitle)) {
+      !Ui().AskDefaultNo(Bilingual("書き込みを中断しますか？", "Write abort?"), BoxIcon::Question,
+                         kBoxTitle)) {
     e->ignore();
     return;
   }

@@ -153,6 +153,13 @@ void frmMain::MarkSelected(bool deleted) { MarkListSelection(lstMenu, deleted); 
 
 void frmMain::EmptyTrash() {
   Trace("mnuReduce_Click");
+  // A run holds places in the table and writes the index: the trash waits for its end.
+  if (AppState().InComm) {
+    Ui().MessageBox(Bilingual("通信中はごみ箱を空にできません。通信が終わってからもう一度どうぞ。",
+                              "The trash cannot be emptied during a run. Try again after it."),
+                    BoxIcon::Exclamation, kBoxTitle);
+    return;
+  }
   const int inTrash = TrashCount();
   if (inTrash > 0 && !Ui().Ask(Bilingual("ごみ箱の ", "Delete the ") + std::to_string(inTrash) +
                                    Bilingual(" 通を完全に削除します。よろしいですか？",

@@ -3,15 +3,15 @@
 
 #include "autopilot/ui/frm_auto_config.h"
 #include "autopilot/ui/frm_fwd_config.h"
-#include "compose/ui/frm_list_next.h"
+#include "autopilot/ui/frm_list_next.h"
 #include "config/ui/frm_menu_set.h"
 #include "config/ui/frm_time_kill.h"
 #include "config/ui/frm_user_dir.h"
 #include "exchange/ui/frm_djl_set_up.h"
-#include "exchange/ui/frm_down_set.h"
+#include "autopilot/ui/frm_down_set.h"
 #include "exchange/ui/frm_server_set.h"
 #include "exchange/ui/frm_spool_setup.h"
-#include "link/ui/frm_terminal.h"
+#include "autopilot/ui/frm_terminal.h"
 #include "ui/main/frm_main.h"
 
 namespace vxq::ui {

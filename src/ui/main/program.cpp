@@ -16,7 +16,7 @@
 #include "core/state.h"
 #include "core/ui/frm_timer.h"
 #include "exchange/exchange_hooks.h"
-#include "link/serial_link.h"
+#include "link/line.h"
 #include "link/ui/frm_monitor.h"
 #include "link/ui/frm_panel.h"
 #include "ui/common/qt_services.h"

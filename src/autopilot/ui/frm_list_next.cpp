@@ -1,4 +1,4 @@
-#include "compose/ui/frm_list_next.h"
+#include "autopilot/ui/frm_list_next.h"
 
 #include <QGroupBox>
 #include <QListWidget>

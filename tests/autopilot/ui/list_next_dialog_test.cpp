@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "compose/ui/frm_list_next.h"
+#include "autopilot/ui/frm_list_next.h"
 #include "config/profile.h"
 #include "core/state.h"
 #include "support/test_env.h"

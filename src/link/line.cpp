@@ -1,4 +1,4 @@
-#include "link/serial_link.h"
+#include "link/line.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +14,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "link/agw_port.h"
+#include "link/link_device.h"
 #include "link/net_open_error.h"
 #include "link/serial_port.h"
 #include "link/tcp_port.h"
@@ -67,28 +68,39 @@ std::string OpenFailureText(int code, int hostError) {
   return "Undefined error COM:" + PortNumber() + "Error Code" + std::to_string(shown);
 }
 
+long ConnectMs() { return std::max(AppSettings().RcvTimeOut, 1) * kMinute.count(); }
+
+// How each kind of device opens.
+using KindOpener = std::unique_ptr<LinkPort> (*)(const DeviceModel& d, OpenResult& r);
+
+std::unique_ptr<LinkPort> OpenSerial(const DeviceModel& d, OpenResult& r) {
+  return SerialPort::Open(d.path, AppSettings().Baud, AppSettings().XFlow, r);
+}
+
+std::unique_ptr<LinkPort> OpenTcp(const DeviceModel& d, OpenResult& r) {
+  return TcpPort::Open(d.host, d.service, ConnectMs(), r);
+}
+
+std::unique_ptr<LinkPort> OpenAgw(const DeviceModel& d, OpenResult& r) {
+  const AgwDevice agw{d.host, d.service, d.channel};
+  return AgwPort::Open(agw, d.text, AppSettings().MyCall, AppSettings().PacLen, ConnectMs(), r);
+}
+
+std::unique_ptr<LinkPort> OpenKiss(const DeviceModel&, OpenResult& r) {
+  r.code = kOpenBadName;
+  return nullptr;
+}
+
+// By DeviceKind.
+constexpr KindOpener kOpeners[] = {OpenSerial, OpenTcp, OpenAgw, OpenKiss};
+
 std::unique_ptr<LinkPort> OpenDevice(OpenResult& r) {
-  std::unique_ptr<LinkPort> p;
-  std::string host, service;
-  AgwDevice agw;
-  const std::string device = LinkDevice();
-  const long connectMs = std::max(AppSettings().RcvTimeOut, 1) * kMinute.count();
-  if (IsAgwLink()) {
-    if (ParseAgwDevice(device, agw))
-      p = AgwPort::Open(agw, device, AppSettings().MyCall, AppSettings().PacLen, connectMs, r);
-    else
-      r.code = kOpenBadName;
-  } else if (IsTcpLink()) {
-    if (ParseTcpDevice(device, host, service))
-      p = TcpPort::Open(host, service, connectMs, r);
-    else
-      r.code = kOpenBadName;
-  } else if (device.empty()) {
+  const DeviceModel d = StationDevice();
+  if (!d.Valid()) {
     r.code = kOpenBadName;
-  } else {
-    p = SerialPort::Open(device, AppSettings().Baud, AppSettings().XFlow, r);
+    return nullptr;
   }
-  return p;
+  return kOpeners[static_cast<int>(d.kind)](d, r);
 }
 
 Millis MinutesFromNow(int minutes) { return Clk().Monotonic() + std::max(minutes, 1) * kMinute; }
@@ -110,7 +122,7 @@ void Line::DropLine() {
   LogLine(text);
   PrtInfo(text + "\r\n");
   // A modem says which end it was: the far station's disconnect, or its own retry-out.
-  if (IsAgwLink()) NoteLineDown(why);
+  if (StationDevice().DrainsBeforeDrop()) NoteLineDown(why);
   ComClose();
 }
 
@@ -201,15 +213,7 @@ std::string Line::RcvStrBody(int timeoutMinutes, bool log) {
   }
 }
 
-std::string LinkDevice() {
-  if (!AppSettings().Device.empty()) return AppSettings().Device;
-  if (AppSettings().Port < 1) return "";
-  return "/dev/ttyS" + std::to_string(AppSettings().Port - 1);
-}
-
-bool IsTcpLink() { return AppSettings().Device.rfind("tcp:", 0) == 0; }
-
-bool IsAgwLink() { return AppSettings().Device.rfind("agw:", 0) == 0; }
+std::string LinkDevice() { return StationDevice().text; }
 
 Line::Line() : open_(OpenDevice) {}
 
@@ -249,9 +253,9 @@ int Line::ComOpen() {
   }
   if (!port_) {
     if (r.code == kOpenOk) r.code = kOpenCantOpen;
-    const std::string device = LinkDevice();
-    const std::string text = IsNetworkDevice(device)
-                                 ? NetOpenFailureText(device, r.code, r.hostError, r.reason)
+    const DeviceModel device = StationDevice();
+    const std::string text = device.NetworkLink()
+                                 ? NetOpenFailureText(device.text, r.code, r.hostError, r.reason)
                                  : OpenFailureText(r.code, r.hostError);
     Ui().MessageBox(text, BoxIcon::Exclamation, kBoxTitle);
     RecordRunFailure(Bilingual("回線オープン", "opening the line"), text);

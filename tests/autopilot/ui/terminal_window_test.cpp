@@ -11,7 +11,7 @@
 #include "config/settings.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "link/ui/frm_terminal.h"
+#include "autopilot/ui/frm_terminal.h"
 #include "support/line_fixture.h"
 #include "ui/common/qt_text.h"
 

@@ -1,4 +1,4 @@
-#include "link/ui/frm_terminal.h"
+#include "autopilot/ui/frm_terminal.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

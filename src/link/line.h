@@ -108,15 +108,8 @@ Line* LineInUse();
 // The silence after which received text without a line end comes back as a fragment.
 inline constexpr Millis kLineSilence{1000};
 
-// The device ComOpen opens: `Device` when set, otherwise /dev/ttyS(Port - 1).
+// The device ComOpen opens, as text: `Device` when set, otherwise /dev/ttyS(Port - 1) (see
+// StationDevice for what it is).
 std::string LinkDevice();
-// True when the line is a TCP connection ("tcp:HOST:PORT").
-bool IsTcpLink();
-// True when the line is a soundcard modem's AGW server ("agw:HOST:PORT[/N]"), a TNC to the
-// rest of the program.
-bool IsAgwLink();
-// True when the line is a soundcard modem's AGW server ("agw:HOST:PORT[/N]"), a TNC to the
-// rest of the program.
-bool IsAgwLink();
 
 }  // namespace vxq

@@ -1,4 +1,4 @@
-#include "exchange/ui/frm_down_set1.h"
+#include "autopilot/ui/frm_down_set1.h"
 
 #include <QApplication>
 #include <QFormLayout>

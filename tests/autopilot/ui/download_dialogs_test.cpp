@@ -8,8 +8,8 @@
 #include "autopilot/download_rules.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "exchange/ui/frm_down_set.h"
-#include "exchange/ui/frm_down_set1.h"
+#include "autopilot/ui/frm_down_set.h"
+#include "autopilot/ui/frm_down_set1.h"
 #include "support/test_env.h"
 
 namespace {

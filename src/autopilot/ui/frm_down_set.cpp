@@ -1,4 +1,4 @@
-#include "exchange/ui/frm_down_set.h"
+#include "autopilot/ui/frm_down_set.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
-#include "exchange/ui/frm_down_set1.h"
+#include "autopilot/ui/frm_down_set1.h"
 #include "ui/common/dialog_parts.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_place.h"

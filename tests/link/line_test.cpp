@@ -1,6 +1,6 @@
 // Line reception and sending over a real pseudo-terminal, with the peer answering in-process
 // and every time-out running on the test clock.
-#include "link/serial_link.h"
+#include "link/line.h"
 
 #include <gtest/gtest.h>
 

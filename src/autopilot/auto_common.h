@@ -42,7 +42,8 @@ bool IsPrompt(const Line& link, const std::string& line);
 // far above what BBSs carry, so that only a text that never ends reaches it.
 inline constexpr int kDefaultMaxMessageKB = 4096;
 long MaxMessageBytes();
-// How long a line that looks like the prompt must be followed by silence to be the prompt.
+// How long a line that looks like the prompt must be followed by silence to be the prompt, for
+// a reply whose end is not otherwise known (see ReplyReader).
 // A BBS sends its prompt last and then waits for a command, while a prompt quoted in a
 // message text or a list line is followed at once by more text: over TCP within a segment
 // or two, on a direct line within a few lines' time, over radio within a frame or two.

@@ -14,10 +14,11 @@ namespace {
 // FBB 7.0 lists "101    B$L     40 ALL   @WW     JA1DEF 1220/0443 Net tonight": To at 19, the
 // @ of the route at 25 and its first part at 26, the sender at 33, the subject at 50. It
 // answers "L 1 10" with "*** Error : [L] is not a valid command.", so only "L a-b" works.
+// Its size column ("   40", right-aligned in columns 13 to 17) counts the text alone.
 constexpr AutoPreset kPresets[] = {
-    {"RLI/DJL", 17, 31, 24, 48, 0, true}, {"FBB", 16, 23, 30, 48, 1, true},
-    {"FBB 7", 19, 26, 33, 50, 1, true},   {"FOS", 29, 36, 22, 50, 0, false},
-    {"MSYS", 16, 30, 23, 44, 0, false},   {kOtherBbsKind, 0, 0, 0, 0, 0, false},
+    {"RLI/DJL", 17, 31, 24, 48, 0, true, 0}, {"FBB", 16, 23, 30, 48, 1, true, 0},
+    {"FBB 7", 19, 26, 33, 50, 1, true, 13},  {"FOS", 29, 36, 22, 50, 0, false, 0},
+    {"MSYS", 16, 30, 23, 44, 0, false, 0},   {kOtherBbsKind, 0, 0, 0, 0, 0, false, 0},
 };
 
 bool Write(const char* key, const std::string& value) {
@@ -47,6 +48,7 @@ AutoConfig LoadAutoConfig() {
   c.fromColumn = std::to_string(GetPrivateProfileInt("AutoPilot", "CallColum", 24, file));
   c.titleColumn = std::to_string(GetPrivateProfileInt("AutoPilot", "TitleColum", 48, file));
   c.listCommand = GetPrivateProfileInt("AutoPilot", "ListCommand", 0, file) == 1 ? 1 : 0;
+  c.sizeColumn = std::to_string(GetPrivateProfileInt("AutoPilot", "SizeColum", 0, file));
   c.listNum = NulTrim(AutoKey("ListNum", "1000", 10));
   c.listCount = NulTrim(AutoKey("ListCount", "50", 10));
   c.titlePrompt = AppSettings().TitlePrompt;
@@ -62,6 +64,7 @@ void ApplyAutoPreset(AutoConfig& config, const std::string& kind) {
   config.fromColumn = std::to_string(p->fromColumn);
   config.titleColumn = std::to_string(p->titleColumn);
   config.listCommand = p->listCommand;
+  config.sizeColumn = std::to_string(p->sizeColumn);
 }
 
 int ListCommandFor(const AutoConfig& config) {
@@ -76,6 +79,7 @@ bool SaveAutoColumns(const AutoConfig& c) {
   ok = Write("AtbbsColum", c.atBbsColumn) && ok;
   ok = Write("CallColum", c.fromColumn) && ok;
   ok = Write("TitleColum", c.titleColumn) && ok;
+  ok = Write("SizeColum", c.sizeColumn) && ok;
   return Write("ListCommand", std::to_string(ListCommandFor(c))) && ok;
 }
 

@@ -20,6 +20,7 @@ struct AutoPreset {
   int titleColumn;
   int listCommand;
   bool formFixed;  // OK writes this form whatever option the user chose
+  int sizeColumn;  // where the list gives a message's size; 0: it does not
 };
 
 // The kinds in the order the dialog offers them; "Other" (no preset) is the last.
@@ -34,7 +35,8 @@ struct AutoConfig {
   std::string atBbsColumn = "31";
   std::string fromColumn = "24";
   std::string titleColumn = "48";
-  int listCommand = 0;  // the option chosen in the dialog
+  int listCommand = 0;           // the option chosen in the dialog
+  std::string sizeColumn = "0";  // no box of its own: the kind's preset sets it
   std::string listNum = "1000";
   std::string listCount = "50";
   std::string titlePrompt;

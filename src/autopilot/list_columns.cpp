@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "autopilot/bbs_kind.h"
 #include "config/profile.h"
 #include "core/log.h"
 #include "core/state.h"
@@ -10,6 +11,8 @@ namespace vxq {
 
 namespace {
 constexpr long kNumberCap = 999999999999L;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 size_t StartOf(int column) { return static_cast<size_t>(std::max(column, 1) - 1); }
 }  // namespace
@@ -27,6 +30,8 @@ void SetSerchPos() {
   c.AtbbsColum = GetPrivateProfileInt("AutoPilot", "AtbbsColum", 24, file);
   c.CallColum = GetPrivateProfileInt("AutoPilot", "CallColum", 31, file);
   c.TitleColum = GetPrivateProfileInt("AutoPilot", "TitleColum", 48, file);
+  c.SizeColum = GetPrivateProfileInt("AutoPilot", "SizeColum", 0, file);
+  LoadRunBbsKind();
 }
 
 long LeadingNumber(std::string_view line, bool sign) {
@@ -95,6 +100,20 @@ ListFields CutListLine(std::string_view line, const ListColumns& c) {
   f.whole =
       ClosedFrom(line, at, " ") && ClosedFrom(line, from, " ") && ClosedFrom(line, title, "\r");
   return f;
+}
+
+long ListedSize(std::string_view line, const ListColumns& c) {
+  if (c.SizeColum < 1) return -1;
+  if (LeadingNumber(line) < 0) line.remove_prefix(1);
+  size_t i = StartOf(c.SizeColum);
+  // A size of more digits than its column starts before it ("B$L 1136000").
+  while (i > 0 && i < line.size() && IsDigit(line[i]) && IsDigit(line[i - 1])) --i;
+  if (i > 0 && i < line.size() && line[i - 1] != ' ' && line[i] != ' ') return -1;
+  while (i < line.size() && line[i] == ' ') ++i;
+  size_t end = i;
+  while (end < line.size() && IsDigit(line[end])) ++end;
+  if (end == i || end - i > 12 || (end < line.size() && line[end] != ' ')) return -1;
+  return LeadingNumber(line.substr(i, end - i), false);
 }
 
 std::string_view LineBody(std::string_view line) {

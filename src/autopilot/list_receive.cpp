@@ -37,6 +37,15 @@ bool AbsurdNumber(const std::string& line) {
   return true;
 }
 
+// Whether a received line ends the list. A list quotes a prompt only inside a numbered line (in
+// a title); any other line that looks like the prompt is the BBS's, unless more input already
+// waits behind it.
+bool ListEnds(Line& link, const std::string& line) {
+  if (!IsPrompt(link, line)) return false;
+  if (LeadingNumber(line) == 0) return !link.InputWithin(Millis(0));
+  return AtPrompt(link, line);
+}
+
 void WriteListNum(const std::string& first) {
   WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(LeadingNumber(first)),
                             AppState().SettingsPath);
@@ -86,7 +95,7 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
       DropRun(link);
       return false;
     }
-    if (AtPrompt(link, r)) {
+    if (ListEnds(link, r)) {
       Ui().SetPanelText(Panel::Rcv, "");
       return true;
     }
@@ -111,7 +120,7 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
   };
   long lines = 0;
   // A prompt quoted in a list line's title is followed at once by more of the list.
-  while (!AtPrompt(link, r)) {
+  while (!ListEnds(link, r)) {
     if (HasTimeOutMark(r)) {
       RunLog("リスト受信待機中に回線断3", Quoted(r));
       RecordLineFailure(link, Bilingual("リスト受信", "receiving the list"));

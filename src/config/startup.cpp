@@ -91,7 +91,11 @@ void ProgramEnd(const ProgramEndHooks& hooks) {
   }
   if (AppState().StoreChanged) {
     if (hooks.compact) hooks.compact();
-    if (Ui().Ask(ToSjis("データベースの更新を行いますか？"), BoxIcon::Question, kAppTitle)) {
+    // The question says what Yes does: the history lists shrink to the messages kept.
+    if (Ui().Ask(ToSjis("データベースの更新を行いますか？\r\n"
+                        "（宛先・@BBS・送信者の入力候補と BID の控えを、"
+                        "残っているメッセージから作り直します。）"),
+                 BoxIcon::Question, kAppTitle)) {
       Ui().SetBusyPointer(true);
       Ui().ShowNotice(ToSjis("データベース更新中"));
       if (hooks.rebuildHistory) hooks.rebuildHistory();

@@ -35,6 +35,13 @@ std::string EncodeAgwFrame(const AgwFrame& frame) {
   return header + frame.data;
 }
 
+void AgwReader::Feed(const char* data, size_t n) {
+  // What was cut already goes first: a stream that never pauses rarely ends at a frame's end.
+  buffer_.erase(0, pos_);
+  pos_ = 0;
+  buffer_.append(data, n);
+}
+
 std::optional<AgwFrame> AgwReader::Next() {
   if (broken_ || buffer_.size() - pos_ < kAgwHeaderSize) return std::nullopt;
   const unsigned long n = Uint32At(buffer_, pos_ + 28);

@@ -28,11 +28,13 @@ std::string EncodeAgwFrame(const AgwFrame& frame);
 // Cuts a received byte stream into frames.
 class AgwReader {
  public:
-  void Feed(const char* data, size_t n) { buffer_.append(data, n); }
+  void Feed(const char* data, size_t n);
   // The next whole frame, or nothing yet. Sets Broken() (and gives nothing more) when a
   // header announces more data than any frame carries.
   std::optional<AgwFrame> Next();
   bool Broken() const { return broken_; }
+  // Bytes held: what Next has not given out yet.
+  size_t Held() const { return buffer_.size(); }
 
  private:
   std::string buffer_;

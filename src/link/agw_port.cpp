@@ -26,6 +26,11 @@ constexpr size_t kMaxPending = 65536;  // frames the socket has not taken
 constexpr size_t kMaxCommand = 256;    // a command line typed without an end
 constexpr size_t kMaxDigipeaters = 7;
 constexpr size_t kMaxFrameLength = 256;  // AX.25 information field
+// A modem that never stops sending is read a piece at a time, so that the caller's deadlines
+// and the forced stop get their turn, and not at all while this much waits to be read: the
+// far end is then held back by TCP's flow control, as a TNC holds it with its own.
+constexpr size_t kReadPerTurn = 16384;
+constexpr size_t kMaxUnread = 65536;
 // Typed data without a line end goes out after this pause (a TNC-2's PACTIME AFTER 10), so
 // that a prompt such as FBB's "Callsign : " reaches the far end.
 constexpr long long kPacTimeMs = 1000;
@@ -176,10 +181,12 @@ void AgwPort::MarkHungUp(std::string reason) {
 
 void AgwPort::Service() {
   if (fd_ < 0) return;
+  DropTaken();
   char buf[4096];
-  while (!hungUp_) {
+  for (size_t taken = 0; !hungUp_ && taken < kReadPerTurn && rx_.size() - rxPos_ < kMaxUnread;) {
     const ssize_t n = ::read(fd_, buf, sizeof buf);
     if (n > 0) {
+      taken += static_cast<size_t>(n);
       reader_.Feed(buf, static_cast<size_t>(n));
       while (auto frame = reader_.Next()) Handle(*frame);
       if (reader_.Broken())
@@ -198,6 +205,15 @@ void AgwPort::Service() {
   AskOutstanding();
   FinishDisconnect();
   Flush();
+}
+
+// Received text already read by the line goes once it is the larger part of the buffer; a
+// far end that never pauses leaves no moment at which the buffer is empty.
+void AgwPort::DropTaken() {
+  if (rxPos_ == 0 || rxPos_ < rx_.size() / 2) return;
+  rx_.erase(0, rxPos_);
+  hangUpAt_ -= std::min(hangUpAt_, rxPos_);
+  rxPos_ = 0;
 }
 
 void AgwPort::Handle(const AgwFrame& f) {
@@ -219,8 +235,9 @@ void AgwPort::Handle(const AgwFrame& f) {
     default:
       break;
   }
-  // The rest belongs to one connection on our radio port.
-  if (f.port != device_.radioPort - 1) return;
+  // The rest belongs to one connection of this station on our radio port: a modem may pass
+  // on what it hears between other stations.
+  if (f.port != device_.radioPort - 1 || !OfThisStation(f)) return;
   if (f.kind == 'C') return HandleConnected(f);
   if (link_ == Link::Idle || Upper(OtherCall(f)) != Upper(remote_)) return;
   if (f.kind == 'D') {
@@ -244,6 +261,10 @@ void AgwPort::Handle(const AgwFrame& f) {
 // and "to" as seen from the radio, or as the question had them ('Y').
 std::string AgwPort::OtherCall(const AgwFrame& f) const {
   return Upper(f.from) == Upper(myCall_) ? f.to : f.from;
+}
+
+bool AgwPort::OfThisStation(const AgwFrame& f) const {
+  return Upper(f.from) == Upper(myCall_) || Upper(f.to) == Upper(myCall_);
 }
 
 void AgwPort::HandleConnected(const AgwFrame& f) {

@@ -87,9 +87,12 @@ class AgwPort final : public LinkPort {
   void Command(const std::string& line);
   void ConnectCommand(std::vector<std::string> words);
   std::string OtherCall(const AgwFrame& frame) const;
+  // Whether this station is one end of the frame's connection.
+  bool OfThisStation(const AgwFrame& frame) const;
   void DisconnectCommand();
   void SendData();
   void MarkHungUp(std::string reason);
+  void DropTaken();
   bool WaitAnswers(long ms, OpenResult& result);
 
   int fd_;

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/services.h"
+#include "store/age_delete.h"
 #include "store/archive_seam.h"
 #include "store/djl_seam.h"
 #include "store/history_files.h"
@@ -60,9 +61,10 @@ std::string Stamp(const std::tm& tm, const char* format) {
 
 // Writes the message file whole, then the index line, then the table entry, then the counter:
 // a message is indexed only once its file is complete, and once it is indexed its number is
-// never handed out again, whatever fails after.
+// never handed out again, whatever fails after. A new version of message `replaces` (a
+// re-edit) marks the old one deleted in the same index write.
 int Store(StoreResult& result, long number, const std::string& content, const Fields& f,
-          const std::tm& tm) {
+          const std::tm& tm, long replaces = 0) {
   const std::string name = std::to_string(number);
   const std::string path = PathJoin(AppSettings().MsgDir, name);
   errno = 0;
@@ -80,11 +82,14 @@ int Store(StoreResult& result, long number, const std::string& content, const Fi
   e.Time = Stamp(tm, "%H%M%S");
   e.Bid = f.bid;
   e.Title = f.title;
-  if (int err = IndexAppend(IndexLine(e)); err != 0) {
+  const std::string line = IndexLine(e);
+  if (int err = replaces > 0 ? IndexReplace(replaces, line) : IndexAppend(line); err != 0) {
     std::error_code ec;
     fs::remove(path, ec);
     return Fail(result, 30, err);
   }
+  if (const int old = replaces > 0 ? EntryLookup(replaces) : -1; old >= 0)
+    MarkDeleted(Table()[old]);
   Table().Append(std::move(e));
   AdvanceMessageCounter(number);
   result.number = number;
@@ -100,7 +105,7 @@ int Add(StoreResult& result, const char* file, const std::string& value) {
 
 int FileWrite(const std::string& textPath, const std::string& code, const std::string& to,
               const std::string& atBbs, const std::string& title, const std::string& /*mark*/,
-              bool signature, StoreResult* asked) {
+              bool signature, StoreResult* asked, long replaces) {
   Trace("FileWrite");
   StoreResult own;
   StoreResult& result = asked ? *asked : own;
@@ -128,7 +133,7 @@ int FileWrite(const std::string& textPath, const std::string& code, const std::s
     std::error_code ec;
     if (signature && fs::exists(signatureFile, ec) && !AppendLinesOf(signatureFile, content))
       return Fail(result, 12, errno);
-    if (int r = Store(result, number, content, f, tm); r != 0) return r;
+    if (int r = Store(result, number, content, f, tm, replaces); r != 0) return r;
     if (ServerOutHook()) ServerOutHook()(number, f.code, f.to, f.atBbs, f.from, f.title, f.bid);
   }
   int r = 0;

@@ -115,6 +115,7 @@ TEST_F(ComposeFlowTest, QuoteMarkChoicesAndNoMark) {
   const auto d = FollowUp(1, [&seen](const QuoteChoices& q) {
     seen = q;
     AppState().QuoteMark.clear();  // "引用符なし"
+    return true;
   });
   EXPECT_EQ(seen[1], "JA2ABC>");
   EXPECT_NE(d->text.find("\r\n\r\nLine one\r\nLine two\r\n"), std::string::npos) << d->text;

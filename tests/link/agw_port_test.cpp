@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "autopilot/connect.h"
 #include "autopilot/connect_script.h"
 #include "config/settings.h"
@@ -65,6 +68,14 @@ class AgwPortTest : public ::testing::Test {
     return -1;
   }
   std::string Log() const { return f.env.Read("LOG.TXT"); }
+  // Whether the log says the line went down for `why` (engine bytes).
+  bool LoggedDrop(const std::string& why) const {
+    return Log().find(ToSjis("回線切断") + " (" + why + ")") != std::string::npos;
+  }
+  // ... for the modem's words `why` after its address.
+  bool LoggedModemDrop(const char* why) const {
+    return LoggedDrop(f.modem->Device() + ": " + ToSjis(why));
+  }
   LineFixture f;
 };
 
@@ -212,9 +223,7 @@ TEST_F(AgwPortTest, RetryOutEndsTheConnectWaitAtOnce) {
   // The modem gives up after 49 s; the receive time-out (3 min) is not waited out, and
   // "*** DISCONNECTED" is not taken for "CONNECTED".
   EXPECT_LT(f.Elapsed(), 60000);
-  EXPECT_NE(Log().find(ToSjis("回線切断") + " (DISCONNECTED RETRYOUT With JA1ZZZ)"),
-            std::string::npos)
-      << Log();
+  EXPECT_TRUE(LoggedDrop("DISCONNECTED RETRYOUT With JA1ZZZ")) << Log();
   EXPECT_EQ(Log().find("Recive>*** DISCONNECTED"), std::string::npos);
   EXPECT_FALSE(AppState().ComActive);
 }
@@ -227,9 +236,7 @@ TEST_F(AgwPortTest, FarEndDisconnectDeliversWhatCameBeforeAndEndsTheWait) {
   const long before = f.Elapsed();
   EXPECT_EQ(f.line->RcvStr(3, true), TimeOutMark);
   EXPECT_LT(f.Elapsed() - before, 1000);
-  EXPECT_NE(Log().find(ToSjis("回線切断") + " (DISCONNECTED From Station JA1BBS)"),
-            std::string::npos)
-      << Log();
+  EXPECT_TRUE(LoggedDrop("DISCONNECTED From Station JA1BBS")) << Log();
   EXPECT_TRUE(peer.Done()) << peer.Report();
 }
 
@@ -239,10 +246,81 @@ TEST_F(AgwPortTest, TheModemClosingItsConnectionDropsTheLineNamingTheAddress) {
   EXPECT_EQ(f.line->RcvLine(3, false), "(1) JA1BBS BBS>\r\n");
   f.modem->CloseModem();
   EXPECT_EQ(f.line->RcvStr(3, true), TimeOutMark);
-  EXPECT_NE(Log().find(ToSjis("回線切断") + " (" + f.modem->Device() + ": " +
-                       ToSjis("モデムが接続を切りました") + ")"),
-            std::string::npos)
-      << Log();
+  EXPECT_TRUE(LoggedModemDrop("モデムが接続を切りました")) << Log();
+}
+
+TEST_F(AgwPortTest, AStationThatNeverPausesIsReadInBoundedPiecesAndNothingIsLost) {
+  // The far end's lines arrive as fast as the socket takes them, then it hangs up. The port
+  // keeps little unread (the rest waits in the socket, holding the sender back), gives every
+  // line once and in order, and drops the line only after the last of them.
+  AgwModemOptions flood;
+  flood.floodBytes = 14 * 150000;  // 150 000 numbered lines of 14 bytes, 2 MB
+  flood.floodFrame = 200;          // frames that end in the middle of a line
+  Open({}, flood);
+  ConnectBbs();
+  size_t lines = 0, mostUnread = 0;
+  for (std::string got; (got = f.line->RcvLine(3, false)) != TimeOutMark;) {
+    char want[32];
+    std::snprintf(want, sizeof want, "%07zu flood\r\n", ++lines);
+    ASSERT_EQ(got, want);
+    if (f.line->Port()) mostUnread = std::max(mostUnread, f.line->Port()->InQueue());
+    if (f.modem->Flooded() == flood.floodBytes && !f.modem->IsHungUp()) f.modem->HangUp();
+  }
+  EXPECT_EQ(lines, 150000u);
+  EXPECT_LE(mostUnread, 128u * 1024) << "kept unread";
+  EXPECT_TRUE(LoggedDrop("DISCONNECTED From Station JA1BBS"));
+}
+
+TEST_F(AgwPortTest, OnlyTheConnectionsOwnFramesReachTheLine) {
+  Open({Send("ours")});
+  ConnectBbs();
+  const struct {
+    int port;
+    const char* from;
+    const char* to;
+  } kOthers[] = {
+      {0, "JA1BBS", "JA1XYZ"},  // the BBS to another station
+      {0, "JA1XYZ", "JA1ABC"},  // another station to us
+      {0, "JA1XYZ", "JA1BBS"},
+      {1, "JA1BBS", "JA1ABC"},  // the BBS to us, on the other radio port
+  };
+  for (const auto& o : kOthers) f.modem->Inject(o.port, 'D', o.from, o.to, "not ours\r");
+  f.modem->Inject(0, 'd', "JA1BBS", "JA1XYZ", "*** DISCONNECTED From Station JA1BBS\r");
+  EXPECT_EQ(f.line->RcvLine(3, false), "ours\r\n");
+  EXPECT_TRUE(f.line->InputWithin(Millis(5000)) == false && AppState().ComActive)
+      << "another station's disconnect is not ours";
+}
+
+TEST_F(AgwPortTest, AFrameLongerThanAnyModemSendsDropsTheLine) {
+  // A header announcing more data than any frame carries: the stream has lost its frame
+  // boundaries, and what follows is not to be waited for or taken as text.
+  Open({});
+  ConnectBbs();
+  f.modem->Inject(0, 'D', "JA1BBS", "JA1ABC", std::string(kAgwMaxData + 1, 'x'));
+  f.modem->Inject(0, 'D', "JA1BBS", "JA1ABC", "after\r");
+  EXPECT_EQ(f.line->RcvStr(3, false), TimeOutMark);
+  EXPECT_TRUE(LoggedModemDrop("AGW の形式ではありません")) << Log();
+}
+
+TEST(AgwReaderTest, AStreamCutAnywhereGivesEveryFrameAndHoldsLittle) {
+  std::string stream;
+  for (int i = 0; i < 1000; ++i) {
+    AgwFrame fr;
+    fr.kind = 'D';
+    fr.data = std::to_string(i) + std::string(190, '.');
+    stream += EncodeAgwFrame(fr);
+  }
+  AgwReader reader;
+  int next = 0;
+  size_t mostHeld = 0;
+  for (size_t at = 0; at < stream.size(); at += 4096) {
+    reader.Feed(stream.data() + at, std::min<size_t>(4096, stream.size() - at));
+    mostHeld = std::max(mostHeld, reader.Held());
+    while (auto fr = reader.Next())
+      ASSERT_EQ(fr->data.substr(0, fr->data.find('.')), std::to_string(next++));
+  }
+  EXPECT_EQ(next, 1000);
+  EXPECT_LE(mostHeld, 4096u + 2 * 256) << "a piece and the frame it began in";
 }
 
 TEST(AgwOpenTest, FailuresNameTheAddressAndTheReason) {

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "support/fd_io.h"
 
@@ -110,6 +111,27 @@ void AgwModem::Step() {
   PlayDue();
   Raw("");
   Flush();
+  Flood();
+}
+
+void AgwModem::Flood() {
+  while (radio_ == Radio::Connected && flooded_ < options_.floodBytes && toClient_.empty() &&
+         conn_ >= 0) {
+    const size_t n = std::min(options_.floodFrame, options_.floodBytes - flooded_);
+    while (floodText_.size() < n) {
+      char line[32];
+      std::snprintf(line, sizeof line, "%07zu flood\r", ++floodLines_);
+      floodText_ += line;
+    }
+    Raw(Frame(0, 'D', remote_, myCall_, floodText_.substr(0, n)));
+    floodText_.erase(0, n);
+    flooded_ += n;
+  }
+}
+
+void AgwModem::Inject(int port, char kind, const std::string& from, const std::string& to,
+                      const std::string& data) {
+  Raw(Frame(port, kind, from, to, data));
 }
 
 void AgwModem::PlayDue() {

@@ -215,7 +215,7 @@ int EditVerb(Invocation& inv) {
     return IsOwnUnsent(number) && Table()[EntryLookup(number)].Status == status;
   };
   if (int r = EditAndStore("edit", *d, o.Has("--hold"), stored, unchanged); r != 0) return r;
-  // The old version's delete mark reaches the index only through the compaction.
+  // The old version is marked deleted in the index already; the compaction removes it.
   AppState().StoreChanged = true;
   const int compacted = CompactStore();
   Print(std::to_string(stored));

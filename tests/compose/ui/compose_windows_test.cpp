@@ -260,9 +260,18 @@ class ComposeWindowsTest : public QObject {
     QTRY_COMPARE(s.env.Read("args"), "--new-window " + s.env.Path("READ.HTM") + "\n");
     QCOMPARE(s.env.Read("READ.HTM"),
              std::string("<HTML>\r\na<BR>\r\n<HTML>\r\n<b>x</b>\r\n</HTML><BR>\r\n</HTML>\r\n"));
-    AppSettings().WEBBrowser = "/no/such browser";
+    // The preset browser without xdg-utils: the box says what to install, and where to set
+    // another browser.
+    AppSettings().WEBBrowser = "xdg-open";
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(s.env.Path("nothing-here")));
     s.Viewer()->OpenInBrowser();
-    QCOMPARE(s.LastBox(), ToSjis("指定したＷＥＢブラウザ [ /no/such browser ] が起動できません。"));
+    qputenv("PATH", path);
+    QCOMPARE(s.LastBox(), ToSjis("指定したＷＥＢブラウザ [ xdg-open ] が起動できません。\r\n"
+                                 "[ xdg-open ] が見つかりません。 xdg-utils を入れてください"
+                                 "（sudo apt install xdg-utils）。\r\n"
+                                 "別のプログラムは 「オプション」メニューの「ＷＥＢブラウザの設定"
+                                 "...」 で設定できます。"));
     QCOMPARE(s.env.ui.boxes.back().title, ToSjis("ＷＥＢブラウザの起動"));
   }
 
@@ -380,10 +389,17 @@ class ComposeWindowsTest : public QObject {
     AppSettings().HTMLEditor = "";
     e->txtEdit->setPlainText(U("kept"));
     e->cmdEditor->click();
-    QCOMPARE(s.LastBox(), ToSjis("指定した外部テキストエディタ [ /no/editor ] が起動できません。"));
+    QCOMPARE(s.LastBox(),
+             ToSjis("指定した外部テキストエディタ [ /no/editor ] が起動できません。\r\n"
+                    "[ /no/editor ] が見つかりません。\r\n"
+                    "別のプログラムは 「設定」メニューの「環境設定...」、"
+                    "「外部ﾌﾟﾛｸﾞﾗﾑ」のページ で設定できます。"));
     QCOMPARE(s.env.ui.boxes.back().title, ToSjis("外部テキストエディタの起動"));
     e->cmdHTMLEdit->click();
-    QCOMPARE(s.LastBox(), ToSjis("指定したＨＴＭＬエディタ [  ] が起動できません。"));
+    QCOMPARE(s.LastBox(), ToSjis("指定したＨＴＭＬエディタ [  ] が起動できません。\r\n"
+                                 "プログラムが設定されていません。\r\n"
+                                 "別のプログラムは 「オプション」メニューの「ＨＴＭＬエディタの設定"
+                                 "...」 で設定できます。"));
     QCOMPARE(s.env.Read("123456.HTM"), std::string("<HTML>\r\nkept<BR>\r\n</HTML>\r\n"));
     e->close();
   }

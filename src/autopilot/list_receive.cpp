@@ -7,7 +7,7 @@
 #include "autopilot/bbs_answers.h"
 #include "autopilot/download_rules.h"
 #include "autopilot/list_columns.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/run_failure.h"
@@ -47,8 +47,7 @@ bool ListEnds(Line& link, const std::string& line) {
 }
 
 void WriteListNum(const std::string& first) {
-  WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(LeadingNumber(first)),
-                            AppState().SettingsPath);
+  LogUnwritten("WriteListNum", WriteSetting(Key::ListNum, std::to_string(LeadingNumber(first))));
 }
 
 }  // namespace

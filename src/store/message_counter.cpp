@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/paths.h"
 #include "core/state.h"
@@ -23,7 +23,7 @@ long Following(long number) { return number >= kMaxMessageNumber ? 1 : number + 
 }  // namespace
 
 long NextMessageNumber() {
-  long n = GetPrivateProfileInt("Mail", "NextNumber", -1, AppState().SettingsPath);
+  long n = ReadSettingInt(Key::NextNumber);
   if (n < 1 || n > kMaxMessageNumber) n = 1;
   // One pass over the table, however far the counter has to move.
   std::vector<bool> used(kMaxMessageNumber + 1);
@@ -44,8 +44,8 @@ long NextMessageNumber() {
 }
 
 void AdvanceMessageCounter(long number) {
-  WritePrivateProfileString("Mail", "NextNumber", std::to_string(Following(number)),
-                            AppState().SettingsPath);
+  LogUnwritten("AdvanceMessageCounter",
+               WriteSetting(Key::NextNumber, std::to_string(Following(number))));
 }
 
 }  // namespace vxq

@@ -81,7 +81,7 @@ std::string DownloadRuleWord(bool receive) {
 DownloadRule NormalisedRule(DownloadRule rule) {
   for (std::string* p : {&rule.to, &rule.atBbs, &rule.from}) *p = SjisUpper(*p);
   for (std::string* p : {&rule.to, &rule.atBbs, &rule.from, &rule.title})
-    if (p->empty()) *p = "*";
+    if (p->empty()) p->assign(1, '*');  // not = "*": GCC 12 warns falsely (-Wrestrict)
   return rule;
 }
 

@@ -198,6 +198,10 @@ const std::vector<KeySpec>& Table() {
         PerWindow(Number(Key::WinTop, "Window", "_Top", 0)),
         PerWindow(Number(Key::WinWidth, "Window", "_Width", 9600)),
         PerWindow(Number(Key::WinHeight, "Window", "_Height", 6000)),
+
+        // The web page's password as a salted crypt(3) hash; empty: no password, the page is
+        // served to this computer only.
+        Text(Key::WebPasswordHash, "Web", "PasswordHash", 255, ""),
     };
     // SettingKey() finds a key by its place.
     for (size_t i = 0; i < t.size(); ++i)

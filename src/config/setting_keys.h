@@ -88,6 +88,8 @@ enum class Key {
   WinTop,
   WinWidth,
   WinHeight,
+  // [Web]
+  WebPasswordHash,
 };
 
 // Number: read as the profile integer read reads it. Text and Path: the stored text, cut to

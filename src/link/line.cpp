@@ -68,6 +68,17 @@ std::string OpenFailureText(int code, int hostError) {
   return "Undefined error COM:" + PortNumber() + "Error Code" + std::to_string(shown);
 }
 
+// The COM texts name a port number the host does not have: the device as it is written, and
+// the system's reason, follow ("No port COM:1: /dev/ttyUSB9 (No such file or directory)").
+std::string SerialOpenFailureText(const DeviceModel& device, int code, int hostError) {
+  std::string text = OpenFailureText(code, hostError);
+  if (!device.SerialDevice()) return text;
+  text += ": " + FromLocale(device.path);
+  if (hostError != 0 && code != kOpenAlreadyOpen)
+    text += " (" + FromLocale(std::strerror(hostError)) + ")";
+  return text;
+}
+
 long ConnectMs() { return std::max(AppSettings().RcvTimeOut, 1) * kMinute.count(); }
 
 // How each kind of device opens.
@@ -256,7 +267,7 @@ int Line::ComOpen() {
     const DeviceModel device = StationDevice();
     const std::string text = device.NetworkLink()
                                  ? NetOpenFailureText(device.text, r.code, r.hostError, r.reason)
-                                 : OpenFailureText(r.code, r.hostError);
+                                 : SerialOpenFailureText(device, r.code, r.hostError);
     Ui().MessageBox(text, BoxIcon::Exclamation, kBoxTitle);
     RecordRunFailure(Bilingual("回線オープン", "opening the line"), text);
     ComClose();

@@ -126,10 +126,14 @@ int Wait(pid_t pid) {
 
 }  // namespace
 
-KillPoint KillAtCall(int n, const std::function<void()>& writer) {
-  const pid_t pid = ::fork();
-  if (pid < 0) return {false, false, -1, "fork failed"};
-  if (pid == 0) {
+HeldWriter::HeldWriter(int n, const std::function<void()>& writer) {
+  pid_ = ::fork();
+  if (pid_ < 0) {
+    at_.exitStatus = -1;
+    at_.step = "fork failed";
+    return;
+  }
+  if (pid_ == 0) {
     if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(kNoTrace);
     ::raise(SIGSTOP);
     try {
@@ -139,33 +143,63 @@ KillPoint KillAtCall(int n, const std::function<void()>& writer) {
     }
     ::_exit(0);
   }
-  int status = Wait(pid);
-  if (WIFEXITED(status)) return {false, WEXITSTATUS(status) == kNoTrace, WEXITSTATUS(status), ""};
-  ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  int status = Wait(pid_);
+  if (WIFEXITED(status)) {
+    Ended(status);
+    at_.untraced = at_.exitStatus == kNoTrace;
+    return;
+  }
+  ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
   int calls = 0;
   int pass = 0;  // a signal the child got, passed on
   for (;;) {
-    ::ptrace(PTRACE_SYSCALL, pid, nullptr, pass);
+    ::ptrace(PTRACE_SYSCALL, pid_, nullptr, pass);
     pass = 0;
-    status = Wait(pid);
-    if (WIFEXITED(status)) return {false, false, WEXITSTATUS(status), ""};
-    if (WIFSIGNALED(status)) return {false, false, 128 + WTERMSIG(status), ""};
+    status = Wait(pid_);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) {
+      Ended(status);
+      return;
+    }
     if (!WIFSTOPPED(status)) continue;
     if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
       pass = WSTOPSIG(status);
       continue;
     }
     __ptrace_syscall_info info{};
-    if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0 ||
+    if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid_, sizeof info, &info) <= 0 ||
         info.op != PTRACE_SYSCALL_INFO_ENTRY)
       continue;
     const std::uint64_t* args = reinterpret_cast<const std::uint64_t*>(info.entry.args);
-    std::string step = FileChange(pid, info.entry.nr, args);
+    std::string step = FileChange(pid_, info.entry.nr, args);
     if (step.empty() || ++calls < n) continue;
-    ::kill(pid, SIGKILL);
-    Wait(pid);
-    return {true, false, 0, step};
+    at_.killed = true;  // held here; killed or let go by the owner
+    at_.step = std::move(step);
+    return;
   }
+}
+
+HeldWriter::~HeldWriter() { Kill(); }
+
+void HeldWriter::Ended(int status) {
+  at_.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  pid_ = -1;
+}
+
+void HeldWriter::Kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  Wait(pid_);
+  pid_ = -1;
+}
+
+void HeldWriter::Resume() {
+  if (pid_ > 0) ::ptrace(PTRACE_DETACH, pid_, nullptr, 0);
+}
+
+KillPoint KillAtCall(int n, const std::function<void()>& writer) {
+  HeldWriter held(n, writer);
+  held.Kill();
+  return held.At();
 }
 
 int KillCounts::Total() const {

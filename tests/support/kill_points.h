@@ -5,6 +5,8 @@
 // running n = 1, 2, ... until the writer ends by itself reaches every step it has.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -18,6 +20,28 @@ struct KillPoint {
   bool untraced = false;  // this machine forbids ptrace: nothing was run
   int exitStatus = 0;     // when it ended by itself
   std::string step;
+};
+
+// A writer held as it enters its `n`-th file-changing call (n >= 1), until it is killed or let
+// go; killed when the object goes. The child inherits the test's whole state.
+class HeldWriter {
+ public:
+  HeldWriter(int n, const std::function<void()>& writer);
+  ~HeldWriter();
+  HeldWriter(const HeldWriter&) = delete;
+  HeldWriter& operator=(const HeldWriter&) = delete;
+
+  // Where it is held (`killed` true), or how it ended before its n-th call.
+  const KillPoint& At() const { return at_; }
+  pid_t Pid() const { return pid_; }
+  void Kill();
+  // Lets it go on untraced from where it is held.
+  void Resume();
+
+ private:
+  void Ended(int status);
+  pid_t pid_ = -1;
+  KillPoint at_;
 };
 
 // Forks, runs `writer` in the child (which then exits 0; 3 when it throws) and kills it as it

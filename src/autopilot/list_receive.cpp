@@ -46,11 +46,11 @@ bool ListEnds(Line& link, const std::string& line) {
   return AtPrompt(link, line);
 }
 
-void WriteListNum(const std::string& first) {
-  LogUnwritten("WriteListNum", WriteSetting(Key::ListNum, std::to_string(LeadingNumber(first))));
-}
-
 }  // namespace
+
+void WriteListNum(const std::string& number) {
+  LogUnwritten("WriteListNum", WriteSetting(Key::ListNum, std::to_string(LeadingNumber(number))));
+}
 
 bool SendListCommand(Line& link, const std::string& from, const std::string& to, int form) {
   Trace("ListCommand");
@@ -73,6 +73,7 @@ bool SendListCommand(Line& link, const std::string& from, const std::string& to,
 
 bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
   Trace("ListReceive");
+  link.listedLines = 0;
   RunInfo("オートパイロット リスト受信待ち");
   RunLog("リスト受信待ち");
   std::string r = link.RcvLine(AppSettings().RcvTimeOut, true);
@@ -135,6 +136,7 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
       return brokenOff();
     }
     if (LeadingNumber(r) == 0 || !AbsurdNumber(r)) {
+      if (LeadingNumber(r) != 0) ++link.listedLines;
       last = r;
       if (IsDownloadWanted(r)) {
         Ui().SetPanelText(Panel::Rcv, ToSjis("する"));

@@ -41,6 +41,9 @@ struct AutoConfig {
   std::string listCount = "50";
   std::string titlePrompt;
   std::string readCommand;
+  // The BBS's lowest message number as a run learnt it, 0 while unknown: the dialog warns when
+  // the list would start below it.
+  long bbsLowest = 0;
 };
 
 // What the settings dialog shows when it opens: the stored values with the dialog's own

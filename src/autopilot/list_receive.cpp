@@ -46,12 +46,12 @@ bool ListEnds(Line& link, const std::string& line) {
   return AtPrompt(link, line);
 }
 
-void WriteListNum(const std::string& first) {
-  WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(LeadingNumber(first)),
+}  // namespace
+
+void WriteListNum(const std::string& number) {
+  WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(LeadingNumber(number)),
                             AppState().SettingsPath);
 }
-
-}  // namespace
 
 bool SendListCommand(Line& link, const std::string& from, const std::string& to, int form) {
   Trace("ListCommand");
@@ -74,6 +74,7 @@ bool SendListCommand(Line& link, const std::string& from, const std::string& to,
 
 bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
   Trace("ListReceive");
+  link.listedLines = 0;
   RunInfo("オートパイロット リスト受信待ち");
   RunLog("リスト受信待ち");
   std::string r = link.RcvLine(AppSettings().RcvTimeOut, true);
@@ -136,6 +137,7 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
       return brokenOff();
     }
     if (LeadingNumber(r) == 0 || !AbsurdNumber(r)) {
+      if (LeadingNumber(r) != 0) ++link.listedLines;
       last = r;
       if (IsDownloadWanted(r)) {
         Ui().SetPanelText(Panel::Rcv, ToSjis("する"));

@@ -65,7 +65,8 @@ TEST_F(AutopilotVerb, OneRunUploadsAndCompacts) {
 }
 
 TEST_F(AutopilotVerb, AFailedRunSaysWhyInOneLineOnStandardError) {
-  // FBB's answer to a wrong password, then the hang-up: no SID ever comes.
+  // FBB's answer to a wrong password: the run ends at once with FBB's words, as connect-test
+  // does, instead of waiting out the receive time-out for a SID that never comes.
   test::PeerProgram peerProgram = test::StartPeerAsDevice(
       env,
       "any\nany\nany\nexpect JA1ABC\nsend Password error !\nraw Password : \ndelay 500\ndrop\n");
@@ -74,8 +75,7 @@ TEST_F(AutopilotVerb, AFailedRunSaysWhyInOneLineOnStandardError) {
   ProgramRun run = Vxq(env, "autopilot");
   EXPECT_EQ(run.status, 1);
   const std::string line =
-      "\nvxq autopilot: after the login: no SID from the BBS (the line was lost); the BBS last "
-      "sent: Password error !\n";
+      "\nvxq autopilot: after the login: the BBS refused the login: Password error !\n";
   EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("vxq autopilot:"), run.out.rfind("vxq autopilot:")) << "one line";
   peerProgram.Finish();

@@ -22,6 +22,7 @@ wanted=(
   share/doc/vxqnews/examples/systemd/vxq-autopilot.service
   share/doc/vxqnews/examples/systemd/vxq-autopilot.timer
   share/doc/vxqnews/examples/systemd/vxq-schedule.service
+  share/doc/vxqnews/examples/systemd/vxq-serve.service
 )
 for size in 16 22 24 32 48 64 128 256; do
   wanted+=("share/icons/hicolor/${size}x${size}/apps/vxqnews.png")

@@ -1,7 +1,7 @@
 #include "autopilot/auto_config.h"
 
 #include "autopilot/auto_common.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/state.h"
@@ -14,15 +14,12 @@ namespace {
 // FBB 7.0 lists "101    B$L     40 ALL   @WW     JA1DEF 1220/0443 Net tonight": To at 19, the
 // @ of the route at 25 and its first part at 26, the sender at 33, the subject at 50. It
 // answers "L 1 10" with "*** Error : [L] is not a valid command.", so only "L a-b" works.
+// Its size column ("   40", right-aligned in columns 13 to 17) counts the text alone.
 constexpr AutoPreset kPresets[] = {
-    {"RLI/DJL", 17, 31, 24, 48, 0, true}, {"FBB", 16, 23, 30, 48, 1, true},
-    {"FBB 7", 19, 26, 33, 50, 1, true},   {"FOS", 29, 36, 22, 50, 0, false},
-    {"MSYS", 16, 30, 23, 44, 0, false},   {kOtherBbsKind, 0, 0, 0, 0, 0, false},
+    {"RLI/DJL", 17, 31, 24, 48, 0, true, 0}, {"FBB", 16, 23, 30, 48, 1, true, 0},
+    {"FBB 7", 19, 26, 33, 50, 1, true, 13},  {"FOS", 29, 36, 22, 50, 0, false, 0},
+    {"MSYS", 16, 30, 23, 44, 0, false, 0},   {kOtherBbsKind, 0, 0, 0, 0, 0, false, 0},
 };
-
-bool Write(const char* key, const std::string& value) {
-  return WritePrivateProfileString("AutoPilot", key, value, AppState().SettingsPath);
-}
 
 bool FirstIsY(const std::string& value) { return !value.empty() && value[0] == 'Y'; }
 
@@ -38,17 +35,16 @@ const AutoPreset* FindAutoPreset(const std::string& kind) {
 
 AutoConfig LoadAutoConfig() {
   Trace("frmAutoConfig_Load");
-  const std::string& file = AppState().SettingsPath;
   AutoConfig c;
-  c.rbbs = NulTrim(AutoKey("RBBS", "RLI/DJL", 30));
+  c.rbbs = ReadDialogSetting(Key::RBBS);
   // The stored columns override the preset of the stored kind.
-  c.toColumn = std::to_string(GetPrivateProfileInt("AutoPilot", "ToFieldColum", 17, file));
-  c.atBbsColumn = std::to_string(GetPrivateProfileInt("AutoPilot", "AtbbsColum", 31, file));
-  c.fromColumn = std::to_string(GetPrivateProfileInt("AutoPilot", "CallColum", 24, file));
-  c.titleColumn = std::to_string(GetPrivateProfileInt("AutoPilot", "TitleColum", 48, file));
-  c.listCommand = GetPrivateProfileInt("AutoPilot", "ListCommand", 0, file) == 1 ? 1 : 0;
-  c.listNum = NulTrim(AutoKey("ListNum", "1000", 10));
-  c.listCount = NulTrim(AutoKey("ListCount", "50", 10));
+  c.toColumn = ReadDialogSetting(Key::ToFieldColum);
+  c.atBbsColumn = ReadDialogSetting(Key::AtbbsColum);
+  c.fromColumn = ReadDialogSetting(Key::CallColum);
+  c.titleColumn = ReadDialogSetting(Key::TitleColum);
+  c.listCommand = ReadSettingInt(Key::ListCommand);
+  c.listNum = ReadDialogSetting(Key::ListNum);
+  c.listCount = ReadDialogSetting(Key::ListCount);
   c.titlePrompt = AppSettings().TitlePrompt;
   c.readCommand = AppSettings().ReadCommand;
   return c;
@@ -62,6 +58,7 @@ void ApplyAutoPreset(AutoConfig& config, const std::string& kind) {
   config.fromColumn = std::to_string(p->fromColumn);
   config.titleColumn = std::to_string(p->titleColumn);
   config.listCommand = p->listCommand;
+  config.sizeColumn = std::to_string(p->sizeColumn);
 }
 
 int ListCommandFor(const AutoConfig& config) {
@@ -70,40 +67,48 @@ int ListCommandFor(const AutoConfig& config) {
   return config.listCommand == 0 ? 0 : 1;
 }
 
-bool SaveAutoColumns(const AutoConfig& c) {
-  bool ok = Write("RBBS", c.rbbs);
-  ok = Write("ToFieldColum", c.toColumn) && ok;
-  ok = Write("AtbbsColum", c.atBbsColumn) && ok;
-  ok = Write("CallColum", c.fromColumn) && ok;
-  ok = Write("TitleColum", c.titleColumn) && ok;
-  return Write("ListCommand", std::to_string(ListCommandFor(c))) && ok;
+namespace {
+
+std::vector<SettingWrite> ColumnWrites(const AutoConfig& c) {
+  return {{Key::RBBS, c.rbbs},
+          {Key::ToFieldColum, c.toColumn},
+          {Key::AtbbsColum, c.atBbsColumn},
+          {Key::CallColum, c.fromColumn},
+          {Key::TitleColum, c.titleColumn},
+          {Key::ListCommand, std::to_string(ListCommandFor(c))}};
 }
 
-bool SaveAutoConfig(const AutoConfig& c) {
+}  // namespace
+
+WriteResult SaveAutoColumns(const AutoConfig& c) { return WriteSettings(ColumnWrites(c)); }
+
+WriteResult SaveAutoConfig(const AutoConfig& c) {
   Trace("cmdAutoSetOK_Click");
-  bool ok = SaveAutoColumns(c);
-  ok = Write("ListNum", SjisUpper(c.listNum)) && ok;
-  ok = Write("ListCount", SjisUpper(c.listCount)) && ok;
-  ok = Write("TitlePrompt", c.titlePrompt) && ok;
-  ok = Write("ReadCommand", c.readCommand) && ok;
+  std::vector<SettingWrite> writes = ColumnWrites(c);
+  writes.push_back({Key::ListNum, SjisUpper(c.listNum)});
+  writes.push_back({Key::ListCount, SjisUpper(c.listCount)});
+  writes.push_back({Key::TitlePrompt, c.titlePrompt});
+  writes.push_back({Key::ReadCommand, c.readCommand});
+  WriteResult written = WriteSettings(writes);
+  if (!written) return written;
   AppSettings().TitlePrompt = c.titlePrompt;
   AppSettings().ReadCommand = c.readCommand;
-  return ok;
+  return written;
 }
 
 AutoOptions LoadAutoOptions() {
   AutoOptions o;
-  o.mailKill = FirstIsY(AutoKey("MailKill", "Y", 5));
-  o.sysopMode = FirstIsY(AutoKey("SysopMode", "N", 5));
+  o.mailKill = FirstIsY(ReadDialogSetting(Key::MailKill));
+  o.sysopMode = FirstIsY(ReadDialogSetting(Key::SysopMode));
   o.timeLimit = std::to_string(AppSettings().TimeLimit);
   return o;
 }
 
-bool SaveAutoOptions(const AutoOptions& o) {
+WriteResult SaveAutoOptions(const AutoOptions& o) {
   Trace("frmAutoOptionSet_cmdOK");
-  bool ok = Write("MailKill", o.mailKill ? "YES" : "NO");
-  ok = Write("SysopMode", o.sysopMode ? "YES" : "NO") && ok;
-  return Write("TimeLimit", o.timeLimit) && ok;
+  return WriteSettings({{Key::MailKill, o.mailKill ? "YES" : "NO"},
+                        {Key::SysopMode, o.sysopMode ? "YES" : "NO"},
+                        {Key::TimeLimit, o.timeLimit}});
 }
 
 }  // namespace vxq

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "core/write_result.h"
+
 namespace vxq {
 
 inline constexpr const char* kOtherBbsKind = "Other";
@@ -20,6 +22,7 @@ struct AutoPreset {
   int titleColumn;
   int listCommand;
   bool formFixed;  // OK writes this form whatever option the user chose
+  int sizeColumn;  // where the list gives a message's size; 0: it does not
 };
 
 // The kinds in the order the dialog offers them; "Other" (no preset) is the last.
@@ -34,11 +37,15 @@ struct AutoConfig {
   std::string atBbsColumn = "31";
   std::string fromColumn = "24";
   std::string titleColumn = "48";
-  int listCommand = 0;  // the option chosen in the dialog
+  int listCommand = 0;           // the option chosen in the dialog
+  std::string sizeColumn = "0";  // no box of its own: the kind's preset sets it
   std::string listNum = "1000";
   std::string listCount = "50";
   std::string titlePrompt;
   std::string readCommand;
+  // The BBS's lowest message number as a run learnt it, 0 while unknown: the dialog warns when
+  // the list would start below it.
+  long bbsLowest = 0;
 };
 
 // What the settings dialog shows when it opens: the stored values with the dialog's own
@@ -50,10 +57,10 @@ void ApplyAutoPreset(AutoConfig& config, const std::string& kind);
 // option chosen.
 int ListCommandFor(const AutoConfig& config);
 // The kind, its columns and the list command form only (`vxq autopilot-preset`).
-bool SaveAutoColumns(const AutoConfig& config);
-// OK: every key of the dialog written, the program's title prompt and read command set at
-// once. False when the settings file could not be written.
-bool SaveAutoConfig(const AutoConfig& config);
+[[nodiscard]] WriteResult SaveAutoColumns(const AutoConfig& config);
+// OK: every key of the dialog written in one piece, then the program's title prompt and read
+// command set. When the settings file cannot be written nothing changes.
+[[nodiscard]] WriteResult SaveAutoConfig(const AutoConfig& config);
 
 // The options dialog.
 struct AutoOptions {
@@ -65,6 +72,6 @@ struct AutoOptions {
 AutoOptions LoadAutoOptions();
 // OK: `MailKill`, `SysopMode` and `TimeLimit` written; the program's time limit is taken from
 // the file only at the next settings load.
-bool SaveAutoOptions(const AutoOptions& options);
+[[nodiscard]] WriteResult SaveAutoOptions(const AutoOptions& options);
 
 }  // namespace vxq

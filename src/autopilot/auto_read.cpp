@@ -1,5 +1,8 @@
 #include "autopilot/auto_read.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -13,9 +16,11 @@
 #include "autopilot/connect.h"
 #include "autopilot/list_columns.h"
 #include "autopilot/list_receive.h"
-#include "config/profile.h"
+#include "autopilot/read_reply.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
+#include "core/monitor.h"
 #include "core/paths.h"
 #include "core/run_failure.h"
 #include "core/sjis.h"
@@ -30,7 +35,7 @@ namespace vxq {
 
 namespace {
 
-bool MailKillOn() { return AutoKey("MailKill", "Y", 5).substr(0, 1) == "Y"; }
+bool MailKillOn() { return ReadSetting(Key::MailKill).substr(0, 1) == "Y"; }
 
 // Reads lines up to the prompt; false when 10 lines in a row are not the prompt, or the line
 // fails (waiting out nine more receive time-outs would only keep a dead line busy).
@@ -57,14 +62,30 @@ int ErrorNumber(const std::exception& e) {
   return 0;
 }
 
-// Reads the message into "READ.TXT"; false when the line failed (the link is then dropped).
-bool ReadInto(Line& link, long number) {
+// Whether the prompt just received ends the reply. Once the reply is complete, only input
+// already waiting behind the prompt says otherwise (a prompt quoted at the very end of a text);
+// before that a prompt is text, unless the reply has no known end and the guard's silence
+// must tell.
+bool EndsReply(Line& link, const ReplyReader& reply) {
+  if (reply.Complete()) return !link.InputWithin(Millis(0));
+  if (reply.Bounded()) return false;
+  return !link.InputWithin(PromptGuard());
+}
+
+enum class ReadOutcome { Read, Refused, Failed };
+
+// Reads the message into "READ.TXT". Refused: the BBS answered with an error instead of the
+// message (nothing to store; the line is still up). Failed: the line failed, the text went on
+// past its bound, or the reply was not the message asked for (the link is then dropped).
+ReadOutcome ReadInto(Line& link, long number, long listedSize) {
   const std::string step = Bilingual("メッセージ ", "reading message ") + std::to_string(number) +
                            Bilingual(" の読み取り", "");
   link.SendStr(AppSettings().ReadCommand + " " + std::to_string(number), 0, true);
   std::ofstream out(UserFile(kReadFile), std::ios::binary | std::ios::trunc);
   if (!out)
     throw RunError(errno != 0 ? errno : EIO, 20, std::string(kReadFile) + ": cannot create");
+  ReplyReader reply(RunBbsKind(), number, listedSize);
+  std::string first;
   long size = 0;
   const long limit = MaxMessageBytes();
   for (;;) {
@@ -73,10 +94,9 @@ bool ReadInto(Line& link, long number) {
       out.close();
       RecordLineFailure(link, step);
       Disconnect(link);
-      return false;
+      return ReadOutcome::Failed;
     }
-    // A prompt quoted in the text is followed at once by more of it: the text goes on.
-    if (AtPrompt(link, r)) break;
+    if (IsPrompt(link, r) && EndsReply(link, reply)) break;
     size += static_cast<long>(r.size());
     if (size > limit) {
       // A text that never ends: nothing of it is stored, and the run ends here.
@@ -87,13 +107,72 @@ bool ReadInto(Line& link, long number) {
                                  std::to_string(limit / 1024) +
                                  Bilingual(" KB を超えても終わりません", " KB without an end"));
       Disconnect(link);
-      return false;
+      return ReadOutcome::Failed;
+    }
+    if (first.empty()) first = r;
+    if (reply.Take(r) == ReplyReader::Part::Notice) {
+      if (!LineBody(r).empty() && !reply.Refused()) RunLog("ＢＢＳのお知らせ ", Quoted(r));
+      continue;
+    }
+    if (!reply.Problem().empty()) {
+      // Stored, a reply that is not the message asked for would shift every text after it.
+      out.close();
+      RunLog("メッセージの形が違います ", std::to_string(number) + " " + Quoted(r));
+      RunInfo("オートパイロット メッセージの形が違います");
+      RecordRunFailure(step, reply.Problem());
+      Disconnect(link);
+      return ReadOutcome::Failed;
     }
     out << r;
   }
   out.close();
   if (!out) throw RunError(EIO, 30, std::string(kReadFile) + ": write failed");
+  if (reply.Refused()) {
+    RunLog("メッセージ読み取り拒否 ", std::to_string(number) + " " + Quoted(first));
+    PrtInfo(Bilingual("メッセージ ", "message ") + std::to_string(number) +
+            Bilingual(" はＢＢＳにありません: ", " is not on the BBS: ") +
+            std::string(LineBody(first)) + "\r\n");
+    return ReadOutcome::Refused;
+  }
+  return ReadOutcome::Read;
+}
+
+// A message listed larger than the read's bound is not read at all: reading it would only end
+// the run at the bound, at the same message in every later run.
+bool TooLargeToRead(long number, long listedSize) {
+  if (listedSize < 0 || listedSize <= MaxMessageBytes()) return false;
+  const std::string kb = std::to_string((listedSize + 1023) / 1024);
+  RunLog("メッセージが大きすぎるため読みません ", std::to_string(number) + " " + kb + " KB");
+  RunInfo("オートパイロット 大きすぎるメッセージを飛ばしました");
+  PrtInfo(
+      Bilingual("メッセージ ", "message ") + std::to_string(number) + Bilingual(" は ", " is ") +
+      kb +
+      Bilingual(" KB で MaxMessageKB を超えるため読みません", " KB, over MaxMessageKB: not read") +
+      "\r\n");
   return true;
+}
+
+// Where each line of a file's text starts, as SplitLines cuts it.
+std::vector<size_t> LineStarts(const std::string& text) {
+  std::vector<size_t> starts;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    starts.push_back(start);
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) starts.push_back(start);
+  return starts;
+}
+
+// "READNEXT.TXT" without the lines from byte `at` on (those already read, as the file is
+// read from its end), on the disk before the next message is read.
+bool CutReadNextAt(const std::string& path, size_t at) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const bool ok = ::ftruncate(fd, static_cast<off_t>(at)) == 0 && ::fdatasync(fd) == 0;
+  return ::close(fd) == 0 && ok;
 }
 
 std::string StoreFailureText(const StoreError& e) { return "FileWrite2: " + e.text; }
@@ -105,7 +184,11 @@ int AutoReadMail(Line& link, const std::string& line, const std::function<bool()
   int statement = 10;
   try {
     const long n = LeadingNumber(line);
-    if (!ReadInto(link, std::labs(n))) return -1;
+    const long listedSize = ListedSize(line, Columns());
+    if (TooLargeToRead(std::labs(n), listedSize)) return kReadSkipped;
+    const ReadOutcome read = ReadInto(link, std::labs(n), listedSize);
+    if (read == ReadOutcome::Failed) return -1;
+    if (read == ReadOutcome::Refused) return kReadSkipped;
     statement = 40;
     if (keep && !keep()) return -2;
     statement = 50;
@@ -135,6 +218,7 @@ bool AutoReadNextMail(Line& link) {
     if (!ReadFile(path, text))
       throw RunError(errno != 0 ? errno : EIO, 10, "READNEXT.TXT: cannot read");
     std::vector<std::string> lines = SplitLines(text);
+    const std::vector<size_t> starts = LineStarts(text);
     long failedAt = -1;
     bool failed = false, storeFailed = false;
     StoreResult stored;  // of the last message stored
@@ -162,13 +246,16 @@ bool AutoReadNextMail(Line& link) {
         if (err.stored) ErrorProc("FileWrite2", err.number, err.statement, err.text);
         return err.stored;
       });
-      if (r != 0) {
+      if (r != 0 && r != kReadSkipped) {
         // A mail stored before its kill failed is done here; it only stays on the BBS.
         failed = true;
         failedAt = r == -3 ? k - 1 : k;
         storeFailed = r == -2;
         break;
       }
+      // Done with this line: a run killed from here on starts again at the line before it.
+      if (!CutReadNextAt(path, starts[static_cast<size_t>(k)]))
+        throw RunError(errno != 0 ? errno : EIO, 25, "READNEXT.TXT: cannot shorten");
     }
     statement = 30;
     if (!failed) {

@@ -16,7 +16,10 @@ inline constexpr const char* kReadFile = "READ.TXT";
 // between the read and the kill (it stores the message, so that mail is never killed on the
 // BBS before it is safe here). 0 when read (and killed when required); -1 when the link failed
 // before the message was read (dropped); -2 when `keep` returned false (nothing killed); -3
-// when the kill found no prompt (the message was read and kept; the link is dropped).
+// when the kill found no prompt (the message was read and kept; the link is dropped);
+// kReadSkipped when the message is not to be had: listed over `MaxMessageKB`, or the BBS
+// answered that it does not exist (the line is still up, nothing was stored).
+inline constexpr int kReadSkipped = -4;
 int AutoReadMail(Line& link, const std::string& line, const std::function<bool()>& keep = {});
 
 // Reads and stores every reserved message of "READNEXT.TXT", last line first. True when all

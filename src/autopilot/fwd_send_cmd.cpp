@@ -28,7 +28,7 @@ std::vector<std::string> UploadLines(std::string_view text) {
     std::erase(line, '\x1a');
     if (line.size() >= 3 && line[0] == '/' && (line[1] == 'E' || line[1] == 'e') &&
         (line[2] == 'X' || line[2] == 'x'))
-      line.insert(0, " ");
+      line.insert(line.begin(), ' ');  // not insert(0, " "): GCC 12 warns falsely (-Wrestrict)
   }
   return lines;
 }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "config/profile.h"
+#include "autopilot/bbs_kind.h"
+#include "config/setting_values.h"
 #include "core/log.h"
 #include "core/state.h"
 
@@ -10,6 +11,8 @@ namespace vxq {
 
 namespace {
 constexpr long kNumberCap = 999999999999L;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 size_t StartOf(int column) { return static_cast<size_t>(std::max(column, 1) - 1); }
 }  // namespace
@@ -21,12 +24,13 @@ ListColumns& Columns() {
 
 void SetSerchPos() {
   Trace("SetSerchPos");
-  const std::string& file = AppState().SettingsPath;
   ListColumns& c = Columns();
-  c.ToFieldColum = GetPrivateProfileInt("AutoPilot", "ToFieldColum", 17, file);
-  c.AtbbsColum = GetPrivateProfileInt("AutoPilot", "AtbbsColum", 24, file);
-  c.CallColum = GetPrivateProfileInt("AutoPilot", "CallColum", 31, file);
-  c.TitleColum = GetPrivateProfileInt("AutoPilot", "TitleColum", 48, file);
+  c.ToFieldColum = ReadSettingInt(Key::ToFieldColum);
+  c.AtbbsColum = ReadSettingInt(Key::AtbbsColum);
+  c.CallColum = ReadSettingInt(Key::CallColum);
+  c.TitleColum = ReadSettingInt(Key::TitleColum);
+  c.SizeColum = ReadSettingInt(Key::SizeColum);
+  LoadRunBbsKind();
 }
 
 long LeadingNumber(std::string_view line, bool sign) {
@@ -95,6 +99,20 @@ ListFields CutListLine(std::string_view line, const ListColumns& c) {
   f.whole =
       ClosedFrom(line, at, " ") && ClosedFrom(line, from, " ") && ClosedFrom(line, title, "\r");
   return f;
+}
+
+long ListedSize(std::string_view line, const ListColumns& c) {
+  if (c.SizeColum < 1) return -1;
+  if (LeadingNumber(line) < 0) line.remove_prefix(1);
+  size_t i = StartOf(c.SizeColum);
+  // A size of more digits than its column starts before it ("B$L 1136000").
+  while (i > 0 && i < line.size() && IsDigit(line[i]) && IsDigit(line[i - 1])) --i;
+  if (i > 0 && i < line.size() && line[i - 1] != ' ' && line[i] != ' ') return -1;
+  while (i < line.size() && line[i] == ' ') ++i;
+  size_t end = i;
+  while (end < line.size() && IsDigit(line[end])) ++end;
+  if (end == i || end - i > 12 || (end < line.size() && line[end] != ' ')) return -1;
+  return LeadingNumber(line.substr(i, end - i), false);
 }
 
 std::string_view LineBody(std::string_view line) {

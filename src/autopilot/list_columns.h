@@ -12,6 +12,7 @@ struct ListColumns {
   int AtbbsColum = 24;
   int CallColum = 31;
   int TitleColum = 48;
+  int SizeColum = 0;  // where the message's size starts (blanks before it skipped); 0: none
 };
 
 // The columns of the current run.
@@ -39,6 +40,10 @@ struct ListFields {
   bool whole = false;
 };
 ListFields CutListLine(std::string_view line, const ListColumns& columns);
+
+// The size a list line gives its message (a reserved line's "-" mark skipped), or -1 when the
+// kind lists no size or the line holds no number there.
+long ListedSize(std::string_view line, const ListColumns& columns);
 
 // The line without its line end (CR, LF and what follows the first of them).
 std::string_view LineBody(std::string_view line);

@@ -7,7 +7,7 @@
 #include "autopilot/bbs_answers.h"
 #include "autopilot/download_rules.h"
 #include "autopilot/list_columns.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/run_failure.h"
@@ -37,12 +37,20 @@ bool AbsurdNumber(const std::string& line) {
   return true;
 }
 
-void WriteListNum(const std::string& first) {
-  WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(LeadingNumber(first)),
-                            AppState().SettingsPath);
+// Whether a received line ends the list. A list quotes a prompt only inside a numbered line (in
+// a title); any other line that looks like the prompt is the BBS's, unless more input already
+// waits behind it.
+bool ListEnds(Line& link, const std::string& line) {
+  if (!IsPrompt(link, line)) return false;
+  if (LeadingNumber(line) == 0) return !link.InputWithin(Millis(0));
+  return AtPrompt(link, line);
 }
 
 }  // namespace
+
+void WriteListNum(const std::string& number) {
+  LogUnwritten("WriteListNum", WriteSetting(Key::ListNum, std::to_string(LeadingNumber(number))));
+}
 
 bool SendListCommand(Line& link, const std::string& from, const std::string& to, int form) {
   Trace("ListCommand");
@@ -65,6 +73,7 @@ bool SendListCommand(Line& link, const std::string& from, const std::string& to,
 
 bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
   Trace("ListReceive");
+  link.listedLines = 0;
   RunInfo("オートパイロット リスト受信待ち");
   RunLog("リスト受信待ち");
   std::string r = link.RcvLine(AppSettings().RcvTimeOut, true);
@@ -86,7 +95,7 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
       DropRun(link);
       return false;
     }
-    if (AtPrompt(link, r)) {
+    if (ListEnds(link, r)) {
       Ui().SetPanelText(Panel::Rcv, "");
       return true;
     }
@@ -111,7 +120,7 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
   };
   long lines = 0;
   // A prompt quoted in a list line's title is followed at once by more of the list.
-  while (!AtPrompt(link, r)) {
+  while (!ListEnds(link, r)) {
     if (HasTimeOutMark(r)) {
       RunLog("リスト受信待機中に回線断3", Quoted(r));
       RecordLineFailure(link, Bilingual("リスト受信", "receiving the list"));
@@ -127,6 +136,7 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
       return brokenOff();
     }
     if (LeadingNumber(r) == 0 || !AbsurdNumber(r)) {
+      if (LeadingNumber(r) != 0) ++link.listedLines;
       last = r;
       if (IsDownloadWanted(r)) {
         Ui().SetPanelText(Panel::Rcv, ToSjis("する"));

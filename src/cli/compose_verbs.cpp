@@ -173,6 +173,7 @@ int ReplyVerb(Invocation& inv) {
       AppState().QuoteMark.clear();
     else if (o.HasValue("--quote"))
       AppState().QuoteMark = o.Value("--quote");
+    return true;
   };
   const std::optional<EditorDraft> d =
       o.Has("--board") ? FollowUp(number, chooser) : MailReply(number, chooser);
@@ -214,7 +215,7 @@ int EditVerb(Invocation& inv) {
     return IsOwnUnsent(number) && Table()[EntryLookup(number)].Status == status;
   };
   if (int r = EditAndStore("edit", *d, o.Has("--hold"), stored, unchanged); r != 0) return r;
-  // The old version's delete mark reaches the index only through the compaction.
+  // The old version is marked deleted in the index already; the compaction removes it.
   AppState().StoreChanged = true;
   const int compacted = CompactStore();
   Print(std::to_string(stored));

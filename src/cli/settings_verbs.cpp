@@ -3,6 +3,7 @@
 
 #include "cli/verbs.h"
 #include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/sjis.h"
 #include "core/state.h"
@@ -24,9 +25,19 @@ int SettingsVerb(Invocation& inv) {
   if (inv.args.size() == 1) inv.settingsFile = inv.args[0];
   StartEngine(inv);
   const ProfileSnapshot file(AppState().SettingsPath);
-  for (const SettingItem& item : SettingItems()) {
-    const bool stored = file.Find(item.section, item.key).has_value();
-    Print(item.section + "." + item.key + "=" + item.value + (stored ? "  [file]" : "  [default]"));
+  auto show = [&](const std::string& section, const std::string& key, const std::string& value) {
+    const bool stored = file.Find(section, key).has_value();
+    Print(section + "." + key + "=" + value + (stored ? "  [file]" : "  [default]"));
+  };
+  for (const SettingItem& item : SettingItems()) show(item.section, item.key, item.value);
+  // The keys their owners read when they use them; a window's place once it has one.
+  for (const KeySpec& k : SettingKeys()) {
+    if (k.text || k.number) continue;
+    if (!k.perWindow) show(k.section, k.name, ReadSettingFrom(file, k, SettingDefault(k)));
+    for (const char* window : k.perWindow ? WindowNames() : std::span<const char* const>{})
+      if (file.Find(k.section, SettingKeyName(k, window)))
+        show(k.section, SettingKeyName(k, window),
+             ReadSettingFrom(file, k, SettingDefault(k), window));
   }
   const Settings& s = AppSettings();
   Print("Derived.UserDirPrefix=" + s.UserDirPrefix);
@@ -50,11 +61,21 @@ int SetVerb(Invocation& inv) {
   }
   if (inv.args.size() == 4) inv.settingsFile = inv.args[3];
   StartEngine(inv);
-  const std::string section = FromLocale(inv.args[0]);
-  const std::string key = FromLocale(inv.args[1]);
-  if (!WritePrivateProfileString(section, key, FromLocale(inv.args[2]), AppState().SettingsPath)) {
-    PrintError("vxq set: cannot write " + section + "." + key + " to " +
-               FromLocale(AppState().SettingsPath));
+  std::string window;
+  const KeySpec* spec = FindSettingKey(inv.args[0], inv.args[1], &window);
+  if (!spec) {
+    PrintError("vxq set: the settings file has no key " + FromLocale(inv.args[0]) + "." +
+               FromLocale(inv.args[1]) + " (vxq settings lists them)");
+    return 2;
+  }
+  const std::string name = std::string(spec->section) + "." + SettingKeyName(*spec, window);
+  const std::string value = FromLocale(inv.args[2]);
+  if (!SettingValueAllowed(*spec, value)) {
+    PrintError("vxq set: " + name + " takes " + SettingBoundsText(*spec) + ", not " + value);
+    return 2;
+  }
+  if (WriteResult written = WriteSetting(spec->id, value, window); !written) {
+    PrintError("vxq set: " + name + ": " + written.Message());
     return 1;
   }
   return 0;

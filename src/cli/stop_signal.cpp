@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 
 namespace vxq::cli {
@@ -55,16 +56,23 @@ bool StopPump::Wait(int fd, Millis timeout) {
   Check();
   // Once stopped, the waits of the winding-down run sleep as usual (the pipe stays readable).
   if (stopped_ || wakeRead < 0) return inner_.Wait(fd, timeout);
-  // Sleep on the line and on the signal's wake-up pipe together.
-  pollfd p[2] = {{wakeRead, POLLIN, 0}, {fd, POLLIN, 0}};
-  const long ms = std::clamp<long>(timeout.count(), 0, 1000000);
-  int r;
-  do {
-    r = ::poll(p, fd >= 0 ? 2 : 1, static_cast<int>(ms));
-  } while (r < 0 && errno == EINTR && !StopRequested());
-  Check();
-  if (fd >= 0 && r > 0 && (p[1].revents & (POLLIN | POLLHUP | POLLERR))) return true;
-  return false;
+  // Sleep on the signal's wake-up pipe, the other descriptor and the line together.
+  const auto deadline =
+      std::chrono::steady_clock::now() + Millis(std::clamp<long>(timeout.count(), 0, 1000000));
+  for (;;) {
+    pollfd p[3] = {{wakeRead, POLLIN, 0}, {sideFd_, POLLIN, 0}, {fd, POLLIN, 0}};
+    const auto left =
+        std::chrono::duration_cast<Millis>(deadline - std::chrono::steady_clock::now());
+    int r;
+    do {
+      r = ::poll(p, fd >= 0 ? 3 : 2, static_cast<int>(std::max<long>(left.count(), 0)));
+    } while (r < 0 && errno == EINTR && !StopRequested());
+    Check();
+    if (fd >= 0 && r > 0 && (p[2].revents & (POLLIN | POLLHUP | POLLERR))) return true;
+    const bool side = sideFd_ >= 0 && r > 0 && (p[1].revents & POLLIN);
+    if (!side || stopped_ || (onSide_ && onSide_())) return false;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+  }
 }
 
 void StopPump::RunPending() {

@@ -21,12 +21,20 @@ class StopPump final : public EventPump {
       : inner_(inner), onStop_(std::move(onStop)) {}
   bool Wait(int fd, Millis timeout) override;
   void RunPending() override;
+  // Also wakes for another descriptor (requests of the web page) and calls `onReady` for it;
+  // the wait goes on for the rest of its time unless `onReady` answers true.
+  void WatchAlso(int fd, std::function<bool()> onReady) {
+    sideFd_ = fd;
+    onSide_ = std::move(onReady);
+  }
 
  private:
   void Check();
   EventPump& inner_;
   std::function<void()> onStop_;
   bool stopped_ = false;
+  int sideFd_ = -1;
+  std::function<bool()> onSide_;
 };
 
 }  // namespace vxq::cli

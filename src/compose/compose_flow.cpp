@@ -98,7 +98,7 @@ std::optional<EditorDraft> NoEntry() {
 
 // The common start of both replies: the quote mark back to ">", the compose buttons off, the
 // editor's lists, the quote mark dialog and the scan of the message. Null when the number
-// has no entry (the compose buttons come back then).
+// has no entry or the quote mark dialog was cancelled (the compose buttons come back then).
 const MessageEntry* BeginReply(long number, bool mail, const QuoteMarkChooser& chooseMark,
                                EditorDraft& d, ReplyScan& s) {
   AppState().QuoteMark = ">";
@@ -108,8 +108,11 @@ const MessageEntry* BeginReply(long number, bool mail, const QuoteMarkChooser& c
     NoEntry();
     return nullptr;
   }
+  if (chooseMark && !chooseMark(QuoteMarkChoices(entry->From))) {
+    ToolBarEnable();
+    return nullptr;
+  }
   BeginFlow(d, mail ? "P" : "B", mail);
-  if (chooseMark) chooseMark(QuoteMarkChoices(entry->From));
   s = ScanForReply(MessageLines(*entry), AppState().QuoteMark);
   return entry;
 }
@@ -121,7 +124,7 @@ QuoteChoices QuoteMarkChoices(const std::string& from) {
   for (size_t i = 0; i < from.size(); ++i)
     if (static_cast<unsigned char>(from[i]) <= '9') last = i;
   const std::string suffix = last == std::string::npos ? from : from.substr(last + 1);
-  return {">", from + ">", suffix + ">", ToSjis("引用符なし")};
+  return {">", from + ">", suffix + ">", Bilingual("引用符なし", "No quote mark")};
 }
 
 EditorDraft NewBulletin() {

@@ -27,7 +27,8 @@ struct EditorDraft {
 using QuoteChoices = std::array<std::string, 4>;
 QuoteChoices QuoteMarkChoices(const std::string& from);
 // Asks for the quote mark with the choices and sets `QuoteMark`; left as ">" when not asked.
-using QuoteMarkChooser = std::function<void(const QuoteChoices&)>;
+// False when the user cancelled: the reply is not written.
+using QuoteMarkChooser = std::function<bool(const QuoteChoices&)>;
 
 EditorDraft NewBulletin();
 EditorDraft NewMail();

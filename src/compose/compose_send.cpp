@@ -96,7 +96,8 @@ SendResult ComposeSend(const EditorContent& c, bool hold, long* storedNumber) {
   }
   const bool reEdit = AppState().ReEdit;
   StoreResult stored;
-  if (FileWrite(sendFile, code, to, atBbs, c.title, "*", !reEdit, &stored) != 0) {
+  if (FileWrite(sendFile, code, to, atBbs, c.title, "*", !reEdit, &stored,
+                reEdit ? AppState().ReEditNumber : 0) != 0) {
     const StoreError& e = stored.error;
     if (!e.stored) {
       Ui().MessageBox(
@@ -109,6 +110,7 @@ SendResult ComposeSend(const EditorContent& c, bool hold, long* storedNumber) {
   // Only a stored message lets go of the work file.
   if (haveWorkFile) ::unlink(c.workFile.c_str());
   if (reEdit) {
+    // The store has marked the old version in the index already (but for the mailbox's).
     if (const int index = EntryLookup(AppState().ReEditNumber); index >= 0) {
       MarkDeleted(Table()[index]);
       AppState().StoreChanged = true;

@@ -1,5 +1,6 @@
 #include "config/profile.h"
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <system_error>
@@ -21,15 +22,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
 }
 
 struct Line {
@@ -68,7 +60,7 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
       size_t close = t.find(']');
       if (close == std::string_view::npos) continue;  // not a header; not a key either
       if (inSection) break;
-      if (!loc.sectionFound && EqualNoCase(Trim(t.substr(1, close - 1)), section)) {
+      if (!loc.sectionFound && ProfileNamesEqual(Trim(t.substr(1, close - 1)), section)) {
         loc.sectionFound = inSection = true;
         loc.lastOfSection = line;
       }
@@ -78,7 +70,7 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
     size_t eq = content.find('=');
     if (eq == std::string_view::npos || Trim(content.substr(0, eq)).empty()) continue;
     loc.lastOfSection = line;
-    if (EqualNoCase(Trim(content.substr(0, eq)), key)) {
+    if (ProfileNamesEqual(Trim(content.substr(0, eq)), key)) {
       // The blanks around the value stay as they are; only the value is replaced.
       loc.keyFound = true;
       loc.valueBegin = line.begin + eq + 1;
@@ -133,6 +125,14 @@ std::string WriteTarget(const std::string& file) {
 }
 
 }  // namespace
+
+bool ProfileNamesEqual(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
 
 int ProfileIntValue(std::string_view text) {
   text = Trim(text);
@@ -194,41 +194,63 @@ bool ProfileHasKey(const std::string& section, const std::string& key, const std
   return ProfileSnapshot(file).Find(section, key).has_value();
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key,
-                               const std::string& value, const std::string& file) {
-  if (Trim(section).empty() || Trim(key).empty() || !Writable(section) || !Writable(key) ||
-      !Writable(value) || section.find(']') != std::string::npos ||
-      key.find('=') != std::string::npos || Trim(key).front() == ';' || Trim(key).front() == '[')
-    return false;
-  const std::string target = WriteTarget(file);
-  std::string text;
-  std::error_code ec;
-  // A file that is there but cannot be read is never replaced by one without its lines.
-  if (fs::exists(target, ec) && !ReadFile(target, text)) return false;
-  if (ec) return false;
+namespace {
 
-  const Location loc = Locate(text, section, key);
+bool ValidEdit(const ProfileEdit& e) {
+  const std::string& section = e.section;
+  const std::string& key = e.key;
+  return !Trim(section).empty() && !Trim(key).empty() && Writable(section) && Writable(key) &&
+         Writable(e.value) && section.find(']') == std::string::npos &&
+         key.find('=') == std::string::npos && Trim(key).front() != ';' && Trim(key).front() != '[';
+}
+
+// The text with one key set, every other line kept byte for byte.
+std::string Edited(const std::string& text, const ProfileEdit& e) {
+  const Location loc = Locate(text, e.section, e.key);
   std::string out;
   if (loc.keyFound) {
-    out.append(text, 0, loc.valueBegin).append(value).append(text, loc.valueEnd);
+    out.append(text, 0, loc.valueBegin).append(e.value).append(text, loc.valueEnd);
   } else if (loc.sectionFound) {
     const Line& after = loc.lastOfSection;
     std::string eol = text.substr(after.end, after.next - after.end);
     if (eol.empty() || eol.back() != '\n')
       eol = FileLineEnd(text);  // the last line of the file ended alone
     out.append(text, 0, after.end).append(eol);
-    out.append(key).append("=").append(value).append(eol);
+    out.append(e.key).append("=").append(e.value).append(eol);
     out.append(text, after.next);
   } else {
     out = text;
     if (!out.empty() && out.back() == '\r') out += '\n';
     if (!out.empty() && out.back() != '\n') out += "\r\n";
     if (!out.empty() && !EndsWithBlankLine(out)) out += "\r\n";  // a blank line before it
-    out.append("[").append(section).append("]\r\n");
-    out.append(key).append("=").append(value).append("\r\n");
+    out.append("[").append(e.section).append("]\r\n");
+    out.append(e.key).append("=").append(e.value).append("\r\n");
   }
-  if (out == text) return true;
-  return WriteFileAtomic(target, out);
+  return out;
+}
+
+}  // namespace
+
+WriteResult WriteProfileKeys(std::span<const ProfileEdit> edits, const std::string& file) {
+  for (const ProfileEdit& e : edits)
+    if (!ValidEdit(e)) return WriteResult::Failed(file, EINVAL);
+  const std::string target = WriteTarget(file);
+  std::string text;
+  std::error_code ec;
+  // A file that is there but cannot be read is never replaced by one without its lines.
+  if (fs::exists(target, ec) && !ReadFile(target, text)) return WriteResult::Failed(file, errno);
+  if (ec) return WriteResult::Failed(file, ec.value());
+  std::string out = text;
+  for (const ProfileEdit& e : edits) out = Edited(out, e);
+  if (out == text) return {};
+  if (!WriteFileAtomic(target, out)) return WriteResult::Failed(file, errno);
+  return {};
+}
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key,
+                               const std::string& value, const std::string& file) {
+  const ProfileEdit edit{section, key, value};
+  return static_cast<bool>(WriteProfileKeys({&edit, 1}, file));
 }
 
 }  // namespace vxq

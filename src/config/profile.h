@@ -4,9 +4,12 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/write_result.h"
 
 namespace vxq {
 
@@ -25,8 +28,22 @@ int GetPrivateProfileInt(const std::string& section, const std::string& key, int
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& file);
 
+// One key to set in a write of several.
+struct ProfileEdit {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+// Sets every key in one rewrite of the file: all of them land, or none (the file is left as
+// it was and the result says why).
+[[nodiscard]] WriteResult WriteProfileKeys(std::span<const ProfileEdit> edits,
+                                           const std::string& file);
+
 // Whether the key is present in the file (for "[file]" and "[default]" reports).
 bool ProfileHasKey(const std::string& section, const std::string& key, const std::string& file);
+
+// Whether two section or key names are the same name (ASCII letters without regard to case).
+bool ProfileNamesEqual(std::string_view a, std::string_view b);
 
 // The value of a number as a profile integer read sees it: optional blanks, an optional sign
 // and the leading digits; anything else gives 0. Values beyond int are held at its limits.

@@ -87,7 +87,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
   if (ok && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
   if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tmpl.c_str());
+  if (!ok) {
+    const int reason = errno;  // for the message; the clean-up must not replace it
+    ::unlink(tmpl.c_str());
+    errno = reason;
+  }
   return ok;
 }
 

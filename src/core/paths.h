@@ -18,7 +18,7 @@ std::string FindNoCase(const std::string& dir, const std::string& name);
 std::string DefaultProgramDir();
 
 // Writes `data` to `path` atomically: a temporary file in the same folder, flushed, then
-// renamed over the old file. Returns false (and leaves the old file alone) on any failure.
+// renamed over the old file. Returns false (errno set; the old file left alone) on any failure.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
 
 // Writes all of `data` to the descriptor, resuming after interrupts and short writes.

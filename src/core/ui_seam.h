@@ -28,6 +28,11 @@ class UserInterface {
   virtual void MessageBox(const std::string& text, BoxIcon icon, const std::string& title) = 0;
   // A question with Yes and No buttons; true for Yes.
   virtual bool Ask(const std::string& text, BoxIcon icon, const std::string& title) = 0;
+  // The same, with No as the button that Enter presses: for a question whose Yes throws the
+  // user's work away.
+  virtual bool AskDefaultNo(const std::string& text, BoxIcon icon, const std::string& title) {
+    return Ask(text, icon, title);
+  }
 
   virtual void SetPanelText(Panel panel, const std::string& text) = 0;
   virtual void SetStopEnabled(bool enabled) = 0;     // cmdComStop

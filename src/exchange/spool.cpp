@@ -21,6 +21,7 @@
 #include "store/message_counter.h"
 #include "store/message_entry.h"
 #include "store/message_table.h"
+#include "store/store_recovery.h"
 #include "store/store_text.h"
 #include "store/store_write.h"
 
@@ -132,6 +133,17 @@ std::optional<TakeOver> ReadJournal(const std::string& text) {
   t.block = block;
   t.fileSize = fileSize;
   return t;
+}
+
+// The copies of a spool file that a rewrite killed before its rename left (".NAME.XXXXXX"
+// beside it). Only while the journal names the file: hidden files of the spool directory are
+// otherwise another program's, still being written.
+void RemoveRewriteCopies(const std::string& path) {
+  const fs::path file(path);
+  const std::string name = file.filename().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+    if (TemporaryOf(it->path().filename().string()) == name) fs::remove(it->path(), ec);
 }
 
 void RemoveJournal() {
@@ -250,6 +262,7 @@ void FinishSpoolTakeOver() {
   if (!ReadFile(JournalPath(), text)) return;
   const std::optional<TakeOver> t = ReadJournal(text);
   if (t) {
+    RemoveRewriteCopies(t->path);
     const int i = EntryLookup(t->number);
     const bool stored = i >= 0 && Table()[i].To == t->to && Table()[i].Title == t->title;
     const size_t cut = t->before + (stored ? t->block : 0);

@@ -1,10 +1,14 @@
 #include "store/index_file.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <string_view>
 
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "store/age_delete.h"
 #include "store/line_file.h"
 #include "store/store_text.h"
 
@@ -29,6 +33,40 @@ std::string IndexLine(const MessageEntry& e) {
 }
 
 int IndexAppend(const std::string& line) { return AppendWholeLine(IndexPath(), line); }
+
+int IndexReplace(long oldNumber, const std::string& line) {
+  const std::string path = IndexPath();
+  std::string data;
+  errno = 0;
+  if (!ReadFile(path, data)) return errno ? errno : EIO;
+  std::string out;
+  out.reserve(data.size() + line.size() + 4);
+  bool marked = false;
+  size_t start = 0;
+  while (start < data.size()) {
+    // Lines end as the load reads them: CR LF, CR or LF.
+    const size_t textEnd = std::min(data.find_first_of("\r\n", start), data.size());
+    size_t end = textEnd;
+    if (end < data.size()) end += data.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    const std::string_view whole(data.data() + start, end - start);
+    const std::string_view text = whole.substr(0, textEnd - start);
+    const std::string_view number = text.substr(0, text.find('\t'));
+    if (!marked && ValidMessageNumber(number) && NumberValue(number) == oldNumber) {
+      MessageEntry old;
+      MessageCut(std::string(text), old);
+      MarkDeleted(old);
+      out += IndexLine(old) + "\r\n";
+      marked = true;
+    } else {
+      out += whole;
+    }
+    start = end;
+  }
+  if (!out.empty() && out.back() != '\n') out += "\r\n";
+  out += line + "\r\n";
+  errno = 0;
+  return WriteFileAtomic(path, out) ? 0 : (errno ? errno : EIO);
+}
 
 void MessageCut(const std::string& line, MessageEntry& entry) {
   Trace("MessageCut");

@@ -26,4 +26,10 @@ void MessageCut(const std::string& line, MessageEntry& entry);
 // Appends one line to the index (see AppendWholeLine). Returns 0 or the error number.
 int IndexAppend(const std::string& line);
 
+// A re-edit in one write: the index rewritten whole (a temporary file renamed over it) with
+// the first line of message `oldNumber` given the delete mark and `line` appended, so that a
+// kill leaves either the old version or the new one waiting to be sent, never both. Every
+// other line stays byte for byte. Returns 0 or the error number.
+int IndexReplace(long oldNumber, const std::string& line);
+
 }  // namespace vxq

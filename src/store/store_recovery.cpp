@@ -20,6 +20,12 @@ namespace vxq {
 
 namespace {
 
+// An editor's work file, "hhmmss.HTM".
+bool IsWorkFileName(const std::string& name) {
+  return name.size() == 10 && name.compare(6, 4, ".HTM") == 0 &&
+         name.find_first_not_of("0123456789") == 6;
+}
+
 bool TemporaryLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
@@ -99,12 +105,14 @@ void ClearCrashLeftovers() {
   if (DjlMode()) return;
   const std::string& msgDir = AppSettings().MsgDir;
   RemoveTemporaries(msgDir, [](const std::string&) { return true; });
-  // Beside the user's other files only the store's own: another program may be writing its
-  // files there the same way.
-  static const std::set<std::string> kOwn = {kToFieldFile, kAtBbsFile,     kCallFile, kAddrFile,
-                                             kBidFile,     "SPOOLOUT.TXT", "vxq-text"};
-  RemoveTemporaries(AppSettings().UserDirPrefix,
-                    [](const std::string& of) { return kOwn.count(of) != 0; });
+  // Beside the user's other files only the program's own: another program may be writing
+  // its files there the same way.
+  static const std::set<std::string> kOwn = {kToFieldFile,   kAtBbsFile,     kCallFile,  kAddrFile,
+                                             kBidFile,       "SPOOLOUT.TXT", "vxq-text", "SEND.TXT",
+                                             "READhtml.TXT", "READ.HTM"};
+  RemoveTemporaries(AppSettings().UserDirPrefix, [](const std::string& of) {
+    return kOwn.count(of) != 0 || IsWorkFileName(of);
+  });
   const fs::path settings(AppState().SettingsPath);
   const std::string settingsName = settings.filename().string();
   RemoveTemporaries(settings.parent_path().empty() ? "." : settings.parent_path().string(),

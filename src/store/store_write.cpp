@@ -1,19 +1,24 @@
 #include "store/store_write.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/services.h"
+#include "core/state.h"
+#include "store/age_delete.h"
 #include "store/archive_seam.h"
 #include "store/djl_seam.h"
 #include "store/history_files.h"
 #include "store/index_file.h"
+#include "store/index_load.h"
 #include "store/message_counter.h"
 #include "store/message_header.h"
 #include "store/message_table.h"
@@ -28,6 +33,11 @@ namespace {
 int Fail(StoreResult& result, int statement, int err, bool stored = false) {
   if (err == 0) err = EIO;
   result.error = {err, statement, std::strerror(err), stored};
+  return -1;
+}
+
+int Full(StoreResult& result) {
+  result.error = {ENOSPC, 8, StoreFullText(), false};
   return -1;
 }
 
@@ -60,9 +70,10 @@ std::string Stamp(const std::tm& tm, const char* format) {
 
 // Writes the message file whole, then the index line, then the table entry, then the counter:
 // a message is indexed only once its file is complete, and once it is indexed its number is
-// never handed out again, whatever fails after.
+// never handed out again, whatever fails after. A new version of message `replaces` (a
+// re-edit) marks the old one deleted in the same index write.
 int Store(StoreResult& result, long number, const std::string& content, const Fields& f,
-          const std::tm& tm) {
+          const std::tm& tm, long replaces = 0) {
   const std::string name = std::to_string(number);
   const std::string path = PathJoin(AppSettings().MsgDir, name);
   errno = 0;
@@ -80,11 +91,14 @@ int Store(StoreResult& result, long number, const std::string& content, const Fi
   e.Time = Stamp(tm, "%H%M%S");
   e.Bid = f.bid;
   e.Title = f.title;
-  if (int err = IndexAppend(IndexLine(e)); err != 0) {
+  const std::string line = IndexLine(e);
+  if (int err = replaces > 0 ? IndexReplace(replaces, line) : IndexAppend(line); err != 0) {
     std::error_code ec;
     fs::remove(path, ec);
     return Fail(result, 30, err);
   }
+  if (const int old = replaces > 0 ? EntryLookup(replaces) : -1; old >= 0)
+    MarkDeleted(Table()[old]);
   Table().Append(std::move(e));
   AdvanceMessageCounter(number);
   result.number = number;
@@ -98,15 +112,37 @@ int Add(StoreResult& result, const char* file, const std::string& value) {
 
 }  // namespace
 
+bool StoreFull() {
+  std::string data;
+  if (!ReadFile(IndexPath(), data)) return false;
+  int count = 0;
+  for (size_t start = 0; start < data.size();) {
+    size_t end = std::min(data.find_first_of("\r\n", start), data.size());
+    const std::string_view line(data.data() + start, end - start);
+    if (ValidMessageNumber(line.substr(0, line.find('\t'))) && ++count >= kIndexMaxCount)
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::string StoreFullText() {
+  const std::string limit = std::to_string(kIndexMaxCount);
+  return Bilingual("メッセージが上限の ", "the store holds ") + limit +
+         Bilingual(" 件に達しているため記録できません（古いメッセージを削除してください）",
+                   " messages, the most its index load reads: delete old messages first");
+}
+
 int FileWrite(const std::string& textPath, const std::string& code, const std::string& to,
               const std::string& atBbs, const std::string& title, const std::string& /*mark*/,
-              bool signature, StoreResult* asked) {
+              bool signature, StoreResult* asked, long replaces) {
   Trace("FileWrite");
   StoreResult own;
   StoreResult& result = asked ? *asked : own;
   result = {};
   Fields f = Clean(code, to, atBbs, AppSettings().MyCall, title, "");
   if (!KnownStatusCode(f.code)) return UnknownCode(result, f.code);
+  if (!DjlMode() && StoreFull()) return Full(result);
   const std::tm tm = LocalTime(Clk());
   const long number = NextMessageNumber();
   if (number < 0) return Fail(result, 10, ENOSPC);
@@ -128,7 +164,7 @@ int FileWrite(const std::string& textPath, const std::string& code, const std::s
     std::error_code ec;
     if (signature && fs::exists(signatureFile, ec) && !AppendLinesOf(signatureFile, content))
       return Fail(result, 12, errno);
-    if (int r = Store(result, number, content, f, tm); r != 0) return r;
+    if (int r = Store(result, number, content, f, tm, replaces); r != 0) return r;
     if (ServerOutHook()) ServerOutHook()(number, f.code, f.to, f.atBbs, f.from, f.title, f.bid);
   }
   int r = 0;
@@ -152,6 +188,7 @@ int FileWrite2(const std::string& textPath, const std::string& code, const std::
   result = {};
   const Fields f = Clean(code, to, atBbs, from, title, bid);
   if (!KnownStatusCode(f.code)) return UnknownCode(result, f.code);
+  if (StoreFull()) return Full(result);
   const std::tm tm = LocalTime(Clk());
   const long number = NextMessageNumber();
   if (number < 0) return Fail(result, 10, ENOSPC);

@@ -22,13 +22,24 @@ struct StoreResult {
   StoreError error;
 };
 
+// True when "FILE.IDX" holds as many messages as the index load reads (kIndexMaxCount): one
+// stored now would be in no list after the next start, so both operations refuse it with
+// StoreFullText.
+bool StoreFull();
+// "the store holds 2520 messages, the most its index load reads: delete old messages first",
+// in the current language.
+std::string StoreFullText();
+
 // Stores an own message: the text file `textPath`, type and status code `code` ("B$", "P ",
 // "B$H", "P H"), To, @BBS and title; `mark` has no effect; `signature` appends
 // "SIGNATUR.TXT". In mode "DJLMB" the mailbox exchange writes an upload file instead.
-// 0 on success; negative on failure (`result`, when given, says what happened).
+// `replaces`, when not 0, is the message this one is a new version of (a re-edit): its index
+// line gets the delete mark in the same write that adds the new one (see IndexReplace), and
+// its table entry the mark. 0 on success; negative on failure (`result`, when given, says
+// what happened).
 int FileWrite(const std::string& textPath, const std::string& code, const std::string& to,
               const std::string& atBbs, const std::string& title, const std::string& mark,
-              bool signature, StoreResult* result = nullptr);
+              bool signature, StoreResult* result = nullptr, long replaces = 0);
 
 // Stores a received message byte for byte, line by line, with the given code, sender and BID.
 // A BID, whatever the code, goes to "BID.DAT" right after the index line, so the same

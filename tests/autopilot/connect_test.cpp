@@ -151,7 +151,8 @@ TEST_F(ConnectTest, OpenFailureIsShownInThePanel) {
   EXPECT_EQ(InfoTexts(),
             (std::vector<std::string>{ToSjis("通信回線オープン"), ToSjis("通信回線オープン失敗")}));
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
-  EXPECT_EQ(f.env.ui.boxes[0].text, "No port COM:1");
+  EXPECT_EQ(f.env.ui.boxes[0].text,
+            "No port COM:1: /dev/vxq-no-such-tty (No such file or directory)");
 }
 
 TEST_F(ConnectTest, ScriptCutAfterAKindLineFails) {

@@ -105,7 +105,7 @@ TEST(ConnectVerbs, ConnectTestFailsWhenTheLineCannotBeOpened) {
   ASSERT_EQ(Vxq(env, "set Config Device /dev/vxq-no-such-tty").status, 0);
   ProgramRun run = Vxq(env, "connect-test");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("No port COM:1"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("No port COM:1: /dev/vxq-no-such-tty ("), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("[info] 通信回線オープン失敗"), std::string::npos) << run.out;
 }
 

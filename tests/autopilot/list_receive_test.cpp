@@ -280,6 +280,13 @@ TEST_F(ListTest, FieldsPushedOverByAWideSizeAreFoundAgain) {
     EXPECT_EQ(e.From, "JA1DEF");
     EXPECT_EQ(e.Title, c.title);
   }
+  // The size column, however wide the size.
+  const ListColumns fbbSized{19, 26, 33, 50, 13};
+  EXPECT_EQ(ListedSize(lines[102], fbbSized), 3);
+  EXPECT_EQ(ListedSize(lines[101], fbbSized), 113600);
+  EXPECT_EQ(ListedSize("-" + lines[103], fbbSized), 113600) << "a reserved mail's mark";
+  EXPECT_EQ(ListedSize(wider, fbbSized), 1136000);
+  EXPECT_EQ(ListedSize(lines[101], ListColumns{19, 26, 33, 50}), -1) << "no size column";
   // The download rules see the same fields: the wide bulletin to ALL is chosen, the wide one
   // from a refused sender is not.
   f.env.Write("DOWNLOAD.VXQ", "@,ALL,*,*,*\r\n!,*,*,JA1DEF,Small*\r\n");

@@ -115,6 +115,7 @@ TEST_F(ComposeFlowTest, QuoteMarkChoicesAndNoMark) {
   const auto d = FollowUp(1, [&seen](const QuoteChoices& q) {
     seen = q;
     AppState().QuoteMark.clear();  // "引用符なし"
+    return true;
   });
   EXPECT_EQ(seen[1], "JA2ABC>");
   EXPECT_NE(d->text.find("\r\n\r\nLine one\r\nLine two\r\n"), std::string::npos) << d->text;
@@ -183,6 +184,19 @@ TEST_F(ComposeFlowTest, SendRefusesMissingFieldsAndStoresNothing) {
             SendResult::Stored);
   EXPECT_EQ(env.Read("SEND.TXT"), "typed from the editor\r\n");
   EXPECT_FALSE(env.Exists("101010.HTM"));
+}
+
+// A store that fails (here the index cannot be written) leaves the outside editor's work file
+// as it was: the user still has the text.
+TEST_F(ComposeFlowTest, FailedStoreKeepsTheWorkFile) {
+  env.Write("101010.HTM", "from the editor\r\n");
+  std::filesystem::remove(env.Path("FILE.IDX"));
+  std::filesystem::create_directories(env.Path("FILE.IDX/x"));
+  EXPECT_EQ(ComposeSend({"ALL", "JPN", "title", "", env.Path("101010.HTM")}, false),
+            SendResult::StoreFailed);
+  EXPECT_EQ(env.Read("101010.HTM"), "from the editor\r\n");
+  ASSERT_FALSE(env.ui.boxes.empty());
+  EXPECT_NE(env.ui.boxes.back().text.find(ToSjis("メッセージを保存できません")), std::string::npos);
 }
 
 TEST_F(ComposeFlowTest, ReEditKeepsOneSignatureAndDeletesTheOldVersion) {

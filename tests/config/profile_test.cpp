@@ -1,15 +1,18 @@
 #include "config/profile.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 
 #include "core/sjis.h"
+#include "support/file_size_limit.h"
 #include "support/test_env.h"
 
 namespace fs = std::filesystem;
@@ -219,18 +222,43 @@ TEST(ProfileWrite, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   env.Write("d/VXQNEWS.INI", before);
 
   // A full disk: the file size limit makes the temporary file's write fail.
-  rlimit old{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 40;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool wrote = WritePrivateProfileString("Config", "MyName", std::string(100, 'x'), path);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, oldHandler);
+  const bool wrote = [&] {
+    const test::FileSizeLimit limit(40);
+    return WritePrivateProfileString("Config", "MyName", std::string(100, 'x'), path);
+  }();
   EXPECT_FALSE(wrote);
   EXPECT_EQ(env.Read("d/VXQNEWS.INI"), before);
   EXPECT_EQ(Names(env.Path("d")), std::vector<std::string>{"VXQNEWS.INI"});
+}
+
+TEST(ProfileWrite, SeveralKeysLandTogetherOrNotAtAll) {
+  test::TestEnv env;
+  const std::string before = "[Config]\r\nMyCall=JA1ABC\r\n";
+  env.Write("VXQNEWS.INI", before);
+  const std::vector<ProfileEdit> edits = {
+      {"Config", "MyCall", "JA1XYZ"}, {"Timer", "Enable", "ON"}, {"Config", "Baud", "1200"}};
+  ASSERT_TRUE(WriteProfileKeys(edits, env.SettingsPath()));
+  EXPECT_EQ(env.Read("VXQNEWS.INI"),
+            "[Config]\r\nMyCall=JA1XYZ\r\nBaud=1200\r\n\r\n[Timer]\r\nEnable=ON\r\n");
+
+  // One edit that cannot be written keeps the others out as well.
+  env.Write("VXQNEWS.INI", before);
+  const std::vector<ProfileEdit> broken = {{"Config", "MyCall", "JA1XYZ"},
+                                           {"Config", "MyName", "two\r\nlines"}};
+  const WriteResult refused = WriteProfileKeys(broken, env.SettingsPath());
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(env.Read("VXQNEWS.INI"), before);
+
+  // A full disk: nothing half written, and the reason given.
+  const WriteResult full = [&] {
+    const test::FileSizeLimit limit(30);
+    return WriteProfileKeys(edits, env.SettingsPath());
+  }();
+  EXPECT_FALSE(full);
+  EXPECT_EQ(full.File(), env.SettingsPath());
+  EXPECT_EQ(full.Reason(), std::strerror(EFBIG));
+  EXPECT_EQ(env.Read("VXQNEWS.INI"), before);
+  EXPECT_EQ(Names(env.Dir()), std::vector<std::string>{"VXQNEWS.INI"});
 }
 
 TEST(ProfileWrite, UnwritableFolderLeavesTheOldFile) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "config/profile.h"
+#include "config/setting_values.h"
 #include "core/sjis.h"
 #include "core/state.h"
 #include "support/test_env.h"
@@ -126,6 +127,49 @@ TEST(LoadSettings, HandWrittenValuesAreNormalised) {
   EXPECT_EQ(s.ServerEnable, "ON");
   EXPECT_EQ(s.Schedule,
             (std::vector<std::string>{"22:05", "23:05", "00:05", "01:05", "02:05", "-1"}));
+}
+
+TEST(LoadSettings, ValuesOutsideTheirBoundsAreTakenAsTheDialogsWouldAndLoggedOnce) {
+  test::TestEnv env;
+  env.Write("VXQNEWS.INI",
+            "[Config]\r\n"
+            "RcvTimeOut=45\r\n"  // a number box: the nearest bound
+            "SendTimeOut=0\r\n"
+            "Port=9\r\n"       // a choice of four: the default
+            "Mode=TURBO\r\n"
+            "Baud=115200\r\n"
+            "[Timer]\r\n"
+            "Minutes=75\r\n"
+            "Enable=maybe\r\n"
+            "[AutoPilot]\r\n"
+            "TitleColum=0\r\n"  // read by the run, not the loader: still told
+            "TimeLimit=-5\r\n");
+  LoadSettings();
+  const Settings& s = AppSettings();
+  EXPECT_EQ(s.RcvTimeOut, 30);
+  EXPECT_EQ(s.SendTimeOut, 1);
+  EXPECT_EQ(s.Port, 1);
+  EXPECT_EQ(s.Mode, "FWD");
+  EXPECT_EQ(s.Baud, "9600");
+  EXPECT_EQ(s.Minutes, "59");
+  EXPECT_EQ(s.TimerEnable, "OFF");
+  EXPECT_EQ(s.TimeLimit, -1);
+  EXPECT_EQ(ReadSettingInt(Key::TitleColum), 1);
+  EXPECT_EQ(s.Schedule.front(), "00:59");
+
+  const std::string log = env.Read("LOG.TXT");
+  for (const char* line :
+       {"LoadSettings>[Config] RcvTimeOut=45: ", "(1 to 30)", "30 ", "[Config] Port=9",
+        "[Config] Mode=TURBO", "[Timer] Minutes=75", "[AutoPilot] TitleColum=0",
+        "[AutoPilot] TimeLimit=-5"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  size_t lines = 0;
+  for (size_t at = 0; (at = log.find("LoadSettings>", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 9u) << log;  // once each
+  // A key within its bounds is not told, and neither is one read again without a load.
+  EXPECT_EQ(log.find("MyCall"), std::string::npos);
+  (void)ReadSettingInt(Key::TitleColum);
+  EXPECT_EQ(env.Read("LOG.TXT"), log);
 }
 
 TEST(LoadSettings, UnreadableFileGivesDefaults) {

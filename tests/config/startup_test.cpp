@@ -78,7 +78,10 @@ TEST(ProgramEnd, ChangedStoreIsCompactedEvenWhenTheRebuildIsDeclined) {
   EXPECT_EQ(run.compactions, 1);
   EXPECT_EQ(run.rebuilds, 0);
   ASSERT_EQ(env.ui.boxes.size(), 1u);
-  EXPECT_EQ(env.ui.boxes[0].text, ToSjis("データベースの更新を行いますか？"));
+  // The question, and what Yes will do.
+  EXPECT_EQ(env.ui.boxes[0].text.rfind(ToSjis("データベースの更新を行いますか？\r\n"), 0), 0u);
+  EXPECT_NE(env.ui.boxes[0].text.find(ToSjis("BID の控えを、残っているメッセージから作り直します")),
+            std::string::npos);
   EXPECT_EQ(env.ui.boxes[0].title, "VXQ-NEWS for Windows");
 
   env.ui.answers = {true};

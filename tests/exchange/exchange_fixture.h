@@ -2,9 +2,6 @@
 // and a writer for DJL mailbox records.
 #pragma once
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +13,7 @@
 #include "store/store_fixture.h"
 #include "store/store_text.h"
 #include "store/store_write.h"
+#include "support/file_size_limit.h"
 
 namespace vxq::test {
 
@@ -38,27 +36,6 @@ class ExchangeTest : public StoreTest {
     env.Write("SEND.TXT", text);
     return FileWrite(env.Path("SEND.TXT"), code, to, at, title, "*", false);
   }
-};
-
-// A disk that is full past `bytes` in every file, while it lives: writes beyond fail with
-// EFBIG instead of raising the signal.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit cut = saved_;
-    cut.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &cut);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
 };
 
 // One "MAIL.MB" record as DJL lays it out; fields are written whole (cut to their place) and

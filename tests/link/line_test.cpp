@@ -311,7 +311,8 @@ TEST_F(SerialLinkTest, LineInUseIsTheOpenedSessionUntilItGoes) {
   // A line on a given port opens once: that port is gone with the close.
   EXPECT_EQ(f.line->ComOpen(), -1);
   EXPECT_EQ(f.env.ui.boxes.back().text,
-            "Port all ready open. COM:" + std::to_string(AppSettings().Port));
+            "Port all ready open. COM:" + std::to_string(AppSettings().Port) + ": /dev/ttyS" +
+                std::to_string(AppSettings().Port - 1));
   f.line.reset();
   EXPECT_EQ(LineInUse(), nullptr);
 }

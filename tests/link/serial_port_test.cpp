@@ -116,7 +116,7 @@ TEST(SerialPortTest, DeviceHeldByAnotherProcessShowsAlreadyOpen) {
 
   EXPECT_EQ(f.line->ComOpen(), -1);
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
-  EXPECT_EQ(f.env.ui.boxes[0].text, "Port all ready open. COM:2");
+  EXPECT_EQ(f.env.ui.boxes[0].text, "Port all ready open. COM:2: " + pty.SlavePath());
   EXPECT_EQ(f.env.ui.boxes[0].title, "VXQ-NEWS");
   EXPECT_FALSE(AppState().ComActive);
 
@@ -135,9 +135,11 @@ TEST(SerialPortTest, OpenFailuresShowTheirMessageAndLeaveTheLineClosed) {
     int port;
     std::string message;
   } kCases[] = {
-      {"missing device", "/dev/vxq-no-such-tty", "9600", 3, "No port COM:3"},
-      {"not a terminal", "@plain.txt", "9600", 1, "Can't initialization COM:1"},
-      {"speed not offered", "", "14400", 1, "No support speed. COM:1"},
+      // The COM texts go on with the device as written and the system's reason.
+      {"missing device", "/dev/vxq-no-such-tty", "9600", 3,
+       "No port COM:3: /dev/vxq-no-such-tty (No such file or directory)"},
+      {"not a terminal", "@plain.txt", "9600", 1, "Can't initialization COM:1: @plain.txt"},
+      {"speed not offered", "", "14400", 1, "No support speed. COM:1: @pty"},
       {"no device named", "-", "9600", 0, "Device name invalidity. COM:0"},
       // A network address is named as it is, with the reason; no COM port.
       {"bad TCP form", "tcp:nohostport", "9600", 4,
@@ -157,7 +159,12 @@ TEST(SerialPortTest, OpenFailuresShowTheirMessageAndLeaveTheLineClosed) {
     AppSettings().Port = c.port;
     EXPECT_EQ(f.line->ComOpen(), -1) << c.why;
     ASSERT_EQ(f.env.ui.boxes.size(), 1u) << c.why;
-    EXPECT_EQ(f.env.ui.boxes[0].text, c.message) << c.why;
+    std::string message = c.message;
+    if (const size_t at = message.find("@plain.txt"); at != std::string::npos)
+      message.replace(at, 10, AppSettings().Device);
+    if (const size_t at = message.find("@pty"); at != std::string::npos)
+      message.replace(at, 4, AppSettings().Device);
+    EXPECT_EQ(f.env.ui.boxes[0].text, message) << c.why;
     EXPECT_FALSE(AppState().ComActive) << c.why;
     EXPECT_EQ(f.line->Port(), nullptr) << c.why;
   }
@@ -214,7 +221,7 @@ TEST(SerialPortTest, HostErrorWithoutACodeShowsTheUndefinedForm) {
   });
   EXPECT_EQ(f.line->ComOpen(), -1);
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
-  EXPECT_EQ(f.env.ui.boxes[0].text, "Undefined error COM:1Error Code-7");
+  EXPECT_EQ(f.env.ui.boxes[0].text, "Undefined error COM:1Error Code-7: /dev/ttyS0");
   // Permission denied and other host errors carry the host's number.
   f.line = std::make_unique<Line>([](OpenResult& r) -> std::unique_ptr<LinkPort> {
     r.code = kOpenCantOpen;
@@ -222,8 +229,9 @@ TEST(SerialPortTest, HostErrorWithoutACodeShowsTheUndefinedForm) {
     return nullptr;
   });
   EXPECT_EQ(f.line->ComOpen(), -1);
-  EXPECT_EQ(f.env.ui.boxes.back().text,
-            "Undefined error COM:1Error Code-" + std::to_string(EACCES));
+  EXPECT_EQ(f.env.ui.boxes.back().text, "Undefined error COM:1Error Code-" +
+                                            std::to_string(EACCES) +
+                                            ": /dev/ttyS0 (Permission denied)");
 }
 
 TEST(SerialPortTest, PortNumberNamesTheSerialDeviceWhenNoDeviceIsSet) {

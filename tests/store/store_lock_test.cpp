@@ -4,13 +4,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/sjis.h"
 #include "store/store_fixture.h"
 #include "support/child_process.h"
 #include "support/held_store.h"
+#include "support/kill_points.h"
 #include "support/vxq_run.h"
 
 namespace vxq::test {
@@ -77,6 +83,58 @@ TEST_F(StoreLockTest, MissingDirectoryIsAskedForBeforeTheLock) {
   env.ui.answers = {false};
   EXPECT_THROW(TakeStoreLock("vxq"), ProgramEnded);
   EXPECT_FALSE(env.Exists("none"));
+}
+
+// A lock file that is a link never has the holder text written through it: the store is
+// not locked, the file elsewhere keeps its bytes, a dangling link makes no file, and vxq
+// says why and exits 1.
+TEST_F(StoreLockTest, LockFileThatIsALinkIsRefusedAndLeftAlone) {
+  env.Write("elsewhere.txt", "the user's own file\r\n");
+  const std::filesystem::path lockFile = env.Path("FILE.LCK");
+  const std::vector<std::pair<const char*, std::function<void()>>> links = {
+      {"symbolic link",
+       [&] { std::filesystem::create_symlink(env.Path("elsewhere.txt"), lockFile); }},
+      {"hard link",
+       [&] { std::filesystem::create_hard_link(env.Path("elsewhere.txt"), lockFile); }},
+      {"dangling link",
+       [&] { std::filesystem::create_symlink(env.Path("nothing.txt"), lockFile); }},
+  };
+  for (const auto& [kind, make] : links) {
+    std::filesystem::remove(lockFile);
+    make();
+    const StoreLock lock = StoreLock::Take(env.Dir(), "vxq");
+    EXPECT_FALSE(lock.Held()) << kind;
+    EXPECT_FALSE(lock.Busy()) << kind;
+    EXPECT_EQ(lock.Refusal().rfind(lockFile.string() + ": ", 0), 0u) << kind << lock.Refusal();
+    EXPECT_EQ(env.Read("elsewhere.txt"), "the user's own file\r\n") << kind;
+    EXPECT_FALSE(env.Exists("nothing.txt")) << kind;
+  }
+  env.Write("VXQNEWS.INI", "[Config]\r\nMyCall=JA1XYZ\r\nHomeRBBS=JA1BBS\r\n");
+  env.Write("body.txt", "text\r\n");
+  const VxqRun run = Vxq(env, "post --mail --to JA2ABC --title t --no-signature body.txt");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("FILE.LCK: "), std::string::npos) << run.out;
+  EXPECT_FALSE(env.Exists("nothing.txt"));
+}
+
+// A writer that has the lock but not yet its name in the file (held there by the test) is
+// the one a refusal names, not the holder before it whose text is still in the file.
+TEST_F(StoreLockTest, RefusalNamesTheNewHolderNotTheOneBefore) {
+  env.Write("FILE.LCK", "vxqnews 4000000\r\n");  // a holder that has ended
+  // Its calls: opening the lock file, emptying it, writing its name.
+  HeldWriter winner(2, [&] {
+    StoreLock lock = StoreLock::Take(env.Dir(), "vxq");
+    ::pause();
+  });
+  if (winner.At().untraced) GTEST_SKIP() << "ptrace is not permitted on this machine";
+  ASSERT_TRUE(winner.At().killed) << winner.At().exitStatus;
+  ASSERT_EQ(winner.At().step, "truncate FILE.LCK");
+  std::string refusal;
+  std::thread refused([&] { refusal = StoreLock::Take(env.Dir(), "vxqnews").Refusal(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let it meet the lock first
+  winner.Resume();
+  refused.join();
+  EXPECT_EQ(refusal, StoreBusyText(env.Dir(), "vxq (pid " + std::to_string(winner.Pid()) + ")"));
 }
 
 // Two vxq processes on one program directory: the writer verbs wait for nobody and say who

@@ -149,8 +149,10 @@ class MainWindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     AppState().TraceOn = false;
     QCOMPARE(Numbers(w), listed);
-    // The selector says the list is the user's own; the box passes no second Enter on.
+    // The selector says the list is the user's own; the box passes no second Enter on, and
+    // the keyboard goes on in the list.
     QCOMPARE(w.cboList->currentIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.lstMenu));
     const std::string trace = env.Read("TRACE.TXT");
     int builds = 0;
     for (size_t at = trace.find("ListBuild"); at != std::string::npos;
@@ -209,7 +211,7 @@ class MainWindowTest : public QObject {
                                                   U("リスト表示内容"), U("最新リスト"),
                                                   U("ｵｰﾄﾊﾟｲﾛｯﾄ"),      U("Msg#  Stat Size 宛先")};
     QTest::newRow("English") << 1 << QStringList{"File(&F)",        "Emptied Trush Box",
-                                                 "Setup(&C)",       U("Spoolの内容を書き出す"),
+                                                 "Setup(&S)",       U("Spoolの内容を書き出す"),
                                                  "Content of List", "Search",
                                                  U("ｵｰﾄﾊﾟｲﾛｯﾄ"),    "Msg#  Stat Size To    "};
   }
@@ -488,9 +490,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(offered.pointSize(), 11);
     QCOMPARE(Stored("Font", "ListMenuFontName"), std::string("<none>"));
     QCOMPARE(AppSettings().ListMenuFontName, ToSjis("標準明朝"));
-    // The viewer's text keeps a mincho.
+    // The viewer's text shows in the same Gothic face; a mincho the user chose stays.
+    w.Action("mnuFontText")->trigger();
+    QCOMPARE(offered.family(), QString("IPAGothic"));
+    AppSettings().TextViewFontName = "IPAMincho";
     w.Action("mnuFontText")->trigger();
     QCOMPARE(offered.family(), QString("IPAMincho"));
+    AppSettings().TextViewFontName = ToSjis("標準明朝");
     cancel = false;
     w.Action("mnuFontList")->trigger();
     QCOMPARE(Stored("Font", "ListMenuFontName"), std::string("IPAGothic"));
@@ -550,6 +556,17 @@ class MainWindowTest : public QObject {
     w.setWindowState(Qt::WindowNoState);
     QCOMPARE(AppState().MainWindowState, 0);
     QVERIFY(!(w.Monitor()->windowState() & Qt::WindowMinimized));
+  }
+
+  // The clock shows again just after the minute turns, not up to a minute later.
+  void clockTurnsWithTheMinute() {
+    TestEnv env;
+    Station(env);
+    ui::frmMain w;
+    w.ShowClock();
+    QVERIFY(w.tmrClock->isActive());
+    const qint64 due = QDateTime::currentMSecsSinceEpoch() + w.tmrClock->remainingTime();
+    QVERIFY2(due % 60000 < 1000, qPrintable(QString::number(due % 60000)));
   }
 };
 

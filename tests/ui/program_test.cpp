@@ -98,6 +98,17 @@ class ProgramTest : public QObject {
     QCOMPARE(s.W().pnl3DTime->text(), QString("26/12/20 12:35"));
   }
 
+  // At start the keyboard is the list's: the arrow keys move in it and Enter reads.
+  void listHasTheFocusAtStart() {
+    Started s;
+    s.W().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.W()));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.W().lstMenu));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(s.W().lstMenu->currentItem()->text().left(5), QString("00003"));
+    QVERIFY(s.W().lstMenu->currentItem()->isSelected());
+  }
+
   void scheduledStartOnTheTimersMinute() {
     Started s;
     AppSettings().TimerEnable = "ON";
@@ -315,7 +326,7 @@ class ProgramTest : public QObject {
     s.env.ui.answers = {rebuild};
     s.W().close();
     QCOMPARE(Questions(s.env.ui), 1);
-    QCOMPARE(s.env.ui.boxes[0].text, ToSjis("データベースの更新を行いますか？"));
+    QVERIFY(s.env.ui.boxes[0].text.starts_with(ToSjis("データベースの更新を行いますか？")));
     QCOMPARE(s.env.ui.boxes[0].title, std::string(kAppTitle));
     // Compacted either way.
     QVERIFY(s.env.Read("FILE.IDX").find("4\tTXT") == std::string::npos);

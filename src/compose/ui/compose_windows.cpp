@@ -24,7 +24,7 @@ ComposeWindows::ComposeWindows(QListWidget* list, QWidget* parent)
     : QObject(parent), list_(list), parent_(parent) {
   chooseQuoteMark = [this](const QuoteChoices& choices) {
     frmReMark dialog(choices, parent_);
-    dialog.exec();
+    return dialog.exec() == QDialog::Accepted;
   };
 }
 

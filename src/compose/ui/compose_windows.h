@@ -29,7 +29,7 @@ class ComposeWindows : public QObject {
   // Rebuilds the main list without the marked entries; set by the main window.
   std::function<void()> rebuildList;
   // The quote mark dialog; tests answer it.
-  std::function<void(const QuoteChoices&)> chooseQuoteMark;
+  QuoteMarkChooser chooseQuoteMark;
 
   void Read();          // the selected message in the viewer
   void OpenSelected();  // double click: own unsent messages are held and re-edited

@@ -178,32 +178,36 @@ void frmEdit::Open(const EditorDraft* d) {
   txtEdit->setFocus();
 }
 
-void frmEdit::HandOff(bool written, const std::string& program, const char* name,
-                      const char* title) {
+void frmEdit::HandOff(bool written, bool html) {
+  const std::string& program = html ? AppSettings().HTMLEditor : AppSettings().Editor;
+  const std::string title = html ? Bilingual("ＨＴＭＬエディタの起動", "HTML Editor")
+                                 : Bilingual("外部テキストエディタの起動", "External Editor");
   if (!written) {
     Ui().MessageBox(
         Bilingual("作業ファイルを書けません: ", "Cannot write the work file: ") + workFile_,
-        BoxIcon::Exclamation, ToSjis(title));
+        BoxIcon::Exclamation, title);
     return;
   }
   txtEdit->clear();
   if (!StartExternal(program, workFile_)) {
+    const std::string name = html ? Bilingual("ＨＴＭＬエディタ", "the HTML editor")
+                                  : Bilingual("外部テキストエディタ", "the external text editor");
     Ui().MessageBox(
-        ToSjis("指定した") + ToSjis(name) + " [ " + program + ToSjis(" ] が起動できません。"),
-        BoxIcon::Exclamation, ToSjis(title));
+        Bilingual("指定した", "Cannot start ") + name + " [ " + program +
+            Bilingual(" ] が起動できません。", " ].") +
+            NotStartedHelp(program, html ? ProgramSetting::HTMLEditor : ProgramSetting::Editor),
+        BoxIcon::Exclamation, title);
   }
 }
 
 void frmEdit::ExternalEditor() {
   Trace("cmdEditor_Click");
-  HandOff(PrependToWorkFile(workFile_, Utf8Lines(txtEdit->toPlainText())), AppSettings().Editor,
-          "外部テキストエディタ", "外部テキストエディタの起動");
+  HandOff(PrependToWorkFile(workFile_, Utf8Lines(txtEdit->toPlainText())), false);
 }
 
 void frmEdit::HtmlEditor() {
   Trace("cmdHTMLEdit_Click");
-  HandOff(WorkFileToHtml(workFile_, Utf8Lines(txtEdit->toPlainText())), AppSettings().HTMLEditor,
-          "ＨＴＭＬエディタ", "ＨＴＭＬエディタの起動");
+  HandOff(WorkFileToHtml(workFile_, Utf8Lines(txtEdit->toPlainText())), true);
 }
 
 void frmEdit::New() { txtEdit->clear(); }
@@ -289,8 +293,8 @@ void frmEdit::resizeEvent(QResizeEvent* e) {
 void frmEdit::closeEvent(QCloseEvent* e) {
   // Abort and the close box alike: a typed text is not thrown away unasked.
   if (!agreed_ && !txtEdit->toPlainText().isEmpty() &&
-      !Ui().Ask(Bilingual("書き込みを中断しますか？", "Write abort?"), BoxIcon::Question,
-                kBoxTitle)) {
+      !Ui().AskDefaultNo(Bilingual("書き込みを中断しますか？", "Write abort?"), BoxIcon::Question,
+                         kBoxTitle)) {
     e->ignore();
     return;
   }

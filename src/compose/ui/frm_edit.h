@@ -70,9 +70,9 @@ class frmEdit : public QMainWindow {
   QWidget* FocusedField() const;
   // Selects the refused character in its field, so the user sees which one it is.
   void ShowCharacter(QWidget* field, int at, int length);
-  // The text goes to the work file (`written` says whether it could) and the program opens
-  // it; `name` and `title` are the Japanese words of the failure messages.
-  void HandOff(bool written, const std::string& program, const char* name, const char* title);
+  // The text goes to the work file (`written` says whether it could) and the external text
+  // editor, or the HTML editor, opens it.
+  void HandOff(bool written, bool html);
 
   std::string workFile_;
   bool agreed_ = false;  // stored, or the user agreed to give the text up

@@ -20,6 +20,7 @@ class frmReMark : public QDialog {
 
   QRadioButton* optReMark[4];
   QPushButton* cmdOK;
+  QPushButton* cmdCancel;
 };
 
 }  // namespace vxq::ui

@@ -13,4 +13,11 @@ bool StartExternal(const std::string& setting, const std::string& file);
 // Opens the file in the web browser of the settings (`WEBBrowser`); says so when it cannot.
 bool OpenInWebBrowser(const std::string& file);
 
+// Which setting names an outside program: where the user sets another one.
+enum class ProgramSetting { Editor, HTMLEditor, WEBBrowser };
+// The lines that follow "... cannot be started": why (nothing set, the program not found,
+// and for xdg-open the package that brings it) and where to set another program. Starts
+// with CR LF.
+std::string NotStartedHelp(const std::string& setting, ProgramSetting where);
+
 }  // namespace vxq::ui

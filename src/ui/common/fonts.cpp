@@ -17,14 +17,11 @@ QFont FixedSysFont(int pointSize) {
   return f;
 }
 
-namespace {
-
-QFont FaceWithFallbacks(const std::string& face, int pointSize, bool minchoFirst) {
+QFont StoredFont(const std::string& face, int pointSize) {
   const QString name = ToQt(face).trimmed();
   QStringList families;
   if (!name.isEmpty()) families << name;
-  // IPAMincho and IPAGothic (not their P variants) are fixed-pitch in both halves.
-  if (minchoFirst) families << "IPAMincho";
+  // IPAGothic and IPAMincho (not their P variants) are fixed-pitch in both halves.
   families << "IPAGothic"
            << "IPAMincho"
            << "Noto Sans Mono CJK JP"
@@ -34,16 +31,6 @@ QFont FaceWithFallbacks(const std::string& face, int pointSize, bool minchoFirst
   f.setStyleHint(QFont::TypeWriter);
   if (pointSize > 0) f.setPointSize(pointSize);
   return f;
-}
-
-}  // namespace
-
-QFont StoredFont(const std::string& face, int pointSize) {
-  return FaceWithFallbacks(face, pointSize, ToQt(face).contains(QString::fromUtf8("明朝")));
-}
-
-QFont ListFont(const std::string& face, int pointSize) {
-  return FaceWithFallbacks(face, pointSize, false);
 }
 
 QFont ShownFont(const QFont& font) {

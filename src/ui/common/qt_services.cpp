@@ -85,11 +85,25 @@ void QtUi::MessageBox(const std::string& text, BoxIcon icon, const std::string& 
   box.exec();
 }
 
-bool QtUi::Ask(const std::string& text, BoxIcon icon, const std::string& title) {
+namespace {
+
+bool AskWith(const std::string& text, BoxIcon icon, const std::string& title,
+             QMessageBox::StandardButton preset) {
   QMessageBox box(QtIcon(icon), ToQt(title), ToQt(text), QMessageBox::Yes | QMessageBox::No,
                   QApplication::activeWindow());
+  box.setDefaultButton(preset);
   KeepLinesWhole(box);
   return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace
+
+bool QtUi::Ask(const std::string& text, BoxIcon icon, const std::string& title) {
+  return AskWith(text, icon, title, QMessageBox::Yes);
+}
+
+bool QtUi::AskDefaultNo(const std::string& text, BoxIcon icon, const std::string& title) {
+  return AskWith(text, icon, title, QMessageBox::No);
 }
 
 void QtUi::SetBusyPointer(bool busy) {

@@ -53,6 +53,7 @@ class QtUi : public QObject, public UserInterface {
 
   void MessageBox(const std::string& text, BoxIcon icon, const std::string& title) override;
   bool Ask(const std::string& text, BoxIcon icon, const std::string& title) override;
+  bool AskDefaultNo(const std::string& text, BoxIcon icon, const std::string& title) override;
   void SetPanelText(Panel panel, const std::string& text) override;
   void SetStopEnabled(bool enabled) override;
   void SetComposeEnabled(bool enabled) override;

@@ -145,7 +145,7 @@ WinPos CurrentWinPos(const QWidget* window) {
 }
 
 void SaveWinPos(const QWidget* window, const std::string& name) {
-  WrtWinPos(name, CurrentWinPos(window));
+  LogUnwritten("WrtWinPos", WrtWinPos(name, CurrentWinPos(window)));
 }
 
 }  // namespace vxq::ui

@@ -7,9 +7,12 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 #include <ctime>
 
+#include "autopilot/ui/frm_terminal.h"
 #include "compose/ui/compose_windows.h"
 #include "config/profile.h"
 #include "config/settings.h"
@@ -19,9 +22,9 @@
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "core/ui/frm_timer.h"
 #include "link/ui/frm_monitor.h"
 #include "link/ui/frm_panel.h"
-#include "autopilot/ui/frm_terminal.h"
 #include "ui/common/fonts.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_text.h"
@@ -93,7 +96,7 @@ void frmMain::Load() {
   SetModeCommands();
   FillListSelector();
   FillPatternLists();
-  ApplyListFont(ListFont(AppSettings().ListMenuFontName, AppSettings().ListMenuFontSize));
+  ApplyListFont(StoredFont(AppSettings().ListMenuFontName, AppSettings().ListMenuFontSize));
   const bool monitorOn = AppSettings().MonitorOn;
   Action("mnuMonitor")->setChecked(monitorOn);
   if (monitorOn) monitor_->Open();
@@ -152,6 +155,12 @@ void frmMain::ShowClock() {
   char text[20];
   std::strftime(text, sizeof text, "%y/%m/%d %H:%M", &tm);
   pnl3DTime->setText(QString::fromLatin1(text));
+  // The scheduler's minute runs from the start, not from the turn of the minute: the clock
+  // keeps its own, a moment after the minute turns.
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto intoMinute =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % kMinuteMs;
+  tmrClock->start(static_cast<int>(kMinuteMs - intoMinute) + 50);
 }
 
 void frmMain::ShowCompanions(bool minimised) {

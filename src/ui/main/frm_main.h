@@ -20,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace vxq::ui {
 
@@ -68,7 +69,8 @@ class frmMain : public QMainWindow {
   void SizeForListLines(int lines);
   // Caption "VXQ-NEWS for Windows [ MyCall ］", status panel and clock, as the start shows them.
   void ShowStartTexts();
-  // pnl3DTime: the engine clock as "yy/mm/dd hh:mm".
+  // pnl3DTime: the engine clock as "yy/mm/dd hh:mm"; tmrClock shows it again just after the
+  // next minute begins.
   void ShowClock();
 
   // The command of a menu entry (and of its toolbar button). An entry without one stays
@@ -129,6 +131,7 @@ class frmMain : public QMainWindow {
   QLabel* pnl3DStatBar1;
   QLabel* pnlCount;  // lines shown / messages in the store
   QLabel* pnl3DTime;
+  QTimer* tmrClock;
 
  protected:
   void changeEvent(QEvent* event) override;

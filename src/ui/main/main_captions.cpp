@@ -28,7 +28,7 @@ constexpr MenuText kMenus[] = {
     {"mnuComSR", "ＦＷＤ転送", "Forward Start", "mnuCom", O::Here},
     {"mnuAutoPilot", "自動運転", "Auto Pilot Start", "mnuCom", O::Here},
     {"mnuTerm", "ターミナル", nullptr, "mnuCom", O::Terminal, true},
-    {"mnuSetUp", "設定(&S)", "Setup(&C)", nullptr, O::Here},
+    {"mnuSetUp", "設定(&S)", "Setup(&S)", nullptr, O::Here},
     {"mnuConfig", "環境設定...", "Environment...", "mnuSetUp", O::Here},
     {"mnuFWDConfig", "接続設定...", "Connect Method...", "mnuSetUp", O::Settings},
     {"mnuAutoPilotConfig", "オートパイロット設定...", "Auto Pilot...", "mnuSetUp", O::Here},

@@ -217,7 +217,8 @@ void frmMain::EditSignature() {
   Trace("mnuSignaturSet_Click");
   if (!StartExternal(AppSettings().Editor, UserFile("SIGNATUR.TXT"))) {
     Ui().MessageBox(Bilingual("エディタ [ ", "Can't start the editor [ ") + AppSettings().Editor +
-                        Bilingual(" ] が起動できません。", " ]."),
+                        Bilingual(" ] が起動できません。", " ].") +
+                        NotStartedHelp(AppSettings().Editor, ProgramSetting::Editor),
                     BoxIcon::Exclamation, kBoxTitle);
   }
 }

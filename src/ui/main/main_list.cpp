@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/log.h"
@@ -72,6 +73,11 @@ QWidget* frmMain::BuildStatusBar() {
   pnl3DTime = StatusPanel(bar, "pnl3DTime");
   pnl3DTime->setAlignment(Qt::AlignCenter);
   pnl3DTime->setMinimumWidth(130);
+  tmrClock = new QTimer(this);
+  tmrClock->setObjectName("tmrClock");
+  tmrClock->setSingleShot(true);
+  tmrClock->setTimerType(Qt::PreciseTimer);  // a coarse one may come before the minute
+  connect(tmrClock, &QTimer::timeout, this, &frmMain::ShowClock);
   row->addWidget(pnl3DStatBar1, 1);
   row->addWidget(pnlCount);
   row->addWidget(pnl3DTime);
@@ -110,6 +116,9 @@ void frmMain::FillList(const std::string& key) {
 
 void frmMain::ListBuild(const std::string& key) {
   FillList(key);
+  // Enter and the arrow keys act on the list from the start and after each new choice of
+  // what it shows (in a window that is not active this only marks where its focus will be).
+  lstMenu->setFocus(Qt::OtherFocusReason);
   if (lstMenu->count() == 0) return;
   {
     const QSignalBlocker quiet(lstMenu);

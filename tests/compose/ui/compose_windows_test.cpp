@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,11 +19,13 @@
 
 #include "compose/ui/frm_edit.h"
 #include "compose/ui/frm_program_set.h"
+#include "compose/ui/frm_re_mark.h"
 #include "compose/ui/frm_text_view.h"
 #include "config/profile.h"
-#include "compose/ui/frm_re_mark.h"
+#include "core/services.h"
 #include "core/sjis.h"
 #include "store/message_table.h"
+#include "ui/common/qt_services.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_place.h"
 #include "ui/main/message_list.h"
@@ -51,7 +54,7 @@ struct Desk {
     LoadTable(list);
     main.Load();
     compose = new ui::ComposeWindows(main.lstMenu, &main);
-    compose->chooseQuoteMark = [](const QuoteChoices&) {};  // ">" stays
+    compose->chooseQuoteMark = [](const QuoteChoices&) { return true; };  // ">" stays
     main.SetComposeWindows(compose);
     main.ListBuild("!K");
   }
@@ -257,9 +260,18 @@ class ComposeWindowsTest : public QObject {
     QTRY_COMPARE(s.env.Read("args"), "--new-window " + s.env.Path("READ.HTM") + "\n");
     QCOMPARE(s.env.Read("READ.HTM"),
              std::string("<HTML>\r\na<BR>\r\n<HTML>\r\n<b>x</b>\r\n</HTML><BR>\r\n</HTML>\r\n"));
-    AppSettings().WEBBrowser = "/no/such browser";
+    // The preset browser without xdg-utils: the box says what to install, and where to set
+    // another browser.
+    AppSettings().WEBBrowser = "xdg-open";
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(s.env.Path("nothing-here")));
     s.Viewer()->OpenInBrowser();
-    QCOMPARE(s.LastBox(), ToSjis("指定したＷＥＢブラウザ [ /no/such browser ] が起動できません。"));
+    qputenv("PATH", path);
+    QCOMPARE(s.LastBox(), ToSjis("指定したＷＥＢブラウザ [ xdg-open ] が起動できません。\r\n"
+                                 "[ xdg-open ] が見つかりません。 xdg-utils を入れてください"
+                                 "（sudo apt install xdg-utils）。\r\n"
+                                 "別のプログラムは 「オプション」メニューの「ＷＥＢブラウザの設定"
+                                 "...」 で設定できます。"));
     QCOMPARE(s.env.ui.boxes.back().title, ToSjis("ＷＥＢブラウザの起動"));
   }
 
@@ -296,14 +308,17 @@ class ComposeWindowsTest : public QObject {
     Desk s("1:B$:ALL:JPN:JA2ABC");
     s.env.Write("1", "From: JA2ABC\r\n\r\nquoted\r\n");
     s.env.Write("SIGNATUR.TXT", "73\r\n");
-    s.compose->chooseQuoteMark = [](const QuoteChoices& choices) {
+    QString suffixChoice;
+    s.compose->chooseQuoteMark = [&suffixChoice](const QuoteChoices& choices) {
       ui::frmReMark dialog(choices);
-      QCOMPARE(dialog.optReMark[2]->text(), U("ABC>"));
+      suffixChoice = dialog.optReMark[2]->text();
       dialog.optReMark[2]->setChecked(true);
       dialog.cmdOK->click();
+      return dialog.result() == QDialog::Accepted;
     };
     s.compose->Read();
     s.Viewer()->mnuReplyBulletin->trigger();
+    QCOMPARE(suffixChoice, U("ABC>"));
     ui::frmEdit* e = s.compose->Editor();
     QVERIFY(e);
     QCOMPARE(e->windowTitle(), U("掲示板返信書き込み"));
@@ -374,10 +389,17 @@ class ComposeWindowsTest : public QObject {
     AppSettings().HTMLEditor = "";
     e->txtEdit->setPlainText(U("kept"));
     e->cmdEditor->click();
-    QCOMPARE(s.LastBox(), ToSjis("指定した外部テキストエディタ [ /no/editor ] が起動できません。"));
+    QCOMPARE(s.LastBox(),
+             ToSjis("指定した外部テキストエディタ [ /no/editor ] が起動できません。\r\n"
+                    "[ /no/editor ] が見つかりません。\r\n"
+                    "別のプログラムは 「設定」メニューの「環境設定...」、"
+                    "「外部ﾌﾟﾛｸﾞﾗﾑ」のページ で設定できます。"));
     QCOMPARE(s.env.ui.boxes.back().title, ToSjis("外部テキストエディタの起動"));
     e->cmdHTMLEdit->click();
-    QCOMPARE(s.LastBox(), ToSjis("指定したＨＴＭＬエディタ [  ] が起動できません。"));
+    QCOMPARE(s.LastBox(), ToSjis("指定したＨＴＭＬエディタ [  ] が起動できません。\r\n"
+                                 "プログラムが設定されていません。\r\n"
+                                 "別のプログラムは 「オプション」メニューの「ＨＴＭＬエディタの設定"
+                                 "...」 で設定できます。"));
     QCOMPARE(s.env.Read("123456.HTM"), std::string("<HTML>\r\nkept<BR>\r\n</HTML>\r\n"));
     e->close();
   }
@@ -412,6 +434,86 @@ class ComposeWindowsTest : public QObject {
     s.compose->ShowEditor();
     QCOMPARE(s.compose->Editor()->windowTitle(), U("VXQ-NEWS for Windows テキストエディタ"));
     QVERIFY(s.env.ui.composeEnabled);
+  }
+
+  // A reflex Enter on the close question keeps the draft: No is the default button. The key
+  // goes to the focus widget of the real question box.
+  void closeQuestionEnterKeepsTheDraft() {
+    Desk s("1:B$");
+    ui::QtUi qt;
+    InstallServices(&qt, &s.env.clock, &s.env.pump);
+    s.compose->NewBulletin();
+    ui::frmEdit* e = s.compose->Editor();
+    e->show();
+    e->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    e->txtEdit->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "draft");
+    QString asked;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&asked] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box || !box->isVisible()) return;
+      asked = box->findChild<QLabel*>("qt_msgbox_label")->text();
+      // Where the keyboard goes once the box is active.
+      QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+      if (QApplication::activeModalWidget() == box) box->close();  // never hang
+    });
+    watch.start(20);
+    QVERIFY(!e->close());
+    watch.stop();
+    InstallServices(&s.env.ui, &s.env.clock, &s.env.pump);
+    QCOMPARE(asked, U("書き込みを中断しますか？"));
+    QVERIFY(s.compose->Editor());
+    QCOMPARE(e->txtEdit->toPlainText(), U("draft"));
+    e->New();
+    e->close();
+  }
+
+  // The quote mark dialog's Cancel, and Escape, write no reply: no editor, the compose
+  // buttons back. OK goes on with the choice.
+  void quoteMarkCancel_data() {
+    QTest::addColumn<int>("key");  // 0: the Cancel button
+    QTest::newRow("Cancel") << 0;
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+  }
+  void quoteMarkCancel() {
+    QFETCH(int, key);
+    Desk s("1:B$:ALL:JPN:JA2ABC");
+    s.env.Write("1", "From: JA2ABC\r\n\r\nquoted\r\n");
+    s.compose->chooseQuoteMark = [key](const QuoteChoices& choices) {
+      ui::frmReMark dialog(choices);
+      QTimer::singleShot(0, &dialog, [&dialog, key] {
+        if (key == 0)
+          dialog.cmdCancel->click();
+        else
+          QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key(key));
+      });
+      return dialog.exec() == QDialog::Accepted;
+    };
+    s.Select(0);
+    s.main.cmdFollowup->click();
+    QVERIFY(!s.compose->Editor());
+    QVERIFY(s.env.ui.composeEnabled);
+  }
+
+  // The default face is not installed: viewer and editor show in the Gothic face of the
+  // list, where "JA1DEF" and "104" read right; an installed face that was chosen stays.
+  void viewerAndEditorFaces() {
+    Desk s("1:B$");
+    for (const std::string& face : {ToSjis("標準明朝"), std::string("IPAMincho")}) {
+      AppSettings().TextViewFontName = face;
+      const QString shown = face == "IPAMincho" ? "IPAMincho" : "IPAGothic";
+      s.Select(0);
+      s.compose->Read();
+      QCOMPARE(QFontInfo(s.Viewer()->txtTextView->font()).family(), shown);
+      s.compose->NewMail();
+      ui::frmEdit* e = s.compose->Editor();
+      QCOMPARE(QFontInfo(e->txtEdit->font()).family(), shown);
+      e->close();
+      QTRY_VERIFY(!s.compose->Editor());
+      s.Viewer()->close();
+    }
   }
 
   void editorTextWidthLimit() {

@@ -1,0 +1,226 @@
+// Each writer of the store killed at each of its steps in turn (every call that changes a
+// file, see KillAtCall), then the next writer's start, then what the user does next: after
+// every kill the index parses and names whole files, nothing is lost, nothing is there twice,
+// and nothing the killed writer made is left over.
+//
+// A writer is a row of kWriters: the store before it, the writer (run in the killed child),
+// and the next start with its checks. A new writer gets a row of its own.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "compose/compose_send.h"
+#include "config/settings.h"
+#include "core/state.h"
+#include "exchange/exchange_hooks.h"
+#include "exchange/spool.h"
+#include "forward/fwd_run.h"
+#include "link/line.h"
+#include "store/compaction.h"
+#include "store/history_files.h"
+#include "store/index_file.h"
+#include "store/index_load.h"
+#include "store/message_table.h"
+#include "store/store_lock.h"
+#include "store/store_recovery.h"
+#include "store/store_text.h"
+#include "store/store_write.h"
+#include "support/kill_points.h"
+#include "support/line_fixture.h"
+#include "support/test_env.h"
+
+namespace fs = std::filesystem;
+
+namespace vxq::test {
+namespace {
+
+// One run's world: a fresh engine, test directory and clock, and a line for the BBS.
+struct World {
+  FakeLineState line;  // outlives the fixture's line
+  LineFixture f;
+};
+
+// The messages of the index by title, each checked against its file on the way.
+std::multimap<std::string, MessageEntry> IndexByTitle(const TestEnv& env, const std::string& at) {
+  std::multimap<std::string, MessageEntry> titles;
+  std::map<std::string, int> numbers;
+  for (const std::string& line : SplitLines(env.Read("msg/FILE.IDX"))) {
+    MessageEntry e;
+    MessageCut(line, e);
+    EXPECT_TRUE(ValidMessageNumber(e.Number)) << at << ": " << line;
+    std::error_code ec;
+    EXPECT_EQ(fs::file_size(env.Path("msg/" + e.Number), ec), std::stoul(e.Size))
+        << at << ": " << line;
+    EXPECT_EQ(++numbers[e.Number], 1) << at << ": number used twice: " << line;
+    titles.emplace(e.Title, e);
+  }
+  return titles;
+}
+
+// The next writer's start, as every writing program makes it.
+void NextStart() {
+  StoreLock lock = StoreLock::Take(AppSettings().MsgDir, "vxq");
+  ASSERT_TRUE(lock.Held());
+  AppState().IndexLoaded = false;
+  IndexLoad(false);
+  ClearInterruptedWork();
+}
+
+void ExpectNoTemporaries(const TestEnv& env, const std::string& dir, const std::string& at) {
+  for (const auto& f : fs::directory_iterator(env.Path(dir)))
+    EXPECT_TRUE(TemporaryOf(f.path().filename().string()).empty())
+        << at << ": left over " << f.path();
+}
+
+// --- re-edit: an own bulletin waiting to be sent, given a new text in the outside editor.
+
+constexpr const char* kWorkFile = "123456.HTM";
+constexpr const char* kNewText = "the text as the outside editor saved it";
+
+void ReEditSetUp(World& w) {
+  TestEnv& env = w.f.env;
+  env.Write("SEND.TXT", "the first text\r\n");
+  ASSERT_EQ(FileWrite(env.Path("SEND.TXT"), kOwnBulletin, "ALL", "JPN", "v1", "*", true), 0);
+  env.Write(kWorkFile, std::string(kNewText) + "\r\n");
+}
+
+void ReEditWrite(World& w) {
+  TestEnv& env = w.f.env;
+  AppState().ComposeType = "B";
+  AppState().ReEdit = true;
+  AppState().ReEditNumber = 1;
+  ComposeSend({"ALL", "JPN", "v2", "", env.Path(kWorkFile)}, false);
+  AppState().StoreChanged = true;  // then what `vxq edit` does
+  CompactStore();
+}
+
+void ReEditCheck(World& w, const std::string& at) {
+  TestEnv& env = w.f.env;
+  NextStart();
+  int waiting = 0;
+  for (const auto& [title, e] : IndexByTitle(env, at)) {
+    if (e.Status != kOwnBulletin) continue;
+    ++waiting;
+    if (title == "v1")  // the new version never reached the index: the edit is not lost
+      EXPECT_NE(env.Read(kWorkFile).find(kNewText), std::string::npos) << at;
+    else
+      EXPECT_NE(env.Read("msg/" + e.Number).find(kNewText), std::string::npos) << at;
+  }
+  EXPECT_EQ(waiting, 1) << at << ": versions waiting to be sent";
+}
+
+// --- forwarding's receive: the BBS forwards one bulletin, then offers it again next time.
+
+constexpr const char* kOffer = "SB ALL @ JPN < JA2ABC $77_JA2ABC";
+
+// The BBS's side after its send command: our answer (OK, or NO once the BID is known), then
+// the title, the text and the end mark, as FBB sends them.
+int Offer(World& w) {
+  w.f.PeerOnFake(w.line,
+                 {ExpectAny(), Send("rx title"), Send("line one"), Send("line two"), Send("\x1a")});
+  if (w.f.line->ComOpen() != 0) return -9;
+  return FWDRcv(*w.f.line, kOffer);
+}
+
+void ForwardSetUp(World&) {}
+
+void ForwardWrite(World& w) { Offer(w); }
+
+void ForwardCheck(World& w, const std::string& at) {
+  TestEnv& env = w.f.env;
+  NextStart();
+  const int again = Offer(w);
+  EXPECT_TRUE(again == 0 || again == -2) << at << ": " << again;
+  EXPECT_EQ(IndexByTitle(env, at).count("rx title"), 1u) << at;
+  EXPECT_EQ(FileBidScan("77_JA2ABC"), -1) << at;
+}
+
+// --- the spool: a file of three blocks, the last two alike, taken over; then the next tick.
+
+void SpoolFile(World& w, const std::string& command) {
+  TestEnv& env = w.f.env;
+  fs::create_directories(env.Path("spool"));
+  AppSettings().spooldir = env.Path("spool");
+  std::string text = command + "\r\nsp-a\r\nfirst\r\n/EX\r\n";
+  for (int i = 0; i < 2; ++i) text += command + "\r\nsp-b\r\nsecond, twice\r\n/EX\r\n";
+  env.Write("spool/s1", text);
+}
+
+void SpoolOwnSetUp(World& w) {
+  SpoolFile(w, "SB ALL @ JPN");
+  AppSettings().spoolup = -1;
+}
+
+void SpoolReceivedSetUp(World& w) {
+  SpoolFile(w, "SB ALL @ JPN < JA3ABC $55_JA3ABC");
+  AppSettings().spoolup = 0;
+}
+
+void SpoolWrite(World&) { SpoolOutAll(); }
+
+void SpoolCheck(World& w, const std::string& at) {
+  TestEnv& env = w.f.env;
+  NextStart();
+  SpoolOutAll();
+  const auto titles = IndexByTitle(env, at);
+  EXPECT_EQ(titles.count("sp-a"), 1u) << at;
+  EXPECT_EQ(titles.count("sp-b"), 2u) << at;
+  EXPECT_TRUE(fs::is_empty(env.Path("spool"))) << at;
+  EXPECT_FALSE(env.Exists("msg/SPOOL.JNL")) << at;
+}
+
+struct Writer {
+  const char* name;
+  void (*setUp)(World&);
+  void (*write)(World&);
+  void (*check)(World&, const std::string& at);
+};
+
+const Writer kWriters[] = {
+    {"re-edit", ReEditSetUp, ReEditWrite, ReEditCheck},
+    {"forward receive", ForwardSetUp, ForwardWrite, ForwardCheck},
+    {"spool own", SpoolOwnSetUp, SpoolWrite, SpoolCheck},
+    {"spool received", SpoolReceivedSetUp, SpoolWrite, SpoolCheck},
+};
+
+// A fresh world for one run of a writer.
+std::unique_ptr<World> NewWorld(const Writer& writer) {
+  auto w = std::make_unique<World>();
+  AppSettings().MyCall = "JA1XYZ";
+  AppSettings().HomeRBBS = "JA1BBS.TKY.JPN.AS";
+  AppSettings().RcvTimeOut = 3;
+  AppSettings().MsgDir = w->f.env.Path("msg");
+  fs::create_directories(AppSettings().MsgDir);
+  w->f.env.Write("msg/FILE.IDX", "");
+  AppState().IndexLoaded = false;
+  IndexLoad(false);
+  writer.setUp(*w);
+  return w;
+}
+
+TEST(WriterKills, EveryStepOfEveryWriterLosesNothingAndDoublesNothing) {
+  KillCounts counts;
+  for (const Writer& w : kWriters) {
+    for (int n = 1; !::testing::Test::HasFailure(); ++n) {
+      std::unique_ptr<World> world = NewWorld(w);
+      const KillPoint kill = KillAtCall(n, [&] { w.write(*world); });
+      if (kill.untraced) GTEST_SKIP() << "ptrace is not permitted on this machine";
+      const std::string at = std::string(w.name) + " killed at call " + std::to_string(n) + " (" +
+                             (kill.killed ? kill.step : "not killed") + ")";
+      if (!kill.killed) ASSERT_EQ(kill.exitStatus, 0) << at;
+      w.check(*world, at);
+      ExpectNoTemporaries(world->f.env, "msg", at);
+      ExpectNoTemporaries(world->f.env, ".", at);
+      if (!kill.killed) break;
+      counts.Add(w.name, kill.step);
+    }
+  }
+  ::testing::Test::RecordProperty("figures", counts.Text());
+  std::printf("%s\n", counts.Text().c_str());
+}
+
+}  // namespace
+}  // namespace vxq::test

@@ -90,8 +90,8 @@ class LinkWindowsTest : public QObject {
   void panelGeometryRoundTrip() {
     vxq::test::TestEnv env;
     const double dpi = vxq::ui::LogicalDpi();
-    vxq::WrtWinPos("Panel",
-                   {vxq::ui::PixelsToTwips(120, dpi), vxq::ui::PixelsToTwips(90, dpi), 3000, 2000});
+    QVERIFY(vxq::WrtWinPos(
+        "Panel", {vxq::ui::PixelsToTwips(120, dpi), vxq::ui::PixelsToTwips(90, dpi), 3000, 2000}));
     {
       vxq::ui::frmPanel p;
       p.Open();
@@ -114,7 +114,7 @@ class LinkWindowsTest : public QObject {
   void panelMaximisedKeepsStoredPlace() {
     vxq::test::TestEnv env;
     vxq::WritePrivateProfileString("Window", "Panel_Mode", "2", vxq::AppState().SettingsPath);
-    vxq::WrtWinPos("Panel", {1500, 1500, 3000, 2000});
+    QVERIFY(vxq::WrtWinPos("Panel", {1500, 1500, 3000, 2000}));
     vxq::ui::frmPanel p;
     p.Open();
     QVERIFY(p.isMaximized());
@@ -125,7 +125,7 @@ class LinkWindowsTest : public QObject {
   // A place saved on a screen that is gone: the panel comes up on the screen instead.
   void panelPulledBackOnScreen() {
     vxq::test::TestEnv env;
-    vxq::WrtWinPos("Panel", {200000, -90000, 9600, 4995});
+    QVERIFY(vxq::WrtWinPos("Panel", {200000, -90000, 9600, 4995}));
     vxq::ui::frmPanel p;
     p.Open();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -279,7 +279,7 @@ class LinkWindowsTest : public QObject {
 
   void monitorGeometry() {
     vxq::test::TestEnv env;
-    vxq::WrtWinPos("Monitor", {1500, 1500, 6000, 3000});
+    QVERIFY(vxq::WrtWinPos("Monitor", {1500, 1500, 6000, 3000}));
     const double dpi = vxq::ui::LogicalDpi();
     {
       vxq::ui::frmMonitor m;

@@ -15,7 +15,7 @@
 #include "autopilot/fwd_send_cmd.h"
 #include "autopilot/list_columns.h"
 #include "autopilot/list_receive.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/indicators.h"
 #include "core/log.h"
@@ -145,8 +145,7 @@ bool ContinueList(Line& link, int form) {
 // range. Where the BBS's highest number is not known, the empty window is only reported.
 bool RegularList(Line& link, int form) {
   for (;;) {
-    const auto [from, to] =
-        ListRange(NulTrim(AutoKey("ListNum", "0", 10)), NulTrim(AutoKey("ListCount", "20", 10)));
+    const auto [from, to] = ListRange(ReadSetting(Key::ListNum), ReadSetting(Key::ListCount));
     if (!SendListCommand(link, from, to, form) || !ReceiveList(link, from, true)) return false;
     if (link.listedLines > 0) return true;
     RunInfo("オートパイロット リストの範囲は空でした");
@@ -191,7 +190,7 @@ bool RunSteps(Line& link) {
     AutoTimerEnable(true);
 
     statement = 30;
-    if (AutoKey("SysopMode", "N", 3).substr(0, 1) == "Y") {
+    if (ReadSetting(Key::SysopMode).substr(0, 1) == "Y") {
       link.SendStr("@", 0, true);
       prompt = GetPrompt(link);
       if (prompt == TimeOutMark)
@@ -204,7 +203,7 @@ bool RunSteps(Line& link) {
     if (!UploadAll(link)) return false;
 
     statement = 50;
-    const int form = GetPrivateProfileInt("AutoPilot", "ListCommand", 0, AppState().SettingsPath);
+    const int form = ReadSettingInt(Key::ListCommand);
     if (!ContinueList(link, form)) return false;
 
     statement = 60;

@@ -7,7 +7,7 @@
 #include "autopilot/bbs_answers.h"
 #include "autopilot/download_rules.h"
 #include "autopilot/list_columns.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/run_failure.h"
@@ -49,8 +49,7 @@ bool ListEnds(Line& link, const std::string& line) {
 }  // namespace
 
 void WriteListNum(const std::string& number) {
-  WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(LeadingNumber(number)),
-                            AppState().SettingsPath);
+  LogUnwritten("WriteListNum", WriteSetting(Key::ListNum, std::to_string(LeadingNumber(number))));
 }
 
 bool SendListCommand(Line& link, const std::string& from, const std::string& to, int form) {

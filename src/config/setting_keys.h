@@ -71,6 +71,7 @@ enum class Key {
   AtbbsColum,
   CallColum,
   TitleColum,
+  SizeColum,
   MailKill,
   SysopMode,
   TimeLimit,

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/log.h"
 #include "core/sjis.h"
 #include "core/state.h"
 
@@ -20,6 +21,10 @@ std::string WriteResult::Message() const {
   if (ok_) return {};
   return Bilingual("", "Cannot write ") + FromLocale(file_) +
          Bilingual(" を書き込めません: ", ": ") + reason_;
+}
+
+void LogUnwritten(const std::string& step, const WriteResult& result) {
+  if (!result) LogLine(step + ">" + result.Message());
 }
 
 }  // namespace vxq

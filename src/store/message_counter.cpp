@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/paths.h"
 #include "core/state.h"
@@ -23,7 +23,7 @@ long Following(long number) { return number >= kMaxMessageNumber ? 1 : number + 
 
 // The counter as stored; absent or out of range counts as 1.
 long StoredCounter() {
-  const long n = GetPrivateProfileInt("Mail", "NextNumber", -1, AppState().SettingsPath);
+  const long n = ReadSettingInt(Key::NextNumber);
   return n < 1 || n > kMaxMessageNumber ? 1 : n;
 }
 
@@ -40,7 +40,7 @@ bool AllInTable(long from, long to) {
 int batches = 0;  // CounterBatch objects alive
 
 void WriteCounter(long next) {
-  WritePrivateProfileString("Mail", "NextNumber", std::to_string(next), AppState().SettingsPath);
+  LogUnwritten("AdvanceMessageCounter", WriteSetting(Key::NextNumber, std::to_string(next)));
 }
 
 }  // namespace

@@ -257,6 +257,21 @@ TEST_F(WebAppTest, RunRequestsWaitForTheServeLoop) {
 TEST_F(WebAppTest, LanguageIsChosenPerSession) {
   WebClient browser(App());
   EXPECT_NE(browser.Get("/").body.find("メッセージ一覧"), std::string::npos);
+  // It comes back to the page it was switched on, never to an address elsewhere.
+  const struct {
+    const char* back;
+    const char* location;
+  } backs[] = {{"/run", "/run"},
+               {"/?view=held&to=ALL", "/?view=held&to=ALL"},
+               {"//evil.example/", "/"},
+               {"/\\evil.example/", "/"},
+               {"https://evil.example/", "/"},
+               {"/run\r\nSet-Cookie: x=1", "/"},
+               {"", "/"}};
+  for (const auto& b : backs) {
+    const WebResponse r = browser.Post("/language", {{"lang", "ja"}, {"back", b.back}});
+    EXPECT_EQ(WebClient::Header(r, "Location"), b.location) << b.back;
+  }
   EXPECT_EQ(browser.Post("/language", {{"lang", "en"}}).status, 303);
   EXPECT_NE(browser.Get("/").body.find("<html lang=\"en\">"), std::string::npos);
   EXPECT_EQ(AppState().LanguageEnglish, 0);

@@ -194,7 +194,7 @@ void frmAutoConfig::KindChosen() {
 }
 
 void frmAutoConfig::Accept() {
-  SaveAutoConfig(Boxes());
+  if (!Written(SaveAutoConfig(Boxes()))) return;
   accept();
 }
 

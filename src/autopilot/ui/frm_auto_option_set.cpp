@@ -42,8 +42,9 @@ frmAutoOptionSet::frmAutoOptionSet(QWidget* parent) : QDialog(parent) {
   chkMailKill->setChecked(o.mailKill);
   txtTimeLimit->setText(ToQt(o.timeLimit));
   connect(cmdOK, &QPushButton::clicked, this, [this] {
-    SaveAutoOptions(
-        {chkSysopMode->isChecked(), chkMailKill->isChecked(), FromQt(txtTimeLimit->text())});
+    if (!Written(SaveAutoOptions(
+            {chkSysopMode->isChecked(), chkMailKill->isChecked(), FromQt(txtTimeLimit->text())})))
+      return;
     accept();
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

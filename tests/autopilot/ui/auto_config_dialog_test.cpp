@@ -130,12 +130,15 @@ class AutoConfigDialogTest : public QObject {
     QVERIFY(d.chkMailKill->isChecked());
     QVERIFY(!d.chkSysopMode->isChecked());
     QCOMPARE(d.txtTimeLimit->text(), QString("-1"));
+    // The two boxes turned opposite ways: each key follows its own box.
     QTest::keyClick(d.chkSysopMode, Qt::Key_Space);
+    QTest::keyClick(d.chkMailKill, Qt::Key_Space);
     d.txtTimeLimit->selectAll();
     QTest::keyClicks(d.txtTimeLimit, "30");
     QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     QCOMPARE(Stored("TimeLimit"), std::string("30"));
-    QCOMPARE(Stored("SysopMode") + Stored("MailKill"), std::string("YESYES"));
+    QCOMPARE(Stored("SysopMode"), std::string("YES"));
+    QCOMPARE(Stored("MailKill"), std::string("NO"));
     QCOMPARE(vxq::AppSettings().TimeLimit, -1);
   }
 };

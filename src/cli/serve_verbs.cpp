@@ -13,8 +13,10 @@
 #include "cli/scheduled_runs.h"
 #include "cli/stop_signal.h"
 #include "cli/verbs.h"
-#include "config/profile.h"
+#include "config/list_menu.h"
+#include "config/setting_values.h"
 #include "core/services.h"
+#include "core/settings_record.h"
 #include "core/state.h"
 #include "exchange/spool.h"
 #include "web/http_server.h"
@@ -29,10 +31,6 @@ namespace {
 
 const char* const kServeUsage = "serve [--listen ADDRESS:PORT]";
 const char* const kDefaultListen = "127.0.0.1:8472";
-
-std::string StoredPasswordHash() {
-  return ProfileString(web::kPasswordSection, web::kPasswordKey, "", 256, AppState().SettingsPath);
-}
 
 // The names a browser on this computer gives the address in its Host header.
 std::set<std::string> LocalHosts(const std::string& address, int port) {
@@ -72,13 +70,15 @@ int ServeVerb(Invocation& inv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   inv.timeStamps = true;
   StartEngine(inv);
-  const std::string hash = StoredPasswordHash();
+  const std::string hash = ReadSetting(Key::WebPasswordHash);
   if (hash.empty() && !web::IsLoopback(address)) {
     PrintError("vxq serve: refused to listen on " + listen +
                ": without a password the web page is served to this computer only (127.0.0.1 "
                "or ::1); set one with vxq set-password to serve it to the network");
     return 2;
   }
+  // The list menu's entries, for the page's list selector.
+  LoadListMenu(UserFile(kListMenuFile));
   StopPump& stop = InstallStoppablePumps();
   static web::WebUi webUi(Ui());
   InstallServices(&webUi, nullptr, nullptr);
@@ -189,9 +189,8 @@ int SetPasswordVerb(Invocation& inv) {
       return 1;
     }
   }
-  if (!WritePrivateProfileString(web::kPasswordSection, web::kPasswordKey, hash,
-                                 AppState().SettingsPath)) {
-    PrintError("vxq set-password: cannot write " + AppState().SettingsPath);
+  if (const WriteResult written = WriteSetting(Key::WebPasswordHash, hash); !written) {
+    PrintError("vxq set-password: " + written.Message());
     return 1;
   }
   Print(remove ? "password removed: vxq serve listens on this computer only"

@@ -71,6 +71,8 @@ enum class Key {
   AtbbsColum,
   CallColum,
   TitleColum,
+  SizeColum,
+  DownloadMaxKB,
   MailKill,
   SysopMode,
   TimeLimit,
@@ -87,6 +89,8 @@ enum class Key {
   WinTop,
   WinWidth,
   WinHeight,
+  // [Web]
+  WebPasswordHash,
 };
 
 // Number: read as the profile integer read reads it. Text and Path: the stored text, cut to

@@ -9,8 +9,6 @@
 
 namespace vxq::web {
 
-inline constexpr const char* kPasswordSection = "Web";
-inline constexpr const char* kPasswordKey = "PasswordHash";
 inline constexpr const char* kSessionCookie = "vxqsession";
 
 // A salted hash of the password (crypt(3): yescrypt, with a fresh random salt); "" when the

@@ -40,7 +40,28 @@ std::string HttpGet(int port, const std::string& path) {
   return answer;
 }
 
-TEST(ServeVerbTest, RefusesTheNetworkWithoutAPassword) {
+// The port a started `vxq serve` printed, 0 when it printed none.
+int ServedPort(const TestEnv& env, ChildProcess& serve, const std::string& address) {
+  const std::string mark = "serving http://" + address + ":";
+  std::string out;
+  for (int i = 0; i < 1000 && out.find(mark) == std::string::npos && serve.Running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    out = env.Read("serve.out");
+  }
+  const size_t at = out.find(mark);
+  return at == std::string::npos ? 0 : std::stoi(out.substr(at + mark.size()));
+}
+
+ChildCommand Serve(const TestEnv& env, const std::string& listen) {
+  return {{VXQ_CLI_PATH, "serve", "--listen", listen},
+          env.Dir(),
+          {"VXQNEWS_HOME=" + env.Dir(), "LC_ALL=C.UTF-8"},
+          "/dev/null",
+          env.Path("serve.out")};
+}
+
+// The network only with a password, and the password only as a salted hash.
+TEST(ServeVerbTest, TheNetworkNeedsAPassword) {
   TestEnv env;
   env.Write("VXQNEWS.INI", "[Config]\r\nMyCall=JA1XYZ\r\n");
   for (const char* address : {"0.0.0.0:8472", "192.168.1.10:8472", "[::]:8472"}) {
@@ -52,25 +73,28 @@ TEST(ServeVerbTest, RefusesTheNetworkWithoutAPassword) {
   }
   EXPECT_EQ(Vxq(env, "serve --listen 8472").status, 2);
   EXPECT_EQ(Vxq(env, "serve --listen nohost:8472").status, 2);
+
+  env.Write("short", "short\n");
+  env.Write("long", "a long secret\n");
+  EXPECT_EQ(Vxq(env, "set-password <" + env.Path("short")).status, 1);
+  ASSERT_EQ(Vxq(env, "set-password <" + env.Path("long")).status, 0);
+  const std::string settings = env.Read("VXQNEWS.INI");
+  EXPECT_NE(settings.find("[Web]\r\nPasswordHash=$y$"), std::string::npos) << settings;
+  EXPECT_EQ(settings.find("secret"), std::string::npos);
+  ChildProcess serve(Serve(env, "0.0.0.0:0"));
+  const int port = ServedPort(env, serve, "0.0.0.0");
+  ASSERT_GT(port, 0) << env.Read("serve.out");
+  const std::string page = HttpGet(port, "/");
+  EXPECT_EQ(page.rfind("HTTP/1.1 303", 0), 0u) << page;
+  EXPECT_NE(page.find("Location: /login"), std::string::npos);
 }
 
 TEST(ServeVerbTest, ServesAsTheStoresWriterAndEndsOnSigterm) {
   TestEnv env;
   env.Write("VXQNEWS.INI", "[Config]\r\nMyCall=JA1XYZ\r\nLanguage=1\r\n");
-  ChildProcess serve(ChildCommand{{VXQ_CLI_PATH, "serve", "--listen", "127.0.0.1:0"},
-                                  env.Dir(),
-                                  {"VXQNEWS_HOME=" + env.Dir(), "LC_ALL=C.UTF-8"},
-                                  "/dev/null",
-                                  env.Path("serve.out")});
-  const std::string mark = "serving http://127.0.0.1:";
-  std::string out;
-  for (int i = 0; i < 1000 && out.find(mark) == std::string::npos && serve.Running(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    out = env.Read("serve.out");
-  }
-  const size_t at = out.find(mark);
-  ASSERT_NE(at, std::string::npos) << out;
-  const int port = std::stoi(out.substr(at + mark.size()));
+  ChildProcess serve(Serve(env, "127.0.0.1:0"));
+  const int port = ServedPort(env, serve, "127.0.0.1");
+  ASSERT_GT(port, 0) << env.Read("serve.out");
 
   const std::string page = HttpGet(port, "/");
   EXPECT_EQ(page.rfind("HTTP/1.1 200", 0), 0u) << page;

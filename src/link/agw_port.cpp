@@ -14,6 +14,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "link/ax25_frame.h"
+#include "link/modem_io.h"
 #include "link/tcp_port.h"
 
 namespace vxq {
@@ -23,11 +24,6 @@ namespace {
 constexpr Millis kAskEvery{1000};      // 'Y' questions while frames are outstanding
 constexpr long kAnswerWaitMs = 10000;  // the modem's answers at the open
 constexpr size_t kMaxPending = 65536;  // frames the socket has not taken
-// A modem that never stops sending is read a piece at a time, so that the caller's deadlines
-// and the forced stop get their turn, and not at all while this much waits to be read: the
-// far end is then held back by TCP's flow control, as a TNC holds it with its own.
-constexpr size_t kReadPerTurn = 16384;
-constexpr size_t kMaxUnread = 65536;
 
 // The modem's notice without its "*** " and its CR NUL end.
 std::string NoticeText(const std::string& data) {
@@ -41,11 +37,7 @@ long long NowMs() { return Clk().Monotonic().count(); }
 }  // namespace
 
 AgwPort::AgwPort(int fd, const AgwDevice& device, std::string name, std::string myCall, int pacLen)
-    : fd_(fd),
-      device_(device),
-      name_(std::move(name)),
-      myCall_(std::move(myCall)),
-      face_(*this, pacLen) {}
+    : ModemPort(*this, pacLen, fd, std::move(name)), device_(device), myCall_(std::move(myCall)) {}
 
 AgwPort::~AgwPort() { Close(); }
 
@@ -117,42 +109,21 @@ void AgwPort::SendFrame(char kind, const std::string& to, const std::string& dat
   pending_ += EncodeAgwFrame(f);
 }
 
-void AgwPort::Flush() {
-  while (!pending_.empty() && fd_ >= 0 && !face_.Down()) {
-    const ssize_t w = ::send(fd_, pending_.data(), pending_.size(), MSG_NOSIGNAL);
-    if (w > 0) {
-      pending_.erase(0, static_cast<size_t>(w));
-      continue;
-    }
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    face_.MarkHungUp(name_ + ": " + (w < 0 ? std::strerror(errno) : "EOF"));
-    pending_.clear();
-  }
-}
-
 void AgwPort::Service() {
   if (fd_ < 0) return;
   face_.DropTaken();
-  char buf[4096];
-  for (size_t taken = 0; !face_.Down() && taken < kReadPerTurn && face_.Buffered() < kMaxUnread;) {
-    const ssize_t n = ::read(fd_, buf, sizeof buf);
-    if (n > 0) {
-      taken += static_cast<size_t>(n);
-      reader_.Feed(buf, static_cast<size_t>(n));
-      while (auto frame = reader_.Next()) Handle(*frame);
-      if (reader_.Broken())
-        face_.MarkHungUp(name_ + Bilingual(": AGW の形式ではありません", ": not the AGW protocol"));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0)
-      face_.MarkHungUp(
-          name_ + Bilingual(": モデムが接続を切りました", ": the modem closed the connection"));
-    else if (errno != EAGAIN && errno != EWOULDBLOCK)
-      face_.MarkHungUp(name_ + ": " + std::strerror(errno));
-    break;
-  }
+  const IoResult r = ReadTurn(
+      fd_, kReadPerTurn, [this] { return !face_.Down() && face_.Buffered() < kMaxUnread; },
+      [this](const char* data, size_t n) {
+        reader_.Feed(data, n);
+        while (auto frame = reader_.Next()) Handle(*frame);
+        if (reader_.Broken())
+          face_.MarkHungUp(name_ +
+                           Bilingual(": AGW の形式ではありません", ": not the AGW protocol"));
+      });
+  if (r.end != IoEnd::Open)
+    face_.MarkHungUp(IoEndText(
+        name_, r, Bilingual("モデムが接続を切りました", "the modem closed the connection")));
   face_.Service();
   AskOutstanding();
   FinishDisconnect();
@@ -238,39 +209,6 @@ void AgwPort::FinishDisconnect() {
   if (outstanding_ > 0 || asked_) return;
   disconnectSent_ = true;
   SendFrame('d', remote_);
-}
-
-size_t AgwPort::InQueue() {
-  Service();
-  return face_.Unread();
-}
-
-int AgwPort::ReadByte() {
-  if (InQueue() == 0) return -1;
-  return face_.ReadByte();
-}
-
-int AgwPort::PeekByte() {
-  if (InQueue() == 0) return -1;
-  return face_.PeekByte();
-}
-
-void AgwPort::FlushInput() {
-  Service();
-  face_.FlushInput();
-}
-
-size_t AgwPort::OutQueue() {
-  Service();
-  return pending_.size() + face_.OutQueue();
-}
-
-int AgwPort::WriteByte(unsigned char byte) {
-  Service();
-  if (fd_ < 0) return 1;
-  const int r = face_.WriteByte(byte);
-  Flush();
-  return r;
 }
 
 bool AgwPort::SendHeld() const {

@@ -21,8 +21,8 @@
 #include "link/agw_frame.h"
 #include "link/connected_mode.h"
 #include "link/link_port.h"
+#include "link/modem_port.h"
 #include "link/serial_port.h"
-#include "link/tnc2_face.h"
 
 namespace vxq {
 
@@ -32,7 +32,7 @@ struct AgwDevice {
   int radioPort = 1;  // counted from 1, as the modem names its ports ("Port1")
 };
 
-class AgwPort final : public LinkPort, private ConnectedMode {
+class AgwPort final : public ModemPort, private ConnectedMode {
  public:
   // Connects, asks for the radio ports and registers `myCall`; waits through the event pump,
   // the TCP connect at most `timeoutMs`, the modem's answers a few seconds. `name` is the
@@ -44,16 +44,7 @@ class AgwPort final : public LinkPort, private ConnectedMode {
   AgwPort(const AgwPort&) = delete;
   AgwPort& operator=(const AgwPort&) = delete;
 
-  int Fd() const override { return fd_; }
-  size_t InQueue() override;
-  size_t OutQueue() override;
-  int ReadByte() override;
-  int PeekByte() override;
-  int WriteByte(unsigned char byte) override;
-  void FlushInput() override;
   void SetDtr(bool) override {}
-  bool HungUp() const override { return face_.HungUp(); }
-  std::string HangUpReason() const override { return face_.HangUpReason(); }
   int Close() override;
 
   // The modem's description of the radio port in use ("Port1 first soundcard mono").
@@ -70,12 +61,11 @@ class AgwPort final : public LinkPort, private ConnectedMode {
   AgwPort(int fd, const AgwDevice& device, std::string name, std::string myCall, int pacLen);
 
   // Takes in what the modem sent, pushes out what waits to be sent, asks 'Y' when due.
-  void Service();
+  void Service() override;
   void Handle(const AgwFrame& frame);
   void HandleConnected(const AgwFrame& frame);
   void HandleDisconnected(const AgwFrame& frame);
   void SendFrame(char kind, const std::string& to = "", const std::string& data = "");
-  void Flush();
   void AskOutstanding();
   void FinishDisconnect();
   std::string OtherCall(const AgwFrame& frame) const;
@@ -92,12 +82,9 @@ class AgwPort final : public LinkPort, private ConnectedMode {
   size_t MaxDigipeaters() const override { return 7; }  // what a 'v' frame carries
   bool WaitAnswers(long ms, OpenResult& result);
 
-  int fd_;
   AgwDevice device_;
-  std::string name_;
   std::string myCall_;
   AgwReader reader_;
-  std::string pending_;  // frames the socket has not taken yet
 
   // What the modem said at the open.
   bool registered_ = false, refused_ = false, portsKnown_ = false;
@@ -114,8 +101,6 @@ class AgwPort final : public LinkPort, private ConnectedMode {
   bool asked_ = false;
   unsigned long sentSinceAsk_ = 0;
   long long lastAskMs_ = -1000000;
-
-  Tnc2Face face_;  // last: it drives the connection above
 };
 
 }  // namespace vxq

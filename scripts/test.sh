@@ -4,9 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The real BBS of the end-to-end tests, its serial line, the soundcard modems of the radio
-# tests, and the package checks.
-scripts/deps.sh fbb socat direwolf libasound2-plugins lintian desktop-file-utils appstream dpkg-dev \
-  man-db
+# tests, the browser of the web page's tests, and the package checks.
+scripts/deps.sh fbb socat direwolf libasound2-plugins chromium chromium-driver python3-selenium \
+  lintian desktop-file-utils appstream dpkg-dev man-db
 build=${BUILD_DIR:-build-test}
 jobs=${JOBS:-$(nproc)}
 # shellcheck disable=SC2086

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "autopilot/connect.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/indicators.h"
 #include "core/log.h"
@@ -64,10 +64,7 @@ void RecordLineFailure(const Line& link, const std::string& step) {
   RecordRunFailure(step, LineFailureReason(link));
 }
 
-long MaxMessageBytes() {
-  return 1024L * std::max(1, GetPrivateProfileInt("Config", "MaxMessageKB", kDefaultMaxMessageKB,
-                                                  AppState().SettingsPath));
-}
+long MaxMessageBytes() { return 1024L * ReadSettingInt(Key::MaxMessageKB); }
 
 Millis PromptGuard() {
   constexpr Millis kNetwork{250};   // a TCP segment that follows another
@@ -86,10 +83,6 @@ bool AtPrompt(Line& link, const std::string& line) {
 
 bool IsPrompt(const Line& link, const std::string& line) {
   return WildMatch(line, link.PromptPattern);
-}
-
-std::string AutoKey(const char* key, const char* def, int size) {
-  return ProfileString("AutoPilot", key, def, size, AppState().SettingsPath);
 }
 
 }  // namespace vxq

@@ -40,7 +40,6 @@ void AppendOrFail(const std::string& name, const std::string& text, int statemen
 bool IsPrompt(const Line& link, const std::string& line);
 // The longest message text a read takes (`Config` `MaxMessageKB`, default 4 MB), in bytes:
 // far above what BBSs carry, so that only a text that never ends reaches it.
-inline constexpr int kDefaultMaxMessageKB = 4096;
 long MaxMessageBytes();
 // How long a line that looks like the prompt must be followed by silence to be the prompt, for
 // a reply whose end is not otherwise known (see ReplyReader).
@@ -51,7 +50,5 @@ Millis PromptGuard();
 // Whether `line` is the BBS's prompt and the last thing it sent: nothing follows within the
 // guard. A quoted prompt ("(2) JA1BBS BBS (H for help) >" in a help bulletin) is not.
 bool AtPrompt(Line& link, const std::string& line);
-// An AutoPilot key of the settings file as text, cut to `size` - 1 characters.
-std::string AutoKey(const char* key, const char* def, int size);
 
 }  // namespace vxq

@@ -1,7 +1,7 @@
 #include "autopilot/auto_config.h"
 
 #include "autopilot/auto_common.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/state.h"
@@ -21,10 +21,6 @@ constexpr AutoPreset kPresets[] = {
     {"MSYS", 16, 30, 23, 44, 0, false, 0},   {kOtherBbsKind, 0, 0, 0, 0, 0, false, 0},
 };
 
-bool Write(const char* key, const std::string& value) {
-  return WritePrivateProfileString("AutoPilot", key, value, AppState().SettingsPath);
-}
-
 bool FirstIsY(const std::string& value) { return !value.empty() && value[0] == 'Y'; }
 
 }  // namespace
@@ -39,18 +35,16 @@ const AutoPreset* FindAutoPreset(const std::string& kind) {
 
 AutoConfig LoadAutoConfig() {
   Trace("frmAutoConfig_Load");
-  const std::string& file = AppState().SettingsPath;
   AutoConfig c;
-  c.rbbs = NulTrim(AutoKey("RBBS", "RLI/DJL", 30));
+  c.rbbs = ReadDialogSetting(Key::RBBS);
   // The stored columns override the preset of the stored kind.
-  c.toColumn = std::to_string(GetPrivateProfileInt("AutoPilot", "ToFieldColum", 17, file));
-  c.atBbsColumn = std::to_string(GetPrivateProfileInt("AutoPilot", "AtbbsColum", 31, file));
-  c.fromColumn = std::to_string(GetPrivateProfileInt("AutoPilot", "CallColum", 24, file));
-  c.titleColumn = std::to_string(GetPrivateProfileInt("AutoPilot", "TitleColum", 48, file));
-  c.listCommand = GetPrivateProfileInt("AutoPilot", "ListCommand", 0, file) == 1 ? 1 : 0;
-  c.sizeColumn = std::to_string(GetPrivateProfileInt("AutoPilot", "SizeColum", 0, file));
-  c.listNum = NulTrim(AutoKey("ListNum", "1000", 10));
-  c.listCount = NulTrim(AutoKey("ListCount", "50", 10));
+  c.toColumn = ReadDialogSetting(Key::ToFieldColum);
+  c.atBbsColumn = ReadDialogSetting(Key::AtbbsColum);
+  c.fromColumn = ReadDialogSetting(Key::CallColum);
+  c.titleColumn = ReadDialogSetting(Key::TitleColum);
+  c.listCommand = ReadSettingInt(Key::ListCommand);
+  c.listNum = ReadDialogSetting(Key::ListNum);
+  c.listCount = ReadDialogSetting(Key::ListCount);
   c.titlePrompt = AppSettings().TitlePrompt;
   c.readCommand = AppSettings().ReadCommand;
   return c;
@@ -73,41 +67,48 @@ int ListCommandFor(const AutoConfig& config) {
   return config.listCommand == 0 ? 0 : 1;
 }
 
-bool SaveAutoColumns(const AutoConfig& c) {
-  bool ok = Write("RBBS", c.rbbs);
-  ok = Write("ToFieldColum", c.toColumn) && ok;
-  ok = Write("AtbbsColum", c.atBbsColumn) && ok;
-  ok = Write("CallColum", c.fromColumn) && ok;
-  ok = Write("TitleColum", c.titleColumn) && ok;
-  ok = Write("SizeColum", c.sizeColumn) && ok;
-  return Write("ListCommand", std::to_string(ListCommandFor(c))) && ok;
+namespace {
+
+std::vector<SettingWrite> ColumnWrites(const AutoConfig& c) {
+  return {{Key::RBBS, c.rbbs},
+          {Key::ToFieldColum, c.toColumn},
+          {Key::AtbbsColum, c.atBbsColumn},
+          {Key::CallColum, c.fromColumn},
+          {Key::TitleColum, c.titleColumn},
+          {Key::ListCommand, std::to_string(ListCommandFor(c))}};
 }
 
-bool SaveAutoConfig(const AutoConfig& c) {
+}  // namespace
+
+WriteResult SaveAutoColumns(const AutoConfig& c) { return WriteSettings(ColumnWrites(c)); }
+
+WriteResult SaveAutoConfig(const AutoConfig& c) {
   Trace("cmdAutoSetOK_Click");
-  bool ok = SaveAutoColumns(c);
-  ok = Write("ListNum", SjisUpper(c.listNum)) && ok;
-  ok = Write("ListCount", SjisUpper(c.listCount)) && ok;
-  ok = Write("TitlePrompt", c.titlePrompt) && ok;
-  ok = Write("ReadCommand", c.readCommand) && ok;
+  std::vector<SettingWrite> writes = ColumnWrites(c);
+  writes.push_back({Key::ListNum, SjisUpper(c.listNum)});
+  writes.push_back({Key::ListCount, SjisUpper(c.listCount)});
+  writes.push_back({Key::TitlePrompt, c.titlePrompt});
+  writes.push_back({Key::ReadCommand, c.readCommand});
+  WriteResult written = WriteSettings(writes);
+  if (!written) return written;
   AppSettings().TitlePrompt = c.titlePrompt;
   AppSettings().ReadCommand = c.readCommand;
-  return ok;
+  return written;
 }
 
 AutoOptions LoadAutoOptions() {
   AutoOptions o;
-  o.mailKill = FirstIsY(AutoKey("MailKill", "Y", 5));
-  o.sysopMode = FirstIsY(AutoKey("SysopMode", "N", 5));
+  o.mailKill = FirstIsY(ReadDialogSetting(Key::MailKill));
+  o.sysopMode = FirstIsY(ReadDialogSetting(Key::SysopMode));
   o.timeLimit = std::to_string(AppSettings().TimeLimit);
   return o;
 }
 
-bool SaveAutoOptions(const AutoOptions& o) {
+WriteResult SaveAutoOptions(const AutoOptions& o) {
   Trace("frmAutoOptionSet_cmdOK");
-  bool ok = Write("MailKill", o.mailKill ? "YES" : "NO");
-  ok = Write("SysopMode", o.sysopMode ? "YES" : "NO") && ok;
-  return Write("TimeLimit", o.timeLimit) && ok;
+  return WriteSettings({{Key::MailKill, o.mailKill ? "YES" : "NO"},
+                        {Key::SysopMode, o.sysopMode ? "YES" : "NO"},
+                        {Key::TimeLimit, o.timeLimit}});
 }
 
 }  // namespace vxq

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "core/write_result.h"
+
 namespace vxq {
 
 inline constexpr const char* kOtherBbsKind = "Other";
@@ -41,6 +43,9 @@ struct AutoConfig {
   std::string listCount = "50";
   std::string titlePrompt;
   std::string readCommand;
+  // The BBS's lowest message number as a run learnt it, 0 while unknown: the dialog warns when
+  // the list would start below it.
+  long bbsLowest = 0;
 };
 
 // What the settings dialog shows when it opens: the stored values with the dialog's own
@@ -52,10 +57,10 @@ void ApplyAutoPreset(AutoConfig& config, const std::string& kind);
 // option chosen.
 int ListCommandFor(const AutoConfig& config);
 // The kind, its columns and the list command form only (`vxq autopilot-preset`).
-bool SaveAutoColumns(const AutoConfig& config);
-// OK: every key of the dialog written, the program's title prompt and read command set at
-// once. False when the settings file could not be written.
-bool SaveAutoConfig(const AutoConfig& config);
+[[nodiscard]] WriteResult SaveAutoColumns(const AutoConfig& config);
+// OK: every key of the dialog written in one piece, then the program's title prompt and read
+// command set. When the settings file cannot be written nothing changes.
+[[nodiscard]] WriteResult SaveAutoConfig(const AutoConfig& config);
 
 // The options dialog.
 struct AutoOptions {
@@ -67,6 +72,6 @@ struct AutoOptions {
 AutoOptions LoadAutoOptions();
 // OK: `MailKill`, `SysopMode` and `TimeLimit` written; the program's time limit is taken from
 // the file only at the next settings load.
-bool SaveAutoOptions(const AutoOptions& options);
+[[nodiscard]] WriteResult SaveAutoOptions(const AutoOptions& options);
 
 }  // namespace vxq

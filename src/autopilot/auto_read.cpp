@@ -17,7 +17,7 @@
 #include "autopilot/list_columns.h"
 #include "autopilot/list_receive.h"
 #include "autopilot/read_reply.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/monitor.h"
@@ -35,7 +35,7 @@ namespace vxq {
 
 namespace {
 
-bool MailKillOn() { return AutoKey("MailKill", "Y", 5).substr(0, 1) == "Y"; }
+bool MailKillOn() { return ReadSetting(Key::MailKill).substr(0, 1) == "Y"; }
 
 // Reads lines up to the prompt; false when 10 lines in a row are not the prompt, or the line
 // fails (waiting out nine more receive time-outs would only keep a dead line busy).

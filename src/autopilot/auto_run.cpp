@@ -1,6 +1,8 @@
 #include "autopilot/auto_run.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <system_error>
@@ -8,11 +10,12 @@
 #include "autopilot/auto_common.h"
 #include "autopilot/auto_read.h"
 #include "autopilot/auto_timer.h"
+#include "autopilot/bbs_kind.h"
 #include "autopilot/connect.h"
 #include "autopilot/fwd_send_cmd.h"
 #include "autopilot/list_columns.h"
 #include "autopilot/list_receive.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/indicators.h"
 #include "core/log.h"
@@ -24,6 +27,8 @@
 #include "core/state.h"
 #include "core/text_utils.h"
 #include "link/line.h"
+#include "store/index_mark.h"
+#include "store/message_counter.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
 
@@ -37,9 +42,14 @@ std::string Received(Line& link, std::string line) {
   return line;
 }
 
+// The "F" reaches the index at once, not only with the compaction at the end of the run: a
+// run killed after this point must not send the message again (mail has no BID, so a BBS
+// would take it twice).
 void MarkSent(MessageEntry& e) {
   e.Status[1] = 'F';
   AppState().StoreChanged = true;
+  if (const int err = IndexMarkSent(NumberValue(e.Number)); err != 0 && err != ENOENT)
+    RunLog("送信済みの印を書けません ", e.Number + " " + std::strerror(err));
 }
 
 std::string UploadStep(int index) {
@@ -129,15 +139,31 @@ bool ContinueList(Line& link, int form) {
   return SendListCommand(link, from, to, form) && ReceiveList(link, from, false);
 }
 
+// The regular list. A window that lists nothing for this user (others' mail, killed messages)
+// while the BBS numbers higher is passed over: `ListNum` moves to its end and the next window
+// is listed, so that a gap wider than `ListCount` does not hold every later visit at the same
+// range. Where the BBS's highest number is not known, the empty window is only reported.
 bool RegularList(Line& link, int form) {
-  const auto [from, to] =
-      ListRange(NulTrim(AutoKey("ListNum", "0", 10)), NulTrim(AutoKey("ListCount", "20", 10)));
-  return SendListCommand(link, from, to, form) && ReceiveList(link, from, true);
+  for (;;) {
+    const auto [from, to] = ListRange(ReadSetting(Key::ListNum), ReadSetting(Key::ListCount));
+    if (!SendListCommand(link, from, to, form) || !ReceiveList(link, from, true)) return false;
+    if (link.listedLines > 0) return true;
+    RunInfo("オートパイロット リストの範囲は空でした");
+    const long end = LeadingNumber(to);
+    if (link.bbsLastNumber <= end || end <= LeadingNumber(from)) {
+      RunLog("リストの範囲は空でした ", link.listCommand);
+      return true;
+    }
+    RunLog("リストの範囲は空でした ",
+           link.listCommand + " ListNum=" + to + " (" + std::to_string(link.bbsLastNumber) + ")");
+    WriteListNum(to);
+  }
 }
 
 bool RunSteps(Line& link) {
   int statement = 10;
   ClearRunFailure();
+  link.bbsLastNumber = 0;
   try {
     SetSerchPos();
     RunInfo("オートパイロット コネクト中");
@@ -148,12 +174,10 @@ bool RunSteps(Line& link) {
 
     RunInfo("オートパイロット ＳＩＤ受信待ち");
     RunLog("ＳＩＤ受信待ち");
-    if (link.WaitStr("[", AppSettings().RcvTimeOut) == TimeOutMark) {
-      RecordRunFailure(Bilingual("ログイン後", "after the login"),
-                       Bilingual("ＢＢＳからＳＩＤが来ません（", "no SID from the BBS (") +
-                           LineFailureReason(link) + Bilingual("）", ")"));
-      return Fail(link, "SID受信失敗",
-                  Bilingual("ログイン後のＳＩＤ待ち", "waiting for the BBS's SID after the login"));
+    if (AwaitSid(link).empty()) {
+      RunLog("SID受信失敗");
+      DropRun(link);
+      return false;
     }
 
     RunInfo("オートパイロット プロンプト待ち");
@@ -166,7 +190,7 @@ bool RunSteps(Line& link) {
     AutoTimerEnable(true);
 
     statement = 30;
-    if (AutoKey("SysopMode", "N", 3).substr(0, 1) == "Y") {
+    if (ReadSetting(Key::SysopMode).substr(0, 1) == "Y") {
       link.SendStr("@", 0, true);
       prompt = GetPrompt(link);
       if (prompt == TimeOutMark)
@@ -179,7 +203,7 @@ bool RunSteps(Line& link) {
     if (!UploadAll(link)) return false;
 
     statement = 50;
-    const int form = GetPrivateProfileInt("AutoPilot", "ListCommand", 0, AppState().SettingsPath);
+    const int form = ReadSettingInt(Key::ListCommand);
     if (!ContinueList(link, form)) return false;
 
     statement = 60;
@@ -282,6 +306,7 @@ std::string GetPrompt(Line& link) {
     if (Clk().Monotonic() >= deadline) return TimeOutMark;
     line = link.RcvLine(AppSettings().RcvTimeOut, true);
     if (line == TimeOutMark) return TimeOutMark;
+    if (const long last = LastNumberIn(RunBbsKind(), line); last > 0) link.bbsLastNumber = last;
   } while (line.find(">\r\n") == std::string::npos);
   if (line == ">\r\n")
     Ui().MessageBox(
@@ -318,6 +343,7 @@ bool Auto() {
 bool Auto(Line& link) {
   Trace("Auto");
   if (AppState().TermBusy) return false;
+  const CounterBatch counter;
   return RunSteps(link);
 }
 

@@ -6,7 +6,7 @@
 #include "autopilot/auto_run.h"
 #include "autopilot/auto_timer.h"
 #include "autopilot/connect_script.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/run_failure.h"
@@ -31,7 +31,7 @@ AutoStartResult AutoPilotStart() {
         BoxIcon::Information, kBoxTitle);
     return AutoStartResult::NotSetUp;
   }
-  if (GetPrivateProfileInt("AutoPilot", "ToFieldColum", -1, AppState().SettingsPath) == -1) {
+  if (!SettingStored(Key::ToFieldColum)) {
     Ui().MessageBox(
         ToSjis("オートパイロットの設定がありません。オートパイロット設定で設定してください。"),
         BoxIcon::Information, kBoxTitle);

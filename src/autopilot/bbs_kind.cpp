@@ -2,6 +2,7 @@
 
 #include "autopilot/auto_common.h"
 #include "autopilot/list_columns.h"
+#include "config/setting_values.h"
 #include "core/text_utils.h"
 
 namespace vxq {
@@ -45,7 +46,7 @@ const BbsKind& BbsKindOf(const std::string& rbbs) {
 
 const BbsKind& RunBbsKind() { return *runKind; }
 
-void LoadRunBbsKind() { runKind = &BbsKindOf(NulTrim(AutoKey("RBBS", "", 30))); }
+void LoadRunBbsKind() { runKind = &BbsKindOf(ReadSetting(Key::RBBS)); }
 
 long LastNumberIn(const BbsKind& kind, std::string_view line) {
   if (kind.lastNumberMark.empty()) return 0;

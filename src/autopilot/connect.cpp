@@ -7,6 +7,7 @@
 
 #include "autopilot/auto_common.h"
 #include "autopilot/bbs_answers.h"
+#include "autopilot/bbs_kind.h"
 #include "autopilot/connect_script.h"
 #include "autopilot/list_columns.h"
 #include "config/settings.h"
@@ -28,7 +29,7 @@ void Info(const std::string& text) { Ui().SetPanelText(Panel::Info, text); }
 // asked for again or refused (FBB: "Password error !", then "Password : "). FBB's welcome
 // "Logon Ok. Type NP to change password." is neither.
 bool RefusesLogin(const std::string& line) {
-  if (IsBbsError(line)) return true;
+  if (IsBbsError(line) || KindRefusesLogin(RunBbsKind(), line)) return true;
   if (!AsksPassword({"R", line})) return false;
   std::string lower;
   for (char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -46,7 +47,7 @@ bool PlayScript(Line& link, const ConnectScript& script) {
   for (const ConnectStep& step : script.steps) {
     if (step.Receives()) {
       Info(ToSjis("[受信待ち] ") + step.text);
-      if (link.WaitStr(step.text, AppSettings().RcvTimeOut) == TimeOutMark) {
+      if (link.WaitText(step.text, AppSettings().RcvTimeOut) == TimeOutMark) {
         RecordConnectFailure(
             link, Bilingual("「", "waiting for \"") + step.text + Bilingual("」待ち", "\""));
         return false;
@@ -132,6 +133,30 @@ void Disconnect(Line& link) {
   }
   link.DtrOff();
   link.ComClose();
+}
+
+std::string AwaitSid(Line& link) {
+  Trace("AwaitSid");
+  std::string seen;  // what the BBS said after the script, for the reason of a refusal
+  for (int lines = 0; lines <= 50; ++lines) {
+    const std::string r = link.RcvStr(AppSettings().RcvTimeOut, true);
+    if (HasTimeOutMark(r)) break;
+    if (r.find('[') != std::string::npos) return r;
+    const std::string body(LineBody(r));
+    const size_t end = body.find_last_not_of(' ');
+    if (end == std::string::npos) continue;
+    seen += (seen.empty() ? "" : " / ") + body.substr(0, end + 1);
+    if (RefusesLogin(body.substr(0, end + 1))) {
+      RecordRunFailure(
+          Bilingual("ログイン後", "after the login"),
+          Bilingual("ＢＢＳがログインを拒否しました: ", "the BBS refused the login: ") + seen);
+      return "";
+    }
+  }
+  RecordRunFailure(Bilingual("ログイン後", "after the login"),
+                   Bilingual("ＢＢＳからＳＩＤが来ません（", "no SID from the BBS (") +
+                       LineFailureReason(link) + Bilingual("）", ")"));
+  return "";
 }
 
 void DisconnectLineInUse() {

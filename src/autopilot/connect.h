@@ -17,6 +17,10 @@ void Disconnect(Line& link);
 // and returns that line. "" when it did not, with the reason recorded: the password asked for
 // again (FBB: "Password error !", then "Password : "), a BBS error line, silence, a hang-up.
 std::string AwaitLogin(Line& link);
+// The run's wait for the BBS's SID line (a line containing "["), at most 50 lines: the SID
+// line, or "" with the reason recorded: a login the BBS refused (the reason quotes its words),
+// silence or a hang-up.
+std::string AwaitSid(Line& link);
 // Disconnect of the line in use (see LineInUse), for what ends a run from outside its steps:
 // the abort button, the time limit, a failed archive output. Nothing when no line is in use.
 void DisconnectLineInUse();

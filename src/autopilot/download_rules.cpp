@@ -4,10 +4,12 @@
 #include <system_error>
 
 #include "autopilot/list_columns.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/services.h"
+#include "core/sjis.h"
 #include "core/state.h"
 #include "core/text_utils.h"
 #include "core/wildcard.h"
@@ -32,6 +34,23 @@ bool Matches(const DownloadRule& r, std::string_view to, std::string_view at, st
              std::string_view title) {
   return WildMatch(to, r.to) && WildMatch(at, r.atBbs) && WildMatch(from, r.from) &&
          WildMatch(title, r.title);
+}
+
+bool NamesOwnCall(const std::vector<DownloadRule>& rules) {
+  for (const DownloadRule& r : rules)
+    if (r.receive && r.from == AppSettings().MyCall) return true;
+  return false;
+}
+
+// Messages not addressed to the station are passed over when their listed size is over
+// `AutoPilot` `DownloadMaxKB` (0 or absent: no limit), as stations on slow links ask for.
+bool OverBulletinLimit(const std::string& line) {
+  const long kb = ReadSettingInt(Key::DownloadMaxKB);
+  const long size = ListedSize(line, Columns());
+  if (kb <= 0 || size <= kb * 1024L) return false;
+  LogLine("AutoPilot>" + ToSjis("サイズ制限のため読みません ") +
+          std::to_string(LeadingNumber(line, false)) + " " + std::to_string(size));
+  return true;
 }
 
 }  // namespace
@@ -101,10 +120,15 @@ bool IsDownloadWanted(const std::string& line) {
   const std::string_view body = LineBody(line);
   const ListFields fields = CutListLine(body, Columns());
   const std::string_view to = fields.to;
-  if (to == AppSettings().MyCall) return true;
-  std::vector<DownloadRule> rules;
-  if (!ReadDownloadRules(rules, kDownloadRulesMatched)) return true;
   const std::string_view at = fields.atBbs, from = fields.from, title = fields.title;
+  std::vector<DownloadRule> rules;
+  const bool ruled = ReadDownloadRules(rules, kDownloadRulesMatched);
+  // The station's own uploads come back in the next list; stored again they would be twice in
+  // the store. Read only when a receive rule names the own call as sender.
+  if (from == AppSettings().MyCall && !NamesOwnCall(rules)) return false;
+  if (to == AppSettings().MyCall) return true;
+  if (OverBulletinLimit(line)) return false;
+  if (!ruled) return true;
   Ui().SetPanelText(Panel::ToField, std::string(to));
   Ui().SetPanelText(Panel::Atbbs, std::string(at));
   Ui().SetPanelText(Panel::Call, std::string(from));

@@ -38,9 +38,11 @@ DownloadRule NormalisedRule(DownloadRule rule);
 bool IsDuplicateRule(const std::vector<DownloadRule>& rows, const DownloadRule& rule);
 
 // Whether the message of a received list line is to be read: never a line without a message
-// number; always mail to `MyCall`; everything when there is no rule file; otherwise when a
-// receive rule matches and no reject rule before the end of the search does. Shows the fields
-// it judged in the panel when the rules decide.
+// number; never one the station sent itself (`MyCall` as sender) unless a receive rule names
+// `MyCall` as sender; always mail to `MyCall`; never another message listed over
+// `DownloadMaxKB`; everything when there is no rule file; otherwise when a receive rule
+// matches and no reject rule before the end of the search does. Shows the fields it judged in
+// the panel when the rules decide.
 bool IsDownloadWanted(const std::string& line);
 
 }  // namespace vxq

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "autopilot/bbs_kind.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "core/log.h"
 #include "core/state.h"
 
@@ -24,13 +24,12 @@ ListColumns& Columns() {
 
 void SetSerchPos() {
   Trace("SetSerchPos");
-  const std::string& file = AppState().SettingsPath;
   ListColumns& c = Columns();
-  c.ToFieldColum = GetPrivateProfileInt("AutoPilot", "ToFieldColum", 17, file);
-  c.AtbbsColum = GetPrivateProfileInt("AutoPilot", "AtbbsColum", 24, file);
-  c.CallColum = GetPrivateProfileInt("AutoPilot", "CallColum", 31, file);
-  c.TitleColum = GetPrivateProfileInt("AutoPilot", "TitleColum", 48, file);
-  c.SizeColum = GetPrivateProfileInt("AutoPilot", "SizeColum", 0, file);
+  c.ToFieldColum = ReadSettingInt(Key::ToFieldColum);
+  c.AtbbsColum = ReadSettingInt(Key::AtbbsColum);
+  c.CallColum = ReadSettingInt(Key::CallColum);
+  c.TitleColum = ReadSettingInt(Key::TitleColum);
+  c.SizeColum = ReadSettingInt(Key::SizeColum);
   LoadRunBbsKind();
 }
 

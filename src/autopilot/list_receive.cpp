@@ -7,7 +7,7 @@
 #include "autopilot/bbs_answers.h"
 #include "autopilot/download_rules.h"
 #include "autopilot/list_columns.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/run_failure.h"
@@ -46,12 +46,11 @@ bool ListEnds(Line& link, const std::string& line) {
   return AtPrompt(link, line);
 }
 
-void WriteListNum(const std::string& first) {
-  WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(LeadingNumber(first)),
-                            AppState().SettingsPath);
-}
-
 }  // namespace
+
+void WriteListNum(const std::string& number) {
+  LogUnwritten("WriteListNum", WriteSetting(Key::ListNum, std::to_string(LeadingNumber(number))));
+}
 
 bool SendListCommand(Line& link, const std::string& from, const std::string& to, int form) {
   Trace("ListCommand");
@@ -74,6 +73,7 @@ bool SendListCommand(Line& link, const std::string& from, const std::string& to,
 
 bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
   Trace("ListReceive");
+  link.listedLines = 0;
   RunInfo("オートパイロット リスト受信待ち");
   RunLog("リスト受信待ち");
   std::string r = link.RcvLine(AppSettings().RcvTimeOut, true);
@@ -136,6 +136,7 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
       return brokenOff();
     }
     if (LeadingNumber(r) == 0 || !AbsurdNumber(r)) {
+      if (LeadingNumber(r) != 0) ++link.listedLines;
       last = r;
       if (IsDownloadWanted(r)) {
         Ui().SetPanelText(Panel::Rcv, ToSjis("する"));

@@ -24,8 +24,12 @@ bool SendListCommand(Line& link, const std::string& from, const std::string& to,
 // Receives the list answering a list command for the range starting at `from`. True when it
 // ended with the prompt, false when the link failed (logged, link dropped; the range not yet
 // received goes to "LISTNEXT.TXT"). With `updateListNum` the first message number of the list
-// becomes `ListNum`. A list file that cannot be written raises a RunError.
+// becomes `ListNum`. The numbered lines received are counted in `link.listedLines`. A list
+// file that cannot be written raises a RunError.
 bool ReceiveList(Line& link, const std::string& from, bool updateListNum);
+
+// Writes `ListNum`: the leading number of `number` (a list line or a decimal text).
+void WriteListNum(const std::string& number);
 
 // Cuts a list line (ending in CR) into an entry: Status "PF" for mail to `MyCall`, "AF"
 // otherwise; To, AtBbs, From, Title by the columns; an empty Bid. A leading "-" (the mark of

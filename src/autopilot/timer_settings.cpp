@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
-#include "config/settings_write.h"
 #include "core/log.h"
 
 namespace vxq {
@@ -43,22 +43,24 @@ TimerSettingsForm CurrentTimerSettings() {
           std::to_string(s.IntervalMinutes)};
 }
 
-TimerField SaveTimerSettings(TimerSettingsForm& form) {
+TimerSaved SaveTimerSettings(TimerSettingsForm& form) {
   Trace("frmTimerSet_cmdOk_Click");
   MidnightAsZero(form.startHour);
   MidnightAsZero(form.endHour);
-  if (!InRange(form.startHour, 23)) return TimerField::StartHour;
-  if (!InRange(form.endHour, 23)) return TimerField::EndHour;
-  if (!InRange(form.minutes, 59)) return TimerField::Minutes;
+  if (!InRange(form.startHour, 23)) return {TimerField::StartHour};
+  if (!InRange(form.endHour, 23)) return {TimerField::EndHour};
+  if (!InRange(form.minutes, 59)) return {TimerField::Minutes};
 
+  const std::string enable = form.on ? "ON" : "OFF";
+  WriteResult written = WriteSettings({{Key::TimerEnable, enable},
+                                       {Key::StartHour, form.startHour},
+                                       {Key::EndHour, form.endHour},
+                                       {Key::Minutes, form.minutes},
+                                       {Key::IntervalMinutes, form.interval},
+                                       {Key::TimerMode, form.kind == 0 ? "0" : "1"}});
+  if (!written) return {TimerField::None, written};
   Settings& s = AppSettings();
-  s.TimerEnable = form.on ? "ON" : "OFF";
-  WriteSettingKeys("Timer", {{"Enable", s.TimerEnable},
-                             {"StartHour", form.startHour},
-                             {"EndHour", form.endHour},
-                             {"Minutes", form.minutes},
-                             {"IntervalMinutes", form.interval},
-                             {"Mode", form.kind == 0 ? "0" : "1"}});
+  s.TimerEnable = enable;
 
   s.StartHour = Trimmed(form.startHour);
   s.EndHour = Trimmed(form.endHour);
@@ -66,7 +68,7 @@ TimerField SaveTimerSettings(TimerSettingsForm& form) {
   s.IntervalMinutes = ProfileIntValue(form.interval);
   s.TimerMode = form.kind == 0 ? 0 : 1;
   s.Schedule = BuildSchedule(s.StartHour, s.EndHour, s.Minutes);
-  return TimerField::None;
+  return {};
 }
 
 }  // namespace vxq

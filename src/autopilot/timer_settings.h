@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/write_result.h"
+
 namespace vxq {
 
 // The dialog's boxes and choices as texts, as the user left them.
@@ -23,7 +25,12 @@ enum class TimerField { None, StartHour, EndHour, Minutes };
 // OK: an hour of "24" becomes "00" in the form; the hours must be 0 to 23 and the minute
 // 0 to 59, written in digits (anything else is the box at fault, and nothing is saved). Then
 // section `Timer` is written with the box texts, and the settings and the schedule time list
-// are updated, effective at the scheduler's next tick. The interval is not checked.
-TimerField SaveTimerSettings(TimerSettingsForm& form);
+// are updated, effective at the scheduler's next tick. The interval is not checked. When the
+// file cannot be written the settings stay as they were.
+struct [[nodiscard]] TimerSaved {
+  TimerField wrong = TimerField::None;
+  WriteResult written;
+};
+TimerSaved SaveTimerSettings(TimerSettingsForm& form);
 
 }  // namespace vxq

@@ -59,8 +59,8 @@ int PresetVerb(Invocation& inv) {
   AutoConfig config = LoadAutoConfig();
   config.rbbs = kind;
   ApplyAutoPreset(config, kind);
-  if (!SaveAutoColumns(config)) {
-    PrintError("cannot write " + AppState().SettingsPath);
+  if (const WriteResult written = SaveAutoColumns(config); !written) {
+    PrintError("vxq autopilot-preset: " + written.Message());
     return 1;
   }
   Print("RBBS=" + kind + " ToFieldColum=" + config.toColumn + " AtbbsColum=" + config.atBbsColumn +

@@ -1,7 +1,5 @@
 #include "compose/hand_off.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 
@@ -47,8 +45,8 @@ bool PrependToWorkFile(const std::string& workFile, const std::string& text) {
 
 bool WorkFileToHtml(const std::string& workFile, const std::string& text) {
   const std::string source = text + Lines(workFile);
+  // The work file is replaced only by its page: until then it keeps the text.
   if (!WriteFileAtomic(UserFile("READhtml.TXT"), source)) return false;
-  ::unlink(workFile.c_str());
   return WriteFileAtomic(workFile, HtmlPage(SplitLines(source), false));
 }
 

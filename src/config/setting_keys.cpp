@@ -177,7 +177,8 @@ const std::vector<KeySpec>& Table() {
         PathKey(Key::HTMLEditor, "Option", "HTMLEditor", OpenWithDesktop, &St::HTMLEditor),
         PathKey(Key::WEBBrowser, "Option", "WEBBrowser", OpenWithDesktop, &St::WEBBrowser),
 
-        Text(Key::RBBS, "AutoPilot", "RBBS", 29, "RLI/DJL", Norm::NulTrim),
+        // The run knows no kind when none is stored; the dialog offers the first.
+        DialogDefault(Text(Key::RBBS, "AutoPilot", "RBBS", 29, "", Norm::NulTrim), "RLI/DJL"),
         Text(Key::TitlePrompt, "AutoPilot", "TitlePrompt", 159, "", Norm::Keep, &St::TitlePrompt),
         Text(Key::ReadCommand, "AutoPilot", "ReadCommand", 6, "R", Norm::Keep, &St::ReadCommand),
         // Any value other than 1 is the form "L xxxx yyyy".
@@ -190,6 +191,10 @@ const std::vector<KeySpec>& Table() {
         DialogDefault(Ranged(Number(Key::CallColum, "AutoPilot", "CallColum", 31), 1, INT_MAX),
                       "24"),
         Ranged(Number(Key::TitleColum, "AutoPilot", "TitleColum", 48), 1, INT_MAX),
+        // 0: the list carries no size.
+        Ranged(Number(Key::SizeColum, "AutoPilot", "SizeColum", 0), 0, INT_MAX),
+        // Others' messages listed larger are passed over; 0: no limit.
+        Ranged(Number(Key::DownloadMaxKB, "AutoPilot", "DownloadMaxKB", 0), 0, INT_MAX / 1024),
         // On when the first character is "Y".
         Text(Key::MailKill, "AutoPilot", "MailKill", 4, "Y"),
         Text(Key::SysopMode, "AutoPilot", "SysopMode", 4, "N"),

@@ -81,6 +81,8 @@ enum class Key {
   AtbbsColum,
   CallColum,
   TitleColum,
+  SizeColum,
+  DownloadMaxKB,
   MailKill,
   SysopMode,
   TimeLimit,

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "config/profile.h"
-#include "config/settings_write.h"
+#include "config/setting_values.h"
 #include "core/log.h"
 #include "core/settings_record.h"
 #include "core/sjis.h"
@@ -86,9 +86,9 @@ SetupForm CurrentSetup() {
   return f;
 }
 
-bool SaveSetup(const SetupForm& f) {
+WriteResult SaveSetup(const SetupForm& f) {
   Trace("frmSetup_cmdOK_Click");
-  Settings& s = AppSettings();
+  Settings s = AppSettings();
   s.MyCall = SjisUpper(f.myCall);
   s.HomeRBBS = SjisUpper(f.homeRbbs);
   s.MyName = f.myName;
@@ -106,21 +106,23 @@ bool SaveSetup(const SetupForm& f) {
   s.SendDelay = ProfileIntValue(f.sendDelay);
   s.XFlow = f.flow == 0 ? 0 : 1;
   // The message directory is only written: the running program keeps its store.
-  return WriteSettingKeys("Config", {{"MyCall", s.MyCall},
-                                     {"HomeRBBS", s.HomeRBBS},
-                                     {"MyName", s.MyName},
-                                     {"Link", s.Link},
-                                     {"Baud", s.Baud},
-                                     {"MsgDir", f.msgDir},
-                                     {"Editor", s.Editor},
-                                     {"Port", std::to_string(s.Port)},
-                                     {"Device", s.Device},
-                                     {"Mode", s.Mode},
-                                     {"RcvTimeOut", f.rcvTimeOut},
-                                     {"SendTimeOut", f.sendTimeOut},
-                                     {"SendDelay", f.sendDelay},
-                                     {"TimeZone", s.TimeZone},
-                                     {"XFlow", s.XFlow == 0 ? "0" : "1"}});
+  WriteResult written = WriteSettings({{Key::MyCall, s.MyCall},
+                                       {Key::HomeRBBS, s.HomeRBBS},
+                                       {Key::MyName, s.MyName},
+                                       {Key::Link, s.Link},
+                                       {Key::Baud, s.Baud},
+                                       {Key::MsgDir, f.msgDir},
+                                       {Key::Editor, s.Editor},
+                                       {Key::Port, std::to_string(s.Port)},
+                                       {Key::Device, s.Device},
+                                       {Key::Mode, s.Mode},
+                                       {Key::RcvTimeOut, f.rcvTimeOut},
+                                       {Key::SendTimeOut, f.sendTimeOut},
+                                       {Key::SendDelay, f.sendDelay},
+                                       {Key::TimeZone, s.TimeZone},
+                                       {Key::XFlow, s.XFlow == 0 ? "0" : "1"}});
+  if (written) AppSettings() = std::move(s);
+  return written;
 }
 
 std::string SetupNoticeText() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/write_result.h"
+
 namespace vxq {
 
 // The fields of the dialog, as the user left them. A choice of -1 is no option chosen.
@@ -42,10 +44,10 @@ std::string TimeOutChoice(int minutes);
 // The dialog as the settings record fills it.
 SetupForm CurrentSetup();
 
-// OK: the record takes the new values (the message directory only at the next start) and
-// section Config is written in the dialog's order. False when the settings file could not
-// be written (the user has been told).
-bool SaveSetup(const SetupForm& form);
+// OK: section Config is written in one piece and then the record takes the new values (the
+// message directory only at the next start). When the file cannot be written nothing is
+// written and the record stays as it was.
+[[nodiscard]] WriteResult SaveSetup(const SetupForm& form);
 
 // The notice after OK: a change of the directory or the language waits for the next start.
 std::string SetupNoticeText();

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -60,8 +60,7 @@ bool VXQNEWSInit(const std::vector<std::string>& commandLine, const std::string&
   g.ComOpen = false;
   g.TermBusy = false;
   g.SettingsPath = SettingsPathFor(g.ProgramDir, commandLine);
-  const bool firstStart =
-      ProfileString("Config", "MyCall", "NOCALL", 7, g.SettingsPath) == "NOCALL";
+  const bool firstStart = ReadSetting(Key::MyCall) == SettingDefault(SettingKey(Key::MyCall));
   LoadSettings(false);
   return firstStart;
 }
@@ -103,7 +102,7 @@ void ProgramEnd(const ProgramEndHooks& hooks) {
       Ui().HideNotice();
     }
   }
-  if (!hooks.mainWindowMinimised) WrtWinPos("Main", hooks.mainWindowPos);
+  if (!hooks.mainWindowMinimised) LogUnwritten("WrtWinPos", WrtWinPos("Main", hooks.mainWindowPos));
 }
 
 }  // namespace vxq

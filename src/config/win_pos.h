@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/write_result.h"
+
 namespace vxq {
 
 struct WinPos {
@@ -16,7 +18,7 @@ struct WinPos {
 WinPos ReadWinPos(const std::string& name);
 // Whether a place was ever stored under the name (Name_left present).
 bool HasStoredWinPos(const std::string& name);
-// Writes Name_left, Name_Top, Name_Width, Name_Height, in that order.
-void WrtWinPos(const std::string& name, const WinPos& pos);
+// Writes Name_left, Name_Top, Name_Width, Name_Height, together.
+[[nodiscard]] WriteResult WrtWinPos(const std::string& name, const WinPos& pos);
 
 }  // namespace vxq

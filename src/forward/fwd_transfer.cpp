@@ -134,6 +134,11 @@ int FWDRcv(Line& link, const std::string& command) {
     if (known == kHistoryFileError) throw FwdError(ErrnoOr(EIO), 110, "cannot read BID.DAT");
     if (known == -1) return Refuse(link);
   }
+  // A full store takes nothing more: the BBS keeps the message for the next exchange.
+  if (StoreFull()) {
+    RecordRunFailure(Bilingual("メッセージ受信", "receiving messages"), StoreFullText());
+    return -1;
+  }
   if (HasTimeOutMark(link.SendStr("OK", 0, true))) return -1;
 
   // The title line, joined when it comes in pieces: cutting two characters off a piece would

@@ -176,7 +176,7 @@ Line::Waited Line::WaitInput(Millis deadline) {
   }
 }
 
-std::string Line::RcvStrBody(int timeoutMinutes, bool log) {
+std::string Line::RcvStrBody(int timeoutMinutes, bool log, const std::string& until) {
   // A far end that never pauses keeps input waiting, so the waits below never sleep: the
   // window events (the abort button) and the time limit get their turn here, once a piece.
   Pump().RunPending();
@@ -203,7 +203,8 @@ std::string Line::RcvStrBody(int timeoutMinutes, bool log) {
       // time-out mark, failing every later visit at the same message.
       if (byte == '\n' || byte == '\0') continue;
       text.push_back(static_cast<char>(byte));
-      if (byte != '\r' && text.size() >= kMaxPiece) {
+      if (byte != '\r' && (text.size() >= kMaxPiece || (!until.empty() && port_->InQueue() == 0 &&
+                                                        text.find(until) != std::string::npos))) {
         if (log) PrtInfo(text);
         return text;
       }
@@ -316,8 +317,12 @@ void Line::FlushReceive() {
 
 std::string Line::RcvStr(int timeoutMinutes, bool log) {
   Trace("RcvStr");
+  return Receive(timeoutMinutes, log, "");
+}
+
+std::string Line::Receive(int timeoutMinutes, bool log, const std::string& until) {
   try {
-    std::string received = RcvStrBody(timeoutMinutes, log);
+    std::string received = RcvStrBody(timeoutMinutes, log, until);
     if (!HasTimeOutMark(received)) NoteReceivedLine(received);
     return received;
   } catch (const std::system_error& e) {
@@ -403,12 +408,22 @@ bool Line::InputWithin(Millis wait) {
 
 std::string Line::WaitStr(const std::string& target, int timeoutMinutes) {
   Trace("WaitStr");
-  std::string line = RcvStr(timeoutMinutes, true);
+  return Wait(target, timeoutMinutes, false);
+}
+
+std::string Line::WaitText(const std::string& target, int timeoutMinutes) {
+  Trace("WaitStr");
+  return Wait(target, timeoutMinutes, true);
+}
+
+std::string Line::Wait(const std::string& target, int timeoutMinutes, bool early) {
+  const std::string until = early ? target : "";
+  std::string line = Receive(timeoutMinutes, true, until);
   // A first read that timed out ends the wait: one more read would double the time-out.
   if (HasTimeOutMark(line)) return TimeOutMark;
   int count = 0;
   while (line.find(target) == std::string::npos) {
-    line = RcvStr(timeoutMinutes, true);
+    line = Receive(timeoutMinutes, true, until);
     if (HasTimeOutMark(line)) return TimeOutMark;
     if (++count == 51) return TimeOutMark;
   }

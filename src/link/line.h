@@ -76,6 +76,10 @@ class Line {
   // The first line containing `target`, or `TimeOutMark` (after a time-out or 50 further
   // lines).
   std::string WaitStr(const std::string& target, int timeoutMinutes);
+  // The same, but text that holds `target` with nothing more waiting behind it comes back at
+  // once, without a line end ("Callsign : "): a connect script's receive step does not wait
+  // for the second of silence that ends a fragment.
+  std::string WaitText(const std::string& target, int timeoutMinutes);
 
   // The open port, or null.
   LinkPort* Port() const { return port_.get(); }
@@ -87,6 +91,8 @@ class Line {
   std::string lastUploadLine;  // the last line received while uploading, for its failure lines
   std::string listCommand;     // the last list command sent, named when the BBS refuses it
   long listRangeSize = 0;      // the size of its range, which bounds the lines of the list
+  long listedLines = 0;        // the numbered lines of the last list received
+  long bbsLastNumber = 0;      // the highest message number the BBS told at login; 0 unknown
 
  private:
   void DropLine();
@@ -94,7 +100,9 @@ class Line {
   bool InputWaiting();
   enum class Waited { Input, Deadline, Stopped };
   Waited WaitInput(Millis deadline);
-  std::string RcvStrBody(int timeoutMinutes, bool log);
+  std::string RcvStrBody(int timeoutMinutes, bool log, const std::string& until);
+  std::string Receive(int timeoutMinutes, bool log, const std::string& until);
+  std::string Wait(const std::string& target, int timeoutMinutes, bool early);
 
   PortOpener open_;
   std::unique_ptr<LinkPort> port_;

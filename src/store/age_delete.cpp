@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "core/log.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -64,13 +64,15 @@ std::optional<int> DayCountInput(std::string_view text) {
   return std::stoi(t);
 }
 
-int DeleteOldMessages(int days) {
+AgeDeleteResult DeleteOldMessages(int days) {
   Trace("frmTimeKill_cmdOK");
-  if (days == 0) return 0;
-  const int marked = DeleteByAge("*", "*", "*", days);
-  WritePrivateProfileString("Config", "DeleteDay", std::to_string(days), AppState().SettingsPath);
-  if (marked > 0) AppState().StoreChanged = true;
-  return marked;
+  if (days == 0) return {};
+  // The count first: when it cannot be kept, nothing is deleted.
+  AgeDeleteResult result{WriteSetting(Key::DeleteDay, std::to_string(days))};
+  if (!result.written) return result;
+  result.marked = DeleteByAge("*", "*", "*", days);
+  if (result.marked > 0) AppState().StoreChanged = true;
+  return result;
 }
 
 }  // namespace vxq

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/write_result.h"
 #include "store/message_entry.h"
 
 namespace vxq {
@@ -25,9 +26,13 @@ int DeleteByAge(const std::string& toPattern, const std::string& atBbsPattern,
 // The day count of the delete-old-messages dialog: blanks, then digits (nothing else). Nothing
 // for any other text, a negative number among them (it would take every message).
 std::optional<int> DayCountInput(std::string_view text);
-// The dialog's OK with a day count: 0 does nothing; otherwise every message at least that old
-// is marked deleted, `Config` `DeleteDay` keeps the count and the store counts as changed.
-// How many messages were marked.
-int DeleteOldMessages(int days);
+// The dialog's OK with a day count: 0 does nothing; otherwise `Config` `DeleteDay` keeps the
+// count, every message at least that old is marked deleted and the store counts as changed.
+// When the count cannot be written nothing is deleted.
+struct [[nodiscard]] AgeDeleteResult {
+  WriteResult written;
+  int marked = 0;  // how many messages were marked
+};
+AgeDeleteResult DeleteOldMessages(int days);
 
 }  // namespace vxq

@@ -11,7 +11,19 @@ inline constexpr long kMaxMessageNumber = 32767;
 // every number is taken.
 long NextMessageNumber();
 
-// Writes the counter that follows `number`.
+// After `number` was stored: writes the counter that follows it (but see CounterBatch).
 void AdvanceMessageCounter(long number);
+
+// While one is alive (a run that stores many messages), a store does not rewrite the settings
+// file when the table already leads NextMessageNumber past its number; the counter is written
+// once when the last batch ends. A run killed in between loses nothing: the table and the
+// message files move the next number on by themselves.
+class CounterBatch {
+ public:
+  CounterBatch();
+  ~CounterBatch();
+  CounterBatch(const CounterBatch&) = delete;
+  CounterBatch& operator=(const CounterBatch&) = delete;
+};
 
 }  // namespace vxq

@@ -1,20 +1,24 @@
 #include "store/store_write.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/services.h"
+#include "core/state.h"
 #include "store/age_delete.h"
 #include "store/archive_seam.h"
 #include "store/djl_seam.h"
 #include "store/history_files.h"
 #include "store/index_file.h"
+#include "store/index_load.h"
 #include "store/message_counter.h"
 #include "store/message_header.h"
 #include "store/message_table.h"
@@ -29,6 +33,11 @@ namespace {
 int Fail(StoreResult& result, int statement, int err, bool stored = false) {
   if (err == 0) err = EIO;
   result.error = {err, statement, std::strerror(err), stored};
+  return -1;
+}
+
+int Full(StoreResult& result) {
+  result.error = {ENOSPC, 8, StoreFullText(), false};
   return -1;
 }
 
@@ -103,6 +112,27 @@ int Add(StoreResult& result, const char* file, const std::string& value) {
 
 }  // namespace
 
+bool StoreFull() {
+  std::string data;
+  if (!ReadFile(IndexPath(), data)) return false;
+  int count = 0;
+  for (size_t start = 0; start < data.size();) {
+    size_t end = std::min(data.find_first_of("\r\n", start), data.size());
+    const std::string_view line(data.data() + start, end - start);
+    if (ValidMessageNumber(line.substr(0, line.find('\t'))) && ++count >= kIndexMaxCount)
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::string StoreFullText() {
+  const std::string limit = std::to_string(kIndexMaxCount);
+  return Bilingual("メッセージが上限の ", "the store holds ") + limit +
+         Bilingual(" 件に達しているため記録できません（古いメッセージを削除してください）",
+                   " messages, the most its index load reads: delete old messages first");
+}
+
 int FileWrite(const std::string& textPath, const std::string& code, const std::string& to,
               const std::string& atBbs, const std::string& title, const std::string& /*mark*/,
               bool signature, StoreResult* asked, long replaces) {
@@ -112,6 +142,7 @@ int FileWrite(const std::string& textPath, const std::string& code, const std::s
   result = {};
   Fields f = Clean(code, to, atBbs, AppSettings().MyCall, title, "");
   if (!KnownStatusCode(f.code)) return UnknownCode(result, f.code);
+  if (!DjlMode() && StoreFull()) return Full(result);
   const std::tm tm = LocalTime(Clk());
   const long number = NextMessageNumber();
   if (number < 0) return Fail(result, 10, ENOSPC);
@@ -157,6 +188,7 @@ int FileWrite2(const std::string& textPath, const std::string& code, const std::
   result = {};
   const Fields f = Clean(code, to, atBbs, from, title, bid);
   if (!KnownStatusCode(f.code)) return UnknownCode(result, f.code);
+  if (StoreFull()) return Full(result);
   const std::tm tm = LocalTime(Clk());
   const long number = NextMessageNumber();
   if (number < 0) return Fail(result, 10, ENOSPC);

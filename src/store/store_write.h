@@ -22,6 +22,14 @@ struct StoreResult {
   StoreError error;
 };
 
+// True when "FILE.IDX" holds as many messages as the index load reads (kIndexMaxCount): one
+// stored now would be in no list after the next start, so both operations refuse it with
+// StoreFullText.
+bool StoreFull();
+// "the store holds 2520 messages, the most its index load reads: delete old messages first",
+// in the current language.
+std::string StoreFullText();
+
 // Stores an own message: the text file `textPath`, type and status code `code` ("B$", "P ",
 // "B$H", "P H"), To, @BBS and title; `mark` has no effect; `signature` appends
 // "SIGNATUR.TXT". In mode "DJLMB" the mailbox exchange writes an upload file instead.

@@ -61,7 +61,16 @@ std::string Say(const char* japanese, const char* english) {
   return English() ? english : japanese;
 }
 
-std::string Page(const std::string& title, const std::string& body, const std::string& token) {
+bool OwnAddress(const std::string& address) {
+  if (address.empty() || address[0] != '/' || address.size() > 512) return false;
+  if (address.size() > 1 && (address[1] == '/' || address[1] == '\\')) return false;
+  for (const char c : address)
+    if (static_cast<unsigned char>(c) < 0x21 || c == 0x7f || c == '\\') return false;
+  return true;
+}
+
+std::string Page(const std::string& title, const std::string& body, const std::string& token,
+                 const std::string& here) {
   std::string html;
   html.reserve(body.size() + 2048);
   html += "<!DOCTYPE html>\n<html lang=\"";
@@ -82,6 +91,7 @@ std::string Page(const std::string& title, const std::string& body, const std::s
   const std::string hidden = "<input type=\"hidden\" name=\"token\" value=\"" + token + "\">";
   html += "<form method=\"post\" action=\"/language\" class=\"inline\">" + hidden +
           "<input type=\"hidden\" name=\"lang\" value=\"" + (English() ? "ja" : "en") +
+          "\"><input type=\"hidden\" name=\"back\" value=\"" + Escape(here) +
           "\"><button id=\"language\">" + (English() ? "日本語" : "English") + "</button></form>";
   html += "<form method=\"post\" action=\"/logout\" class=\"inline\">" + hidden +
           "<button id=\"logout\">" + Say("終了", "Log out") + "</button></form>";

@@ -85,7 +85,7 @@ WebResponse WebApp::RunPage(Call& call) {
           EscapeSjis(MonitorSince(0)) + "</pre>";
   const std::string failure = RunFailureText(LastRunFailure());
   body += "<h2>" + Say("前回の結果", "Last run") + "</h2><p id=\"result\">" +
-          EscapeSjis(lastResult_.empty() ? Say("まだありません", "none yet") : lastResult_) +
+          (lastResult_.empty() ? Say("まだありません", "none yet") : EscapeSjis(lastResult_)) +
           "</p>";
   if (!failure.empty()) body += "<p class=\"error\" id=\"failure\">" + EscapeSjis(failure) + "</p>";
   body += "<h2>" + Say("スケジュール", "Schedule") +

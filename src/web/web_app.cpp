@@ -70,7 +70,17 @@ WebResponse HtmlPage(const WebApp::Call& call, int status, const std::string& ti
                      const std::string& body) {
   WebResponse r;
   r.status = status;
-  r.body = Page(title, body, call.session.token);
+  // The address of a page that a GET gave, for the language switch to come back to.
+  std::string here = "/";
+  if (call.request.method == "GET") {
+    here = call.request.path;
+    char sep = '?';
+    for (const auto& [name, value] : call.request.params) {
+      here += sep + UrlEncode(name) + "=" + UrlEncode(value);
+      sep = '&';
+    }
+  }
+  r.body = Page(title, body, call.session.token, OwnAddress(here) ? here : "/");
   return r;
 }
 
@@ -186,7 +196,8 @@ WebResponse WebApp::Route(Call& call) {
   }
   if (req.path == "/language" && !get) {
     call.session.english = req.Param("lang") == "en" ? 1 : 0;
-    return Redirect("/");
+    const std::string back = req.Param("back");
+    return Redirect(OwnAddress(back) ? back : "/");
   }
   if (req.path == "/compose")
     return get ? ComposeForm(call, 0, req.Param("kind")) : ComposeStore(call);

@@ -79,7 +79,7 @@ TEST(AutoConfig, OkSetsPromptAndReadCommandAtOnceAndUpperCasesTheListRange) {
   config.titlePrompt = "Subject:";
   config.readCommand = "RH";
   config.listCount = "lc";
-  SaveAutoConfig(config);
+  ASSERT_TRUE(SaveAutoConfig(config));
   EXPECT_EQ(AppSettings().TitlePrompt, "Subject:");
   EXPECT_EQ(AppSettings().ReadCommand, "RH");
   EXPECT_EQ(Stored("ListCount"), "LC");

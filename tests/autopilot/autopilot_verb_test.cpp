@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "autopilot/connect_script.h"
@@ -31,41 +32,56 @@ class AutopilotVerb : public ::testing::Test {
     env.Write(kConnectScriptName, "S\r\nJA1ABC\r\n");
   }
   test::TestEnv env;
+
+  // An own bulletin, and a BBS that takes it, lists nothing new and says good-bye; the run
+  // then has a status to carry into the index by its closing compaction.
+  ProgramRun UploadRun() {
+    env.Write("text.txt", "Weekly net.\r\n");
+    ProgramRun post = Vxq(env, "post --bulletin --to ALL --at WW --title Net --no-signature '" +
+                                   env.Path("text.txt") + "'");
+    EXPECT_EQ(post.status, 0) << post.out;
+    std::string peer =
+        "any\nany\nany\nexpect JA1ABC\nsend [FBB-7.0.11-AB1FHMRX$]\n"
+        "send (1) JA1BBS BBS>\nexpect SB ALL @ WW $1_JA1ABC\nsend Enter the title\n"
+        "expect Net\nsend Enter the text\n";
+    for (const std::string& line : SplitLines(env.Read("1"))) peer += "expect " + line + "\n";
+    peer +=
+        "expect /EX\nsend Mid: 9_JA1BBS\nsend (1) JA1BBS BBS>\nexpect L 1-21\n"
+        "send (1) JA1BBS BBS>\nexpect B\ndrop\n";
+    env.Write("bbs.peer", peer);
+    test::PeerProgram peerProgram = test::StartPeer(env, "--limit 30", "bbs.peer");
+    EXPECT_TRUE(peerProgram.pipe);
+    EXPECT_FALSE(peerProgram.device.empty());
+    EXPECT_EQ(Vxq(env, "set Config Device " + peerProgram.device).status, 0);
+    ProgramRun run = Vxq(env, "--monitor autopilot");
+    ProgramRun peerRun = peerProgram.Finish();
+    EXPECT_EQ(peerRun.status, 0) << env.Read("peer.err");
+    return run;
+  }
 };
 
 TEST_F(AutopilotVerb, OneRunUploadsAndCompacts) {
-  env.Write("text.txt", "Weekly net.\r\n");
-  ProgramRun post = Vxq(env, "post --bulletin --to ALL --at WW --title Net --no-signature '" +
-                                 env.Path("text.txt") + "'");
-  ASSERT_EQ(post.status, 0) << post.out;
-  std::string peer =
-      "any\nany\nany\nexpect JA1ABC\nsend [FBB-7.0.11-AB1FHMRX$]\n"
-      "send (1) JA1BBS BBS>\nexpect SB ALL @ WW $1_JA1ABC\nsend Enter the title\n"
-      "expect Net\nsend Enter the text\n";
-  for (const std::string& line : SplitLines(env.Read("1"))) peer += "expect " + line + "\n";
-  peer +=
-      "expect /EX\nsend Mid: 9_JA1BBS\nsend (1) JA1BBS BBS>\nexpect L 1-21\n"
-      "send (1) JA1BBS BBS>\nexpect B\ndrop\n";
-  env.Write("bbs.peer", peer);
-  test::PeerProgram peerProgram = test::StartPeer(env, "--limit 30", "bbs.peer");
-  ASSERT_TRUE(peerProgram.pipe);
-  ASSERT_FALSE(peerProgram.device.empty());
-  const std::string dev = peerProgram.device;
-  ASSERT_EQ(Vxq(env, "set Config Device " + dev).status, 0);
-
-  ProgramRun run = Vxq(env, "--monitor autopilot");
+  const ProgramRun run = UploadRun();
   EXPECT_EQ(run.status, 0) << run.out;
   for (const char* shown : {"[info] オートパイロット メッセージ送信中\n", "SB ALL @ WW $1_JA1ABC",
                             "[info] オートパイロット 回線断\n"})
     EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
   // The compaction at the end carried the "F" into the index.
   EXPECT_NE(env.Read("FILE.IDX").find("\tBF\t"), std::string::npos) << env.Read("FILE.IDX");
-  ProgramRun peerRun = peerProgram.Finish();
-  EXPECT_EQ(peerRun.status, 0) << env.Read("peer.err");
+}
+
+// A run that went well but whose closing compaction fails (here the index's backup cannot
+// be replaced) is no success: the new statuses did not reach the index.
+TEST_F(AutopilotVerb, AFailedClosingCompactionExitsNonZero) {
+  std::filesystem::create_directory(env.Path("FILE.BAK"));
+  const ProgramRun run = UploadRun();
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("CompactStore"), std::string::npos) << run.out;
 }
 
 TEST_F(AutopilotVerb, AFailedRunSaysWhyInOneLineOnStandardError) {
-  // FBB's answer to a wrong password, then the hang-up: no SID ever comes.
+  // FBB's answer to a wrong password: the run ends at once with FBB's words, as connect-test
+  // does, instead of waiting out the receive time-out for a SID that never comes.
   test::PeerProgram peerProgram = test::StartPeerAsDevice(
       env,
       "any\nany\nany\nexpect JA1ABC\nsend Password error !\nraw Password : \ndelay 500\ndrop\n");
@@ -74,8 +90,7 @@ TEST_F(AutopilotVerb, AFailedRunSaysWhyInOneLineOnStandardError) {
   ProgramRun run = Vxq(env, "autopilot");
   EXPECT_EQ(run.status, 1);
   const std::string line =
-      "\nvxq autopilot: after the login: no SID from the BBS (the line was lost); the BBS last "
-      "sent: Password error !\n";
+      "\nvxq autopilot: after the login: the BBS refused the login: Password error !\n";
   EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("vxq autopilot:"), run.out.rfind("vxq autopilot:")) << "one line";
   peerProgram.Finish();

@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "autopilot/list_columns.h"
+#include "config/profile.h"
 #include "config/settings.h"
+#include "core/state.h"
 #include "support/test_env.h"
 
 namespace vxq {
@@ -53,6 +55,14 @@ TEST(DownloadRules, RuleOrderAndEarlyAnswers) {
       {"To stops at @", "@,ALL,*,*,*\r\n", Line("ALL@JPN", "JPN", "7K1AAA", "x"), true},
       {"short lines of a hand-edited file are skipped", "@,ALL\r\n\r\n",
        Line("ALL", "JPN", "7K1AAA", "x"), false},
+      // Our own uploads come back in the next list.
+      {"our own bulletin, no rule file", nullptr, Line("ALL", "JPN", "JA1ABC", "x"), false},
+      {"our own bulletin, a rule for ALL", "@,ALL,*,*,*\r\n", Line("ALL", "JPN", "JA1ABC", "x"),
+       false},
+      {"a receive rule that names our call as sender", "@,ALL,*,JA1ABC,*\r\n",
+       Line("ALL", "JPN", "JA1ABC", "x"), true},
+      {"a reject rule naming it does not", "!,*,*,JA1ABC,*\r\n@,ALL,*,*,*\r\n",
+       Line("ALL", "JPN", "JA1ABC", "x"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -60,6 +70,23 @@ TEST(DownloadRules, RuleOrderAndEarlyAnswers) {
     if (c.rules) env.Write(kDownloadRuleFile, c.rules);
     EXPECT_EQ(IsDownloadWanted(c.line), c.want);
   }
+}
+
+TEST(DownloadRules, TheSizeLimitPassesOverBulletinsNotMail) {
+  // FBB 7.0.11's list of a 113 600-byte bulletin and mail (see list_receive_test).
+  TestEnv env;
+  AppSettings().MyCall = "JA1ABC";
+  Columns() = ListColumns{19, 26, 33, 50, 13};
+  const std::string big =
+      "101    B$L  113600 ALL   @WW     JA1DEF 1220/1023 Big bulletin 110 KB\r\n";
+  const std::string mail = "103    PNL  113600 JA1ABC        JA1DEF 1220/1024 Big personal\r\n";
+  const std::string small = "102    B$L      3 ALL   @WW     JA1DEF 1220/1023 Small one\r\n";
+  EXPECT_TRUE(IsDownloadWanted(big)) << "no limit set";
+  WritePrivateProfileString("AutoPilot", "DownloadMaxKB", "100", AppState().SettingsPath);
+  EXPECT_FALSE(IsDownloadWanted(big));
+  EXPECT_TRUE(IsDownloadWanted(mail));
+  EXPECT_TRUE(IsDownloadWanted(small));
+  Columns() = ListColumns{};
 }
 
 TEST(DownloadRules, OnlyTheFirstHundredRulesCount) {

@@ -2,11 +2,8 @@
 // loopback (tests/data/fbb): the read ends at FBB's own end line or the listed size, never at a
 // prompt quoted in the text however long the line pauses after it; FBB's notices are logged,
 // not stored; a reply that is not the message asked for is not stored.
-#include <fstream>
-#include <iterator>
-
-#include "autopilot/auto_fixture.h"
 #include "autopilot/auto_run.h"
+#include "autopilot/fbb_fixture.h"
 #include "core/monitor.h"
 #include "core/run_failure.h"
 
@@ -15,64 +12,7 @@ namespace {
 
 using namespace test;
 
-constexpr const char* kPlainPrompt = "(1) JA1BBS BBS (H for help) >";
-
-std::string Data(const std::string& name) {
-  std::ifstream in(std::string(VXQ_TEST_DATA) + "/fbb/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The message as stored: the reply up to FBB's end line and the blank line after it.
-std::string StoredPart(const std::string& reply) {
-  const size_t end = reply.find("--- End of message#");
-  return reply.substr(0, reply.find("\r\n\r\n", end) + 4);
-}
-
-// A reply of FBB's shape for a message of one text line.
-std::string Reply(long number, const std::string& text) {
-  const std::string n = std::to_string(number);
-  return "From        : JA1DEF\r\nTo          : ALL@WW      \r\nType/Status : B$\r\n"
-         "Date/Time   : 02-Jan-27 13:36\r\nBID (MID)   : " +
-         n + "_JA1BBS\r\nMessage #   : " + n +
-         "\r\nSubject     : Small\r\n\r\n(This message has been read 1   times so far in this "
-         "BBS).\r\n\r\n" +
-         text + "\r\n\r\n         --- End of message#: " + n + " from JA1DEF to ALL ---\r\n\r\n" +
-         kPlainPrompt + "\r\n";
-}
-
-class FbbReadTest : public AutoTest {
- protected:
-  FbbReadTest() {
-    Key("RBBS", "FBB 7");
-    Key("SizeColum", "13");
-    Key("ListNum", "200");
-  }
-  // The login as FBB answers a plain user (its long banner, its unread-mail notice).
-  static PeerScript PlainLogin() {
-    PeerScript s = WakeLines();
-    Append(s, {SendRaw("\r\nJA1BBS BBS. TELNET Access\r\n\r\nCallsign : "), Expect("JA1ABC"),
-               SendRaw("Password : "), Expect("abc123"), SendRaw(Data("login_plain_user.txt"))});
-    return s;
-  }
-  static PeerScript EmptyWindowAndBye() {
-    return {Expect("L 201-221"),
-            SendRaw("There are no such messages (message choice: *).\r\n\r\nYou have 1 new "
-                    "(unread) message(s).\r\n\r\n" +
-                    std::string(kPlainPrompt) + "\r\n"),
-            Expect("B"), Drop()};
-  }
-  static std::string Reserved(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\r\n\r\n";
-    return text;
-  }
-  std::string StoredText(int fromLast) {
-    return f.env.Read(Table()[Table().LastIndex() - fromLast].Number);
-  }
-
-  const std::string quoted = "101    B$L     64 ALL   @WW     JA1DEF 0102/1336 Quote test";
-  const std::string small = "105    B$L      6 ALL   @WW     JA1DEF 0102/1336 Small";
-};
+class FbbReadTest : public FbbKindTest {};
 
 TEST_F(FbbReadTest, APauseAtAnyByteOfTheReplyNeitherCutsNorShiftsAText) {
   // The text quotes the prompt in its second line. A pause longer than any prompt guard (a

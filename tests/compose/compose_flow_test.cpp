@@ -186,6 +186,19 @@ TEST_F(ComposeFlowTest, SendRefusesMissingFieldsAndStoresNothing) {
   EXPECT_FALSE(env.Exists("101010.HTM"));
 }
 
+// A store that fails (here the index cannot be written) leaves the outside editor's work file
+// as it was: the user still has the text.
+TEST_F(ComposeFlowTest, FailedStoreKeepsTheWorkFile) {
+  env.Write("101010.HTM", "from the editor\r\n");
+  std::filesystem::remove(env.Path("FILE.IDX"));
+  std::filesystem::create_directories(env.Path("FILE.IDX/x"));
+  EXPECT_EQ(ComposeSend({"ALL", "JPN", "title", "", env.Path("101010.HTM")}, false),
+            SendResult::StoreFailed);
+  EXPECT_EQ(env.Read("101010.HTM"), "from the editor\r\n");
+  ASSERT_FALSE(env.ui.boxes.empty());
+  EXPECT_NE(env.ui.boxes.back().text.find(ToSjis("メッセージを保存できません")), std::string::npos);
+}
+
 TEST_F(ComposeFlowTest, ReEditKeepsOneSignatureAndDeletesTheOldVersion) {
   env.Write("SIGNATUR.TXT", "-- \r\nJA1XYZ\r\n");
   env.Write("ADDR.DAT", "JA2ABC@JA2BBS\r\n");

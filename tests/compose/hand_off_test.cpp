@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "config/settings.h"
 #include "support/test_env.h"
 
@@ -46,6 +48,16 @@ TEST_F(HandOffTest, ExternalEditorTwiceKeepsBothPiecesAndHtmlEditorWrapsThem) {
   EXPECT_EQ(env.Read("READhtml.TXT"), "<HTML>\r\n<i>k</i>\r\n</HTML>\r\nsecond first\r\n");
   EXPECT_EQ(env.Read("101010.HTM"),
             "<HTML>\r\n<HTML>\r\n<i>k</i>\r\n</HTML><BR>\r\nsecond first<BR>\r\n</HTML>\r\n");
+}
+
+// A hand-off to the HTML editor that cannot write "READhtml.TXT" leaves the work file as the
+// outside editor saved it: the text is not lost.
+TEST_F(HandOffTest, FailedHtmlHandOffKeepsTheWorkFile) {
+  const std::string work = env.Path("101010.HTM");
+  env.Write("101010.HTM", "the saved text\r\n");
+  std::filesystem::create_directories(env.Path("READhtml.TXT/x"));
+  EXPECT_FALSE(WorkFileToHtml(work, "typed\r\n"));
+  EXPECT_EQ(env.Read("101010.HTM"), "the saved text\r\n");
 }
 
 TEST_F(HandOffTest, SaveNewOverwriteAndAdd) {

@@ -139,6 +139,21 @@ TEST_F(ForwardTest, MessagesOfTheBbsAreStoredOrRefusedByBid) {
   EXPECT_TRUE(Logged("SEND>NO\r"));
 }
 
+// A full store takes no offer: no "OK", the BBS keeps the message, and the panel says why.
+TEST_F(ForwardTest, FullStoreTakesNoOfferAndSaysWhy) {
+  std::string index;
+  for (int n = 1; n <= 2520; ++n)
+    index += std::to_string(n) + "\tTXT\tNON\tBF\t4\tALL\tJPN\tJA2ABC\t261220\t1234\t\tt\r\n";
+  f.env.Write("FILE.IDX", index);
+  ScriptedPeer& peer = Bbs({Expect("F>"), Send("SB ALL @ WW < JA1DEF $NET3_JA1DEF")});
+  EXPECT_EQ(Run(), FwdEnd::ReceiveFailed);
+  EXPECT_TRUE(peer.Done() && peer.Failures().empty()) << peer.Report();
+  EXPECT_EQ(f.env.Read("FILE.IDX"), index);
+  EXPECT_NE(f.env.ui.panels[Panel::Info].find(ToSjis("2520 件に達しているため記録できません")),
+            std::string::npos)
+      << f.env.ui.panels[Panel::Info];
+}
+
 TEST_F(ForwardTest, SlashExEndsTheTextAndLinesComeInPieces) {
   // A slow radio link pauses inside lines: the command, the title and a text line come in
   // pieces a few seconds apart and are joined.

@@ -83,10 +83,10 @@ TEST_F(AgeDeleteTest, DialogOkMarksAndKeepsTheDayCountUnlessZero) {
   Table().Entries() = {Entry(1, "BF", "ALL", "JPN", "A", "261101"),
                        Entry(2, "BF", "ALL", "JPN", "A", "261215")};
   AppState().IndexLoaded = true;
-  EXPECT_EQ(DeleteOldMessages(0), 0);
+  EXPECT_EQ(DeleteOldMessages(0).marked, 0);
   EXPECT_EQ(deleteDay(), "<none>");
   EXPECT_FALSE(AppState().StoreChanged);
-  EXPECT_EQ(DeleteOldMessages(30), 1);
+  EXPECT_EQ(DeleteOldMessages(30).marked, 1);
   EXPECT_EQ(deleteDay(), "30");
   EXPECT_TRUE(AppState().StoreChanged);
   EXPECT_EQ(Table()[0].Status + Table()[1].Status, "BFKBF");

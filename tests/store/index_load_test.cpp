@@ -113,20 +113,21 @@ TEST_F(IndexLoadTest, LinesPastTheLoadLimitSurviveEveryCompaction) {
   Load();
   ASSERT_EQ(Table().Count(), 2520);
   MarkDeleted(Table()[0]);
+  // The store is full: a new message would be past the limit again, in no list.
   env.Write("rx.txt", "new\r\n");
   StoreResult stored;
-  ASSERT_EQ(
+  EXPECT_EQ(
       FileWrite2(env.Path("rx.txt"), "BF", "ALL", "", "JA2ABC", "new", "", "***", false, &stored),
-      0);
-  EXPECT_EQ(stored.number, 2601);
+      -1);
+  EXPECT_EQ(stored.error.text, StoreFullText());
   // Emptying the trash, then the program end: two compactions in one run.
   for (int round = 0; round < 2; ++round) {
     ASSERT_EQ(CompactStore(), 0);
     const std::string index = env.Read("FILE.IDX");
     const std::vector<std::string> lines = SplitLines(index);
-    ASSERT_EQ(lines.size(), 2600u) << round;
+    ASSERT_EQ(lines.size(), 2599u) << round;
     EXPECT_EQ(index.substr(index.size() - rest.size()), rest);
-    EXPECT_EQ(lines[2519].substr(0, 5), "2601\t");
+    EXPECT_EQ(lines[2518].substr(0, 5), "2520\t");
     for (const std::string& line : lines)
       EXPECT_TRUE(env.Exists(line.substr(0, line.find('\t')))) << line;
   }

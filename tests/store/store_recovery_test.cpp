@@ -4,9 +4,12 @@
 
 #include <filesystem>
 
+#include "exchange/exchange_hooks.h"
+#include "store/djl_seam.h"
 #include "store/history_files.h"
 #include "store/store_fixture.h"
 #include "store/store_text.h"
+#include "support/vxq_run.h"
 
 namespace vxq::test {
 namespace {
@@ -80,6 +83,39 @@ TEST_F(StoreRecoveryTest, BidsOfTheIndexReachBidDat) {
             "VXQ-NEWS V4.3 BID.DAT\r\n12_JA2BBS\r\n10_JA2BBS\r\n2521_JA1XYZ\r\n");
   EXPECT_NE(env.Read("LOG.TXT").find("10_JA2BBS"), std::string::npos);
   EXPECT_EQ(FileBidScan("10_JA2BBS"), -1);
+}
+
+// In mode "DJLMB" the table is the mailbox's: the store of the other modes in the message
+// directory is not swept against it, and is whole when the user switches back.
+TEST_F(StoreRecoveryTest, MailboxModeLeavesTheMessageDirectoryAlone) {
+  env.Write("msg/FILE.IDX", IndexLine(Entry(1, "BF")) + "\r\n");
+  for (const char* name : {"1", "2", ".FILE.IDX.a1B2c3"})
+    env.Write(std::string("msg/") + name, "x");
+  AppSettings().Mode = kModeDjl;
+  DjlHooks().loadMailbox = [](bool) { Table().Append(Entry(9, "BF")); };
+  Load();
+  ClearInterruptedWork();
+  for (const char* name : {"1", "2", ".FILE.IDX.a1B2c3"})
+    EXPECT_TRUE(env.Exists(std::string("msg/") + name)) << name;
+}
+
+// Every verb that may write the store clears what a killed writer left before it works.
+TEST_F(StoreRecoveryTest, EveryWritingVerbSweepsTheLeftovers) {
+  env.Write("VXQNEWS.INI",
+            "[Config]\r\nMyCall=JA1XYZ\r\nHomeRBBS=JA1BBS\r\nMsgDir=" + env.Path("msg") + "\r\n");
+  env.Write("body.txt", "text\r\n");
+  env.Write("msg/FILE.IDX", IndexLine(Entry(1, "BF")) + "\r\n");
+  env.Write("msg/1", "x");
+  for (const char* verb :
+       {"post --mail --to JA2ABC --title t --no-signature body.txt",
+        "receive --to ALL --from JA3ABC --title r body.txt", "delete 1", "delete-old 30", "compact",
+        "rebuild-history", "spool", "autopilot", "forward"}) {
+    env.Write("msg/.FILE.IDX.a1B2c3", "x");
+    env.Write(".BID.DAT.q1w2e3", "x");
+    const VxqRun run = Vxq(env, verb);
+    EXPECT_FALSE(env.Exists("msg/.FILE.IDX.a1B2c3")) << verb << "\n" << run.out;
+    EXPECT_FALSE(env.Exists(".BID.DAT.q1w2e3")) << verb;
+  }
 }
 
 }  // namespace

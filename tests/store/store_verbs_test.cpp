@@ -84,6 +84,32 @@ TEST_F(StoreVerbsTest, TextFromTheTerminalIsStoredAsShiftJis) {
   EXPECT_NE(env.Read("msg/store/2").find(ToSjis("７３") + "\r\n"), std::string::npos);
 }
 
+// A store whose index holds as many messages as the load reads refuses a new one, naming the
+// limit, instead of storing it where no list shows it; one below the limit takes the last.
+TEST_F(StoreVerbsTest, FullStoreRefusesANewMessageNamingTheLimit) {
+  std::filesystem::create_directories(env.Path("msg/store"));
+  std::string index;
+  for (int n = 1; n <= 2519; ++n) {
+    index += std::to_string(n) + "\tTXT\tNON\tBF\t4\tALL\tJPN\tJA2ABC\t261220\t1234\t\tt\r\n";
+    if (n == 7) index += "not a message line\r\n";  // kept, but no message
+  }
+  env.Write("msg/store/FILE.IDX", index);
+  env.Write("body.txt", "text\r\n");
+  VxqRun run = Vxq(env, "post --bulletin --to ALL --title last --no-signature body.txt");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("\n2520\n"), std::string::npos) << run.out;  // after the 2000 warning
+  EXPECT_EQ(Vxq(env, "show 2520").status, 0);
+  const std::string full = env.Read("msg/store/FILE.IDX");
+  for (const char* verb : {"post --bulletin --to ALL --title more --no-signature body.txt",
+                           "receive --to ALL --from JA2ABC --title more body.txt"}) {
+    run = Vxq(env, verb);
+    EXPECT_EQ(run.status, 1) << verb;
+    EXPECT_NE(run.out.find("2520 件に達しているため記録できません"), std::string::npos) << run.out;
+    EXPECT_EQ(env.Read("msg/store/FILE.IDX"), full) << verb;
+    EXPECT_FALSE(env.Exists("msg/store/2521")) << verb;
+  }
+}
+
 // A received bulletin's BID is known to the store whatever its code, so a forwarding
 // exchange refuses it later; a code the store does not know is refused before anything.
 TEST_F(StoreVerbsTest, ReceiveRecordsTheBidAndChecksTheCode) {

@@ -9,6 +9,7 @@
 #include "config/profile.h"
 #include "store/archive_seam.h"
 #include "store/djl_seam.h"
+#include "store/message_counter.h"
 #include "store/store_fixture.h"
 
 namespace vxq::test {
@@ -252,6 +253,30 @@ TEST_F(StoreWriteTest, MailboxModeHandsOwnMessagesToTheExchange) {
   EXPECT_EQ(Table().Count(), 1);
   EXPECT_EQ(Counter(), "2");
   EXPECT_EQ(env.Read("BID.DAT"), "1_JA1XYZ\r\n");
+}
+
+TEST_F(StoreWriteTest, ABatchWritesTheCounterOnceAtItsEnd) {
+  // A run that stores many messages: the table alone leads each store to the next number, so
+  // the settings file is written once, when the run ends. A number the table does not hold
+  // (a file left on disk) makes the store write the counter at once.
+  SetCounter("5");
+  {
+    const CounterBatch batch;
+    for (long want : {5, 6, 7}) {
+      ASSERT_EQ(Receive("x\r\n"), 0);
+      EXPECT_EQ(result.number, want);
+      EXPECT_EQ(Counter(), "5");
+    }
+  }
+  EXPECT_EQ(Counter(), "8");
+  SetCounter("9");
+  env.Write("9", "old");
+  {
+    const CounterBatch batch;
+    ASSERT_EQ(Receive("x\r\n"), 0);
+    EXPECT_EQ(result.number, 10);
+    EXPECT_EQ(Counter(), "11") << "9 is a file without an entry";
+  }
 }
 
 }  // namespace

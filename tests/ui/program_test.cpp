@@ -354,8 +354,18 @@ class ProgramTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::qWait(ui::Program::kFramedAfterMs + 100);
     auto rows = [&w] { return w.lstMenu->viewport()->height() / w.lstMenu->sizeHintForRow(0); };
-    const int cap = w.screen()->availableGeometry().height() * 9 / 10;
-    QVERIFY2(rows() == 25 || w.height() == cap, qPrintable(QString::number(rows())));
+    // 25 lines where the screen has room for them and the panel beside or below; on a small
+    // screen the main window makes room for the panel below it.
+    const QRect area = w.screen()->availableGeometry();
+    const QRect panel = s.program->Panel()->frameGeometry();
+    QVERIFY2(area.contains(panel) && !panel.intersects(w.frameGeometry()),
+             qPrintable(QString("%1,%2 %3x%4")
+                            .arg(panel.x())
+                            .arg(panel.y())
+                            .arg(panel.width())
+                            .arg(panel.height())));
+    QVERIFY2(rows() == 25 || panel.top() > w.frameGeometry().bottom(),
+             qPrintable(QString::number(rows())));
     w.SizeForListLines(10);
     QTest::qWait(20);
     QCOMPARE(rows(), 10);

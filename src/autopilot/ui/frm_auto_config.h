@@ -7,6 +7,7 @@
 #include "autopilot/auto_config.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -17,6 +18,8 @@ class frmAutoConfig : public QDialog {
   Q_OBJECT
  public:
   explicit frmAutoConfig(QWidget* parent = nullptr);
+  // The BBS's lowest message number when it is known: a start number below it is warned of.
+  void KnowBbsLowest(long lowest);
 
   QComboBox* cboRBBS;
   QLineEdit* txtToCol;
@@ -28,6 +31,8 @@ class frmAutoConfig : public QDialog {
   QLineEdit* txtPrompt;
   QLineEdit* txtListCount;
   QLineEdit* txtListNum;
+  QLabel* lblListNum;     // what the number means
+  QLabel* lblListNumLow;  // shown while the number is below the BBS's lowest
   QPushButton* cmdAutoOption;
   QPushButton* cmdAutoSetOK;
   QPushButton* cmdAutoSetCan;
@@ -37,6 +42,9 @@ class frmAutoConfig : public QDialog {
   AutoConfig Boxes() const;
   void KindChosen();
   void Accept();
+  void WarnBelowLowest();
+
+  long bbsLowest_ = 0;
 };
 
 }  // namespace vxq::ui

@@ -14,6 +14,7 @@
 #include "core/log.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "ui/common/dialog_parts.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_place.h"
 
@@ -144,9 +145,11 @@ void frmTimerSet::Ok() {
   TimerSettingsForm form{chkTimerOn->isChecked(),      optTimerMode[0]->isChecked() ? 0 : 1,
                          FromQt(txtStartHour->text()), FromQt(txtEndHour->text()),
                          FromQt(txtMinutes->text()),   FromQt(txtIntervalMinutes->text())};
-  const TimerField wrong = SaveTimerSettings(form);
+  const TimerSaved saved = SaveTimerSettings(form);
+  const TimerField wrong = saved.wrong;
   txtStartHour->setText(ToQt(form.startHour));
   txtEndHour->setText(ToQt(form.endHour));
+  if (!Written(saved.written)) return;
   if (wrong != TimerField::None) {
     Ui().MessageBox(ToSjis("時刻設定が間違っています。"), BoxIcon::Exclamation, kBoxTitle);
     QLineEdit* box = wrong == TimerField::StartHour ? txtStartHour

@@ -27,6 +27,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "link/serial_devices.h"
+#include "ui/common/dialog_parts.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_place.h"
 
@@ -422,7 +423,7 @@ void frmSetup::Ok() {
   f.mode = modeGroup_->checkedId();
   f.msgDir = txtMsgDir->text().toStdString();
   f.editor = txtEditor->text().toStdString();
-  SaveSetup(f);
+  if (!Written(SaveSetup(f))) return;
   // Stored all the same: the TNC may be unplugged just now.
   if (!f.device.empty())
     if (const std::string problem = DeviceProblem(f.device); !problem.empty())

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "core/state.h"
 #include "store/age_delete.h"
 #include "ui/common/dialog_parts.h"
@@ -18,9 +18,7 @@ frmTimeKill::frmTimeKill(QWidget* parent) : QDialog(parent) {
   setObjectName("frmTimeKill");
   setModal(true);
   setWindowTitle(UiText("メッセージ削除", "Delete Messase"));
-  txtTimeKill =
-      NamedEdit(this, "txtTimeKill",
-                ToQt(ProfileString("Config", "DeleteDay", "7", 10, AppState().SettingsPath)));
+  txtTimeKill = NamedEdit(this, "txtTimeKill", ToQt(ReadSetting(Key::DeleteDay)));
   txtTimeKill->setMaximumWidth(80);
   cmdOK = NamedButton(this, "cmdOK", "OK");
   cmdCancel = NamedButton(this, "cmdCancel", UiText("ｷｬﾝｾﾙ", "Cancel"));
@@ -44,7 +42,7 @@ void frmTimeKill::Accept() {
     txtTimeKill->setFocus();
     return;
   }
-  DeleteOldMessages(*days);
+  if (!Written(DeleteOldMessages(*days).written)) return;
   accept();
 }
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
@@ -31,8 +31,7 @@ frmUserDir::frmUserDir(QWidget* parent) : QDialog(parent) {
   layout->addLayout(ButtonRow(cmdOK, cmdCancel));
   connect(cmdOK, &QPushButton::clicked, this, [this] {
     // A path keeps its letter case: the file system tells the cases apart.
-    WritePrivateProfileString("Config", "UserDir", FromQt(txtUserDir->text()),
-                              AppState().SettingsPath);
+    if (!Written(WriteSetting(Key::UserDir, FromQt(txtUserDir->text())))) return;
     Ui().MessageBox(ToSjis("この設定を有効にするにはＶＸＱ－ＮＥＷＳを再起動して下さい。"),
                     BoxIcon::Information, kBoxTitle);
     accept();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/services.h"
 #include "core/state.h"
 #include "ui/common/window_place.h"
 
@@ -62,6 +63,11 @@ void FitAndCentre(QDialog* dialog, int minimumWidth) {
   dialog->adjustSize();
   dialog->resize(dialog->size().expandedTo(QSize(minimumWidth, 0)));
   CentreOnScreen(dialog);
+}
+
+bool Written(const WriteResult& result) {
+  if (!result) Ui().MessageBox(result.Message(), BoxIcon::Exclamation, kBoxTitle);
+  return static_cast<bool>(result);
 }
 
 }  // namespace vxq::ui

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "core/write_result.h"
+
 class QBoxLayout;
 class QCheckBox;
 class QDialog;
@@ -30,5 +32,9 @@ QBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel, QWidget* left = null
 
 // Sizes a dialog to its contents (at least `minimum`) and centres it on the screen.
 void FitAndCentre(QDialog* dialog, int minimumWidth = 0);
+
+// An OK's write: true when it landed. Otherwise the user is told the file and the reason
+// ("Cannot write FILE: REASON") and the dialog stays open with the edits: the caller returns.
+bool Written(const WriteResult& result);
 
 }  // namespace vxq::ui

@@ -1,6 +1,8 @@
 #include "ui/common/window_place.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -14,10 +16,6 @@ namespace vxq::ui {
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
-// The part of the caption that must lie on a screen for the window to be reachable.
-constexpr int kCaptionBand = 24;
-constexpr int kMinVisibleWidth = 48;
-constexpr int kMinVisibleHeight = 8;
 
 QScreen* ScreenOf(const QWidget* window) {
   if (window && window->screen()) return window->screen();
@@ -33,6 +31,20 @@ long long Distance2(const QPoint& p, const QRect& r) {
                        : p.y() > r.bottom() ? p.y() - r.bottom()
                                             : 0;
   return dx * dx + dy * dy;
+}
+
+// The title bar and borders the window manager puts around a window, as one that is shown
+// has them; none while no window is framed.
+QMargins FrameBorder() {
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || w->isMinimized() || w->isMaximized()) continue;
+    const QRect frame = w->frameGeometry();
+    const QRect inner = w->geometry();
+    if (frame == inner) continue;
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+  }
+  return {};
 }
 
 }  // namespace
@@ -60,24 +72,29 @@ double LogicalDpi(const QWidget* window) {
 
 QRect PullOnScreen(const QRect& frame, const QList<QRect>& screens) {
   if (screens.isEmpty()) return frame;
-  const QRect band(frame.left(), frame.top(), frame.width(),
-                   std::min(frame.height(), kCaptionBand));
+  // The screen that shows most of it; when none shows any, the nearest.
+  const QRect* home = nullptr;
+  long long most = 0;
   for (const QRect& s : screens) {
-    const QRect seen = s.intersected(band);
-    if (seen.width() >= std::min(kMinVisibleWidth, band.width()) &&
-        seen.height() >= std::min(kMinVisibleHeight, band.height()))
-      return frame;
-  }
-  const QRect* nearest = &screens.front();
-  long long best = std::numeric_limits<long long>::max();
-  for (const QRect& s : screens) {
-    const long long d = Distance2(frame.center(), s);
-    if (d < best) {
-      best = d;
-      nearest = &s;
+    const QRect seen = s.intersected(frame);
+    const long long area =
+        seen.isEmpty() ? 0 : static_cast<long long>(seen.width()) * seen.height();
+    if (area > most) {
+      most = area;
+      home = &s;
     }
   }
-  const QRect& s = *nearest;
+  if (!home) {
+    long long best = std::numeric_limits<long long>::max();
+    for (const QRect& s : screens) {
+      const long long d = Distance2(frame.center(), s);
+      if (d < best) {
+        best = d;
+        home = &s;
+      }
+    }
+  }
+  const QRect& s = *home;
   const int w = std::min(frame.width(), s.width());
   const int h = std::min(frame.height(), s.height());
   const int x = std::clamp(frame.left(), s.left(), s.left() + s.width() - w);
@@ -85,27 +102,41 @@ QRect PullOnScreen(const QRect& frame, const QList<QRect>& screens) {
   return QRect(x, y, w, h);
 }
 
-QRect CompanionPlace(const QRect& mainFrame, const QList<QRect>& taken, QSize size,
-                     const QRect& screen) {
+std::optional<QRect> CompanionPlace(const QRect& mainFrame, const QList<QRect>& taken, QSize size,
+                                    const QRect& screen, int minimumWidth) {
   constexpr int kGap = 4;
-  QList<QPoint> tries;
+  QList<QPoint> beside, below;
   const int right = mainFrame.right() + 1 + kGap;
-  const int below = mainFrame.bottom() + 1 + kGap;
+  const int under = mainFrame.bottom() + 1 + kGap;
   // Beside the main window, from its top down; then below it, from its left edge across.
-  tries << QPoint(right, mainFrame.top());
-  for (const QRect& t : taken) tries << QPoint(right, t.bottom() + 1 + kGap);
-  tries << QPoint(mainFrame.left(), below);
-  for (const QRect& t : taken) tries << QPoint(t.right() + 1 + kGap, below);
-  for (const QPoint& at : tries) {
-    const QRect r(at, size);
-    if (!screen.contains(r)) continue;
-    bool clear = !r.intersects(mainFrame);
-    for (const QRect& t : taken) clear = clear && !r.intersects(t);
-    if (clear) return r;
+  beside << QPoint(right, mainFrame.top());
+  for (const QRect& t : taken) beside << QPoint(right, t.bottom() + 1 + kGap);
+  below << QPoint(mainFrame.left(), under);
+  for (const QRect& t : taken) below << QPoint(t.right() + 1 + kGap, under);
+  auto clear = [&](const QRect& r) {
+    if (!screen.contains(r) || r.intersects(mainFrame)) return false;
+    for (const QRect& t : taken)
+      if (r.intersects(t)) return false;
+    return true;
+  };
+  for (const QPoint& at : beside + below)
+    if (const QRect r(at, size); clear(r)) return r;
+  // Below, narrowed to what is left of the screen's width.
+  for (const QPoint& at : below) {
+    const int width = std::min(size.width(), screen.right() + 1 - at.x());
+    if (const QRect r(at, QSize(width, size.height())); width >= minimumWidth && clear(r)) return r;
   }
-  return QRect(QPoint(std::max(screen.left(), screen.right() + 1 - size.width()),
-                      std::max(screen.top(), screen.bottom() + 1 - size.height())),
-               size);
+  return std::nullopt;
+}
+
+void KeepOnScreen(QWidget* window) {
+  const QRect frame = window->frameGeometry();
+  const QRect pulled = PullOnScreen(frame, ScreenAreas());
+  if (pulled == frame) return;
+  const QRect inner = window->geometry();
+  const QMargins border(inner.left() - frame.left(), inner.top() - frame.top(),
+                        frame.right() - inner.right(), frame.bottom() - inner.bottom());
+  window->setGeometry(pulled.marginsRemoved(border));
 }
 
 QList<QRect> ScreenAreas() {
@@ -119,7 +150,10 @@ void RestoreWinPos(QWidget* window, const std::string& name, QSize size) {
   const double dpi = LogicalDpi(window);
   if (!size.isValid()) size = QSize(TwipsToPixels(p.width, dpi), TwipsToPixels(p.height, dpi));
   const QRect stored(QPoint(TwipsToPixels(p.left, dpi), TwipsToPixels(p.top, dpi)), size);
-  const QRect r = PullOnScreen(stored, ScreenAreas());
+  // The stored place is the inside of the window: its frame (title bar and borders) must fit
+  // on the screen too. A window not yet shown has none yet: the frame of one that is.
+  const QMargins border = FrameBorder();
+  const QRect r = PullOnScreen(stored.marginsAdded(border), ScreenAreas()).marginsRemoved(border);
   window->setGeometry(r);
 }
 
@@ -145,7 +179,7 @@ WinPos CurrentWinPos(const QWidget* window) {
 }
 
 void SaveWinPos(const QWidget* window, const std::string& name) {
-  WrtWinPos(name, CurrentWinPos(window));
+  LogUnwritten("WrtWinPos", WrtWinPos(name, CurrentWinPos(window)));
 }
 
 }  // namespace vxq::ui

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
+#include <optional>
 #include <string>
 
 #include "config/win_pos.h"
@@ -23,16 +24,20 @@ int PixelsToTwips(int pixels, double dpi);
 // The logical resolution used for a window's twips: its screen's, else the primary screen's.
 double LogicalDpi(const QWidget* window = nullptr);
 
-// The rectangle itself when its caption band lies on one of the screens (given by their
-// available areas); otherwise moved, and shrunk when larger, into the nearest screen.
+// The frame (a window with its title bar and borders) fully on one screen (given by their
+// available areas): the screen it shows most on, else the nearest; moved there, and shrunk
+// when larger.
 QRect PullOnScreen(const QRect& frame, const QList<QRect>& screens);
 QList<QRect> ScreenAreas();
+// Moves (and shrinks) a shown window so that its whole frame is on a screen.
+void KeepOnScreen(QWidget* window);
 
 // Where a companion window goes when no place is stored for it: beside the main window on
 // the right, else below it, clear of the main window and of the windows placed before it
-// (`taken`); failing that, the bottom right corner of the screen area.
-QRect CompanionPlace(const QRect& mainFrame, const QList<QRect>& taken, QSize size,
-                     const QRect& screen);
+// (`taken`); below it, a companion may be narrowed down to `minimumWidth` to fit. None when
+// there is no such place.
+std::optional<QRect> CompanionPlace(const QRect& mainFrame, const QList<QRect>& taken, QSize size,
+                                    const QRect& screen, int minimumWidth = 0);
 
 // Applies the geometry stored under `name` (width, height, left, top), kept on a screen. A
 // valid `size` replaces the stored size (windows of a fixed size keep only their place).

@@ -103,8 +103,11 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   main_->show();
   // Once the window manager has framed the main window, its frame and layout are known.
   QTimer::singleShot(kFramedAfterMs, main_.get(), [this, mainStored] {
-    if (!mainStored && main_->windowState() == Qt::WindowNoState) main_->SizeForListLines(25);
-    PlaceCompanions();
+    if (main_->windowState() == Qt::WindowNoState) {
+      if (!mainStored) main_->SizeForListLines(25);
+      KeepOnScreen(main_.get());
+    }
+    PlaceCompanions(!mainStored);
   });
   main_->ShowStartTexts();
   AppState().InComm = false;
@@ -112,25 +115,63 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
   return true;
 }
 
-void Program::PlaceCompanions() {
+void Program::PlaceCompanions(bool mainMayGiveWay) {
   // The panel and the monitor of a first start go beside or below the main window, not
-  // under it, where the user would never find them.
+  // under it or each other, where the user would never find them; a stored place is kept
+  // on the screen.
   const QScreen* screen = main_->screen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  const QRect mainFrame = main_->frameGeometry();
-  QList<QRect> taken;
+  QList<QRect> stored;
+  QList<QWidget*> fresh;
   const std::pair<QWidget*, const char*> companions[] = {{panel_.get(), "Panel"},
                                                          {main_->Monitor(), "Monitor"}};
   for (const auto& [window, name] : companions) {
     if (!window->isVisible() || window->isMinimized() || window->isMaximized()) continue;
     if (HasStoredWinPos(name)) {
-      taken << window->frameGeometry();
-      continue;
+      KeepOnScreen(window);
+      stored << window->frameGeometry();
+    } else {
+      fresh << window;
     }
-    const QRect place = CompanionPlace(mainFrame, taken, window->frameGeometry().size(), area);
-    window->move(place.topLeft());
-    taken << place;
+  }
+  // Places for the fresh ones beside or below the main window's frame, or none.
+  auto placeAll = [&](const QRect& mainFrame) -> std::optional<QList<QRect>> {
+    QList<QRect> taken = stored;
+    QList<QRect> places;
+    for (QWidget* w : fresh) {
+      const int border = w->frameGeometry().width() - w->width();
+      const auto place = CompanionPlace(mainFrame, taken, w->frameGeometry().size(), area,
+                                        w->minimumWidth() + border);
+      if (!place) return std::nullopt;
+      taken << *place;
+      places << *place;
+    }
+    return places;
+  };
+  QRect mainFrame = main_->frameGeometry();
+  std::optional<QList<QRect>> places = placeAll(mainFrame);
+  if (!places && mainMayGiveWay && main_->windowState() == Qt::WindowNoState) {
+    // A small screen: the main window of a first start makes room below it.
+    int tallest = 0;
+    for (const QWidget* w : fresh) tallest = std::max(tallest, w->frameGeometry().height());
+    const int border = mainFrame.height() - main_->height();
+    const int height = area.bottom() + 1 - mainFrame.top() - tallest - 4 - border;
+    if (height >= main_->minimumSizeHint().height()) {
+      main_->resize(main_->width(), height);
+      mainFrame.setHeight(height + border);
+      places = placeAll(mainFrame);
+    }
+  }
+  if (!places) return;  // no room on this screen: they stay where the window manager put them
+  for (int i = 0; i < fresh.size(); ++i) {
+    const QRect& p = (*places)[i];
+    const QRect inner = fresh[i]->geometry();
+    const QRect frame = fresh[i]->frameGeometry();
+    fresh[i]->setGeometry(p.left() + inner.left() - frame.left(),
+                          p.top() + inner.top() - frame.top(),
+                          p.width() - (frame.width() - inner.width()),
+                          p.height() - (frame.height() - inner.height()));
   }
 }
 

@@ -37,7 +37,7 @@ class Program {
   frmTimer* Timers() const { return timers_.get(); }
 
  private:
-  void PlaceCompanions();
+  void PlaceCompanions(bool mainMayGiveWay);
   void OpenSetup();
 
   QtUi& ui_;

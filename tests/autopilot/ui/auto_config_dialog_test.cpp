@@ -1,6 +1,7 @@
 // The AutoPilot settings dialogs driven through their controls.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,6 +47,41 @@ class AutoConfigDialogTest : public QObject {
         Stored("ToFieldColum") + Stored("AtbbsColum") + Stored("CallColum") + Stored("TitleColum"),
         std::string("16233048"));
     QCOMPARE(Stored("ListCommand"), std::string("1"));
+  }
+
+  // The start number says what it means, and warns while the list would start below the
+  // BBS's lowest number (when a run has learnt it). Typed as the user types: keys to the
+  // focused box.
+  void listNumberSaysWhatItMeans() {
+    vxq::test::TestEnv env;
+    vxq::ui::frmAutoConfig d;
+    QVERIFY(d.lblListNum->text().contains(QString::fromUtf8("次の運用はこの次の番号から")));
+    d.KnowBbsLowest(101);
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    const struct {
+      const char* typed;
+      bool warned;  // the list would start below 101
+    } cases[] = {{"0", true}, {"99", true}, {"100", false}, {"250", false}, {"", false}};
+    for (const auto& c : cases) {
+      d.txtListNum->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+      QTest::keyClicks(QApplication::focusWidget(), c.typed);
+      QCOMPARE(d.lblListNumLow->isVisible(), c.warned);
+      if (c.warned) QVERIFY(d.lblListNumLow->text().contains("101"));
+    }
+    // Unknown (0): never a warning.
+    d.KnowBbsLowest(0);
+    QTest::keyClicks(QApplication::focusWidget(), "0");
+    QVERIFY(!d.lblListNumLow->isVisible());
+    // In English, what it means in English.
+    vxq::AppState().LanguageEnglish = 1;
+    vxq::ui::frmAutoConfig en;
+    vxq::AppState().LanguageEnglish = 0;
+    QVERIFY(en.lblListNum->text().startsWith("The last number you already have"));
+    QCOMPARE(en.windowTitle(), QString("Auto Pilot Setup"));
   }
 
   void otherKeepsTypedColumnsAndTheChosenForm() {
@@ -94,12 +130,15 @@ class AutoConfigDialogTest : public QObject {
     QVERIFY(d.chkMailKill->isChecked());
     QVERIFY(!d.chkSysopMode->isChecked());
     QCOMPARE(d.txtTimeLimit->text(), QString("-1"));
+    // The two boxes turned opposite ways: each key follows its own box.
     QTest::keyClick(d.chkSysopMode, Qt::Key_Space);
+    QTest::keyClick(d.chkMailKill, Qt::Key_Space);
     d.txtTimeLimit->selectAll();
     QTest::keyClicks(d.txtTimeLimit, "30");
     QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     QCOMPARE(Stored("TimeLimit"), std::string("30"));
-    QCOMPARE(Stored("SysopMode") + Stored("MailKill"), std::string("YESYES"));
+    QCOMPARE(Stored("SysopMode"), std::string("YES"));
+    QCOMPARE(Stored("MailKill"), std::string("NO"));
     QCOMPARE(vxq::AppSettings().TimeLimit, -1);
   }
 };

@@ -90,8 +90,8 @@ class LinkWindowsTest : public QObject {
   void panelGeometryRoundTrip() {
     vxq::test::TestEnv env;
     const double dpi = vxq::ui::LogicalDpi();
-    vxq::WrtWinPos("Panel",
-                   {vxq::ui::PixelsToTwips(120, dpi), vxq::ui::PixelsToTwips(90, dpi), 3000, 2000});
+    QVERIFY(vxq::WrtWinPos(
+        "Panel", {vxq::ui::PixelsToTwips(120, dpi), vxq::ui::PixelsToTwips(90, dpi), 3000, 2000}));
     {
       vxq::ui::frmPanel p;
       p.Open();
@@ -114,7 +114,7 @@ class LinkWindowsTest : public QObject {
   void panelMaximisedKeepsStoredPlace() {
     vxq::test::TestEnv env;
     vxq::WritePrivateProfileString("Window", "Panel_Mode", "2", vxq::AppState().SettingsPath);
-    vxq::WrtWinPos("Panel", {1500, 1500, 3000, 2000});
+    QVERIFY(vxq::WrtWinPos("Panel", {1500, 1500, 3000, 2000}));
     vxq::ui::frmPanel p;
     p.Open();
     QVERIFY(p.isMaximized());
@@ -122,16 +122,26 @@ class LinkWindowsTest : public QObject {
     QCOMPARE(Stored("Panel_Mode"), 2);
   }
 
-  // A place saved on a screen that is gone: the panel comes up on the screen instead.
-  void panelPulledBackOnScreen() {
+  // A place saved on a screen that is gone, or half off a smaller one: the panel and the
+  // monitor come up whole on the screen instead.
+  void companionsPulledBackOnScreen() {
     vxq::test::TestEnv env;
-    vxq::WrtWinPos("Panel", {200000, -90000, 9600, 4995});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const double dpi = vxq::ui::LogicalDpi();
+    const int halfOff = vxq::ui::PixelsToTwips(screen.right() - 100, dpi);
+    QVERIFY(vxq::WrtWinPos("Panel", {200000, -90000, 9600, 4995}));
+    QVERIFY(vxq::WrtWinPos("Monitor", {halfOff, halfOff, 9600, 4995}));
     vxq::ui::frmPanel p;
     p.Open();
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2(
-        screen.contains(p.geometry()),
-        qPrintable(QString("%1,%2 %3x%4").arg(p.x()).arg(p.y()).arg(p.width()).arg(p.height())));
+    vxq::ui::frmMonitor m;
+    m.Open();
+    for (const QWidget* w : {static_cast<QWidget*>(&p), static_cast<QWidget*>(&m)})
+      QVERIFY2(screen.contains(w->geometry()), qPrintable(QString("%1 %2,%3 %4x%5")
+                                                              .arg(w->objectName())
+                                                              .arg(w->x())
+                                                              .arg(w->y())
+                                                              .arg(w->width())
+                                                              .arg(w->height())));
   }
 
   void pullOnScreen_data() {
@@ -139,16 +149,18 @@ class LinkWindowsTest : public QObject {
     QTest::addColumn<QRect>("expected");
     const QRect a(0, 0, 1280, 800);
     QTest::newRow("inside stays") << QRect(100, 100, 640, 333) << QRect(100, 100, 640, 333);
-    // Hanging over the right edge, the caption still reachable: left as the user put it.
-    QTest::newRow("partly off stays") << QRect(1000, 500, 640, 333) << QRect(1000, 500, 640, 333);
+    // Stored on a larger screen: it comes back whole, at the edges it hung over.
+    QTest::newRow("partly off comes in") << QRect(1000, 500, 640, 333) << QRect(640, 467, 640, 333);
     QTest::newRow("right of all screens")
         << QRect(3000, 100, 640, 333) << QRect(640, 100, 640, 333);
-    // The caption above the top edge cannot be grabbed even though the body shows.
     QTest::newRow("caption above top") << QRect(100, -200, 640, 333) << QRect(100, 0, 640, 333);
     QTest::newRow("left and below") << QRect(-5000, 5000, 640, 333) << QRect(0, 467, 640, 333);
     QTest::newRow("larger than screen") << QRect(-3000, 0, 2000, 1000) << QRect(0, 0, 1280, 800);
     QTest::newRow("on the second screen")
         << QRect(1400, 100, 640, 333) << QRect(1400, 100, 640, 333);
+    // Mostly on the second screen: whole on it, not on the first.
+    QTest::newRow("across, mostly the second")
+        << QRect(1000, 100, 640, 333) << QRect(1280, 100, 640, 333);
     QTest::newRow("nearest is the second")
         << QRect(4000, 100, 640, 333) << QRect(2560, 100, 640, 333);
     (void)a;
@@ -176,8 +188,10 @@ class LinkWindowsTest : public QObject {
         << QRect(0, 0, 1280, 1024) << QRect() << QRect(QPoint(0, 604), panel);
     QTest::newRow("below, right of the first")
         << QRect(0, 0, 1400, 1024) << QRect(0, 604, 640, 333) << QRect(QPoint(644, 604), panel);
-    QTest::newRow("no room at all: the corner")
-        << QRect(0, 0, 800, 600) << QRect() << QRect(QPoint(160, 267), panel);
+    // Below, right of the first, narrowed to the screen's width (not under 300).
+    QTest::newRow("below, narrowed")
+        << QRect(0, 0, 1024, 1024) << QRect(0, 604, 640, 333) << QRect(644, 604, 380, 333);
+    QTest::newRow("no room at all") << QRect(0, 0, 800, 600) << QRect() << QRect();
   }
   void companionPlace() {
     QFETCH(QRect, screen);
@@ -186,7 +200,9 @@ class LinkWindowsTest : public QObject {
     const QRect mainFrame(0, 0, 770, 600);
     QList<QRect> before;
     if (taken.isValid()) before << taken;
-    QCOMPARE(vxq::ui::CompanionPlace(mainFrame, before, QSize(640, 333), screen), expected);
+    const std::optional<QRect> got =
+        vxq::ui::CompanionPlace(mainFrame, before, QSize(640, 333), screen, 300);
+    QCOMPARE(got.value_or(QRect()), expected);
   }
 
   // The abort button: the start command back, indicators off, the link dropped and closed,
@@ -279,7 +295,7 @@ class LinkWindowsTest : public QObject {
 
   void monitorGeometry() {
     vxq::test::TestEnv env;
-    vxq::WrtWinPos("Monitor", {1500, 1500, 6000, 3000});
+    QVERIFY(vxq::WrtWinPos("Monitor", {1500, 1500, 6000, 3000}));
     const double dpi = vxq::ui::LogicalDpi();
     {
       vxq::ui::frmMonitor m;

@@ -6,6 +6,7 @@
 #include "autopilot/connect.h"
 #include "autopilot/connect_script.h"
 #include "core/log.h"
+#include "core/monitor.h"
 #include "core/services.h"
 #include "core/settings_record.h"
 #include "core/sjis.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr Millis kWriteRetry{10};
 constexpr const char* kEscape = "\x03\x03\x03";
+constexpr size_t kReceivePiece = 4096;  // received bytes shown per look at the line
 
 // The first character boundary at or after `at`.
 size_t BoundaryFrom(const std::string& text, size_t at) {
@@ -67,7 +69,7 @@ void Terminal::DropWhenDown() {
   LinkPort* port = line_->Port();
   if (port && !port->HungUp()) return;
   const std::string why = port ? port->HangUpReason() : std::string();
-  PrintTerminal(ToSjis("\r*** 回線切断") + (why.empty() ? "" : " (" + why + ")") + "\r");
+  PrintOwn(ToSjis("\r*** 回線切断") + (why.empty() ? "" : " (" + why + ")") + "\r");
   Close();
 }
 
@@ -75,12 +77,10 @@ bool Terminal::Receive() {
   LinkPort* port = line_->Port();
   if (!port) return false;
   std::string text;
-  for (size_t waiting = port->InQueue(); waiting > 0; waiting = port->InQueue()) {
-    for (; waiting > 0; --waiting) {
-      const int byte = port->ReadByte();
-      if (byte < 0) break;
-      text.push_back(static_cast<char>(byte));
-    }
+  while (text.size() < kReceivePiece && port->InQueue() > 0) {
+    const int byte = port->ReadByte();
+    if (byte < 0) break;
+    text.push_back(static_cast<char>(byte));
   }
   if (!text.empty()) PrintTerminal(text);
   if (port->HungUp()) {
@@ -90,6 +90,11 @@ bool Terminal::Receive() {
   return true;
 }
 
+bool Terminal::MoreWaiting() const {
+  LinkPort* port = line_->Port();
+  return port && (port->InQueue() > 0 || port->HungUp());
+}
+
 void Terminal::SendRaw(const std::string& bytes) {
   LinkPort* port = line_->Port();
   if (!port) return;
@@ -97,7 +102,7 @@ void Terminal::SendRaw(const std::string& bytes) {
     const Millis deadline = Clk().Monotonic() + std::chrono::minutes(AppSettings().SendTimeOut);
     while (port->WriteByte(static_cast<unsigned char>(c)) != 0) {
       if (port->HungUp() || Clk().Monotonic() >= deadline) {
-        PrintTerminal(ToSjis("\r送信タイムアウト\r"));
+        PrintOwn(ToSjis("\r送信タイムアウト\r"));
         DropWhenDown();
         return;
       }
@@ -108,7 +113,7 @@ void Terminal::SendRaw(const std::string& bytes) {
 
 void Terminal::SendLine(const std::string& text) {
   SendRaw(text + "\r");
-  PrintTerminal(text + "\r");
+  PrintOwn(text + "\r");
 }
 
 void Terminal::SendControl(char code) { SendRaw(std::string(1, code)); }
@@ -141,11 +146,11 @@ bool Terminal::TermConnect() {
   Trace("TermConnect");
   const auto fail = [this] {
     TermDisconnect();
-    PrintTerminal(ToSjis("コネクト失敗") + "\r");
+    PrintOwn(ToSjis("コネクト失敗") + "\r");
     return false;
   };
   if (Open() != Hold::Held) {
-    PrintTerminal(ToSjis("コネクト失敗") + "\r");
+    PrintOwn(ToSjis("コネクト失敗") + "\r");
     return false;
   }
   const DeviceModel device = StationDevice();
@@ -170,10 +175,10 @@ bool Terminal::TermConnect() {
       continue;
     }
     SendRaw(step.text + "\r");
-    PrintTerminal((maskNext ? std::string(kMaskedText) : step.text) + "\r");
+    PrintOwn((maskNext ? std::string(kMaskedText) : step.text) + "\r");
     maskNext = false;
   }
-  PrintTerminal(ToSjis("コネクト成功") + "\r");
+  PrintOwn(ToSjis("コネクト成功") + "\r");
   return true;
 }
 
@@ -197,28 +202,23 @@ void Terminal::TermDisconnect() {
 }
 
 void Terminal::PrintTerminal(const std::string& received) {
-  std::string text = carry_ + received;
+  std::string shown = ShowControls(NormaliseLineEnds(carry_ + received));
   carry_.clear();
+  if (EndsWithLoneLead(shown)) {
+    carry_ = shown.substr(shown.size() - 1);
+    shown.pop_back();
+  }
+  Append(shown);
+}
+
+void Terminal::PrintOwn(const std::string& text) { Append(NormaliseLineEnds(text)); }
+
+void Terminal::Append(const std::string& shown) {
   bool reset = false;
-  if (display_.size() + text.size() >= kTerminalBound) {
+  // Names make received text longer than it came: drop as often as it takes.
+  while (!display_.empty() && display_.size() + shown.size() >= kTerminalBound) {
     display_.erase(0, BoundaryFrom(display_, kTerminalDrop));
     reset = true;
-  }
-  std::string shown;
-  shown.reserve(text.size() + 16);
-  for (char c : text) {
-    if (c == '\n') continue;
-    shown.push_back(c);
-    if (c == '\r') shown.push_back('\n');
-  }
-  for (size_t i = 0; i < shown.size(); ++i) {
-    if (!IsKanjiLead(static_cast<unsigned char>(shown[i]))) continue;
-    if (i + 1 == shown.size()) {
-      carry_ = shown.substr(i);
-      shown.pop_back();
-    } else {
-      ++i;
-    }
   }
   display_ += shown;
   if (onDisplay) onDisplay(shown, reset);

@@ -4,7 +4,10 @@
 // end); `TermBusy` mirrors that hold, and the runs refuse to start meanwhile.
 //
 // Everything that arrives goes to the display through `PrintTerminal`, which keeps the text
-// bounded and never splits a Shift-JIS character. The connect sequence reads the line itself;
+// bounded, never splits a Shift-JIS character and shows the far end's control characters by
+// name (its escape sequences never reach a console); what the user typed and the terminal's
+// own notices go through `PrintOwn`, so that a lead byte still waiting for its trail byte is
+// never joined with them. The connect sequence reads the line itself;
 // the caller must not take received text (`Receive`) while `TermConnect` runs.
 #pragma once
 
@@ -41,9 +44,13 @@ class Terminal {
 
   // The descriptor that becomes readable when something arrives, or -1.
   int Fd() const;
-  // Shows what has arrived, without waiting. False once the line has gone down (it is then
+  // Shows what has arrived, without waiting and at most a piece at a time (a far end that
+  // never pauses leaves the caller its turn). False once the line has gone down (it is then
   // closed, and the display says so).
   bool Receive();
+  // Whether received text waits that Receive has not shown yet: the caller looks again before
+  // it sleeps on Fd(), which may not wake for it.
+  bool MoreWaiting() const;
 
   // A line typed by the user (engine bytes): sent with CR and shown.
   void SendLine(const std::string& text);
@@ -61,8 +68,10 @@ class Terminal {
   // Reads lines until one contains `target`: false after a time-out or the 11th other line.
   bool TermWaitStr(const std::string& target, int timeoutMinutes);
 
-  // Appends received or typed text to the display.
-  void PrintTerminal(const std::string& text);
+  // Appends received text to the display.
+  void PrintTerminal(const std::string& received);
+  // Appends what the user typed, or the terminal's own notice.
+  void PrintOwn(const std::string& text);
   // The display's text (engine bytes, CR LF line ends, whole characters only).
   const std::string& Display() const { return display_; }
   // Told after each change of the display: the text appended, or `reset` when the front of the
@@ -72,10 +81,11 @@ class Terminal {
  private:
   void SendRaw(const std::string& bytes);
   void DropWhenDown();
+  void Append(const std::string& shown);
 
   std::unique_ptr<Line> line_;
   std::string display_;
-  std::string carry_;  // a lead byte that ended the last text, waiting for its trail byte
+  std::string carry_;  // a lead byte that ended the last received text, waiting for its trail
 };
 
 }  // namespace vxq

@@ -2,13 +2,17 @@
 // through $VISUAL or $EDITOR instead of the editor window.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "cli/run_program.h"
 #include "cli/store_verb_args.h"
@@ -66,6 +70,32 @@ std::vector<std::string> EditorCommand() {
 
 bool LocaleIsUtf8() { return ToLocale(ToSjis("\u3042")) == "\u3042"; }
 
+std::string SignalName(int signal) {
+  const char* name = ::sigabbrev_np(signal);
+  return name ? std::string("SIG") + name : "unknown";
+}
+
+constexpr const char* kDraftPrefix = "vxq-draft-";
+constexpr const char* kDraftSuffix = ".txt";
+
+// Drafts an earlier reply or edit left behind (its editor ended badly, or vxq was killed
+// while the editor ran): they hold what the user wrote, so they are said, never deleted.
+void OfferLeftDrafts() {
+  const std::string dir = AppSettings().UserDirPrefix;
+  std::vector<std::string> drafts;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == 20 && name.rfind(kDraftPrefix, 0) == 0 &&
+        name.compare(16, 4, kDraftSuffix) == 0)
+      drafts.push_back(PathJoin(dir, name));
+  }
+  std::sort(drafts.begin(), drafts.end());
+  for (const std::string& draft : drafts)
+    PrintError("vxq: a draft of an earlier reply or edit was not stored: " + draft);
+}
+
 // Writes the draft to a work file, lets the user's editor change it and stores the result
 // with Send or Hold. 0 when stored; `stored` then holds its number. The store is locked
 // only once the edit is done (an AutoPilot run may go on meanwhile), and the index is read
@@ -78,7 +108,8 @@ int EditAndStore(const char* verb, const EditorDraft& d, bool hold, long& stored
     return 1;
   }
   // Not named like a temporary file: a writer starting meanwhile clears those.
-  std::string path = PathJoin(AppSettings().UserDirPrefix, "vxq-draft-XXXXXX.txt");
+  std::string path =
+      PathJoin(AppSettings().UserDirPrefix, std::string(kDraftPrefix) + "XXXXXX" + kDraftSuffix);
   const int fd = ::mkstemps(path.data(), 4);
   if (fd < 0) {
     PrintError(std::string("vxq ") + verb + ": cannot make a work file in " +
@@ -94,17 +125,26 @@ int EditAndStore(const char* verb, const EditorDraft& d, bool hold, long& stored
   }
   std::vector<std::string> argv = editor;
   argv.push_back(path);
-  const int status = RunAndWait(argv);
+  const ProgramEnd end = RunAndWait(argv);
+  const int startErrno = errno;
   std::string after;
   ReadFile(path, after);
-  if (status != 0 || after == before) {
-    ::unlink(path.c_str());
-    if (status < 0)
+  const std::string kept = std::string("; nothing stored, the text stays in ") + path;
+  if (end.status != 0 || after == before) {
+    // An editor that ended badly after the user saved (a signal, a crash) must not cost the
+    // text: a changed draft stays where it is, and is offered again at the next reply or edit.
+    const bool keep = end.status > 0 && after != before;
+    if (!keep) ::unlink(path.c_str());
+    const std::string outcome = keep ? kept : "; nothing stored";
+    if (end.status < 0)
       PrintError(std::string("vxq ") + verb + ": cannot start the editor " + editor[0] + ": " +
-                 std::strerror(errno) + "; nothing stored");
-    else if (status != 0)
+                 std::strerror(startErrno) + outcome);
+    else if (end.signal != 0)
+      PrintError(std::string("vxq ") + verb + ": the editor was ended by signal " +
+                 std::to_string(end.signal) + " (" + SignalName(end.signal) + ")" + outcome);
+    else if (end.status != 0)
       PrintError(std::string("vxq ") + verb + ": the editor ended with status " +
-                 std::to_string(status) + "; nothing stored");
+                 std::to_string(end.status) + outcome);
     else
       PrintError(std::string("vxq ") + verb + ": the text was not changed; nothing stored");
     return 1;
@@ -112,15 +152,13 @@ int EditAndStore(const char* verb, const EditorDraft& d, bool hold, long& stored
   // A character Shift-JIS cannot hold is refused, not replaced: the edit stays in the file.
   if (LocaleIsUtf8()) {
     if (const std::string bad = FirstNonSjis(after); !bad.empty()) {
-      std::fputs(
-          ("vxq " + std::string(verb) + ": the character \"" + bad +
-           "\" cannot be stored in Shift-JIS; nothing stored, the text stays in " + path + "\n")
-              .c_str(),
-          stderr);
+      std::fputs(("vxq " + std::string(verb) + ": the character \"" + bad +
+                  "\" cannot be stored in Shift-JIS" + kept + "\n")
+                     .c_str(),
+                 stderr);
       return 1;
     }
   }
-  const std::string kept = std::string("; nothing stored, the text stays in ") + path;
   if (const int status = LockStoreForWriting(); status != 0) {
     PrintError(std::string("vxq ") + verb + kept);
     return status;
@@ -158,6 +196,7 @@ int ReplyVerb(Invocation& inv) {
       (o.HasValue("--quote") && o.Has("--no-quote")) || (o.Has("--print") && o.Has("--hold")))
     return Usage(kReplyUsage);
   Open(inv, o);  // the store is locked only for storing, after the edit
+  if (!o.Has("--print")) OfferLeftDrafts();
   const long number = NumberValue(o.rest[0]);
   const int index = EntryLookup(number);
   if (index < 0) {
@@ -202,6 +241,7 @@ int EditVerb(Invocation& inv) {
     return r;
   if (o.rest.size() != 1) return Usage(kEditUsage);
   Open(inv, o);  // the store is locked only for storing, after the edit
+  OfferLeftDrafts();
   const long number = NumberValue(o.rest[0]);
   if (!IsOwnUnsent(number)) {
     PrintError("vxq edit: message " + o.rest[0] + " is not your own message waiting to be sent");

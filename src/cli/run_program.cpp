@@ -42,10 +42,10 @@ std::vector<std::string> SplitWords(const std::string& text) {
   return words;
 }
 
-int RunAndWait(const std::vector<std::string>& argv) {
+ProgramEnd RunAndWait(const std::vector<std::string>& argv) {
   if (argv.empty()) {
     errno = ENOENT;
-    return -1;
+    return {};
   }
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -53,13 +53,14 @@ int RunAndWait(const std::vector<std::string>& argv) {
   pid_t pid = 0;
   if (const int e = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ); e != 0) {
     errno = e;
-    return -1;
+    return {};
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (errno != EINTR) return {};
+  if (WIFEXITED(status)) return {WEXITSTATUS(status), 0};
+  const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return {128 + signal, signal};
 }
 
 }  // namespace vxq::cli

@@ -13,8 +13,10 @@
 #include "cli/scheduled_runs.h"
 #include "cli/stop_signal.h"
 #include "cli/verbs.h"
+#include "config/list_menu.h"
 #include "config/setting_values.h"
 #include "core/services.h"
+#include "core/settings_record.h"
 #include "core/state.h"
 #include "exchange/spool.h"
 #include "web/http_server.h"
@@ -75,6 +77,8 @@ int ServeVerb(Invocation& inv) {
                "or ::1); set one with vxq set-password to serve it to the network");
     return 2;
   }
+  // The list menu's entries, for the page's list selector.
+  LoadListMenu(UserFile(kListMenuFile));
   StopPump& stop = InstallStoppablePumps();
   static web::WebUi webUi(Ui());
   InstallServices(&webUi, nullptr, nullptr);

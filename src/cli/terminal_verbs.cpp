@@ -1,12 +1,15 @@
 // vxq terminal: the terminal in a text console. What arrives goes to standard output in the
 // console's encoding; each line typed on standard input goes out (as Shift-JIS) with CR.
-// Ctrl-] then q ends it, as does the end of input; both send the disconnect command first.
-// At a console Ctrl-C goes to the line (a TNC's command mode), not to vxq.
+// Ctrl-] then q ends it at once, as does SIGTERM; the end of input ends it once the answer to
+// the last line has come. Each sends the disconnect command first. At a console Ctrl-C goes
+// to the line (a TNC's command mode), not to vxq. A far end that never stops sending is shown
+// a piece at a time between looks at the keys and the signals.
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -23,6 +26,8 @@ namespace {
 constexpr const char* kUsage = "terminal [--connect]";
 constexpr char kCommandKey = 0x1d;  // Ctrl-]
 constexpr int kQuietMs = 2000;      // the silence that ends the output of the last command
+// After the quit key or SIGTERM: what the disconnect command brings is shown this long at most.
+constexpr auto kQuitShow = std::chrono::milliseconds(500);
 
 std::atomic<int> interruptKeys{0};  // lock-free: safe to change in a signal handler
 volatile sig_atomic_t stopRequested = 0;
@@ -38,22 +43,33 @@ void CatchSignals(bool console) {
   if (console) sigaction(SIGINT, &action, nullptr);
 }
 
-// Shows what arrives until the line has been quiet for a while (bounded by the receive
-// time-out), so that the answer to the last line of a pipe is not cut off.
-void ShowUntilQuiet(Terminal& terminal) {
-  const auto end =
-      std::chrono::steady_clock::now() + std::chrono::minutes(AppSettings().RcvTimeOut);
+// Shows what arrives until the line has been quiet for `quietMs` or `limit` has passed, so
+// that the answer to the last line of a pipe is not cut off.
+void ShowUntilQuiet(Terminal& terminal, int quietMs, std::chrono::steady_clock::duration limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
   while (terminal.IsOpen() && !stopRequested && std::chrono::steady_clock::now() < end) {
     pollfd line{terminal.Fd(), POLLIN, 0};
-    if (poll(&line, 1, kQuietMs) <= 0) return;
+    if (!terminal.MoreWaiting() && poll(&line, 1, quietMs) <= 0) return;
     if (!terminal.Receive()) return;
   }
 }
 
-void Finish(Terminal& terminal) {
-  ShowUntilQuiet(terminal);
+// The end of input: the answer to the last line, the disconnect command and its answer, each
+// bounded by the receive time-out and cut short by SIGTERM. False when SIGTERM came first.
+bool Finish(Terminal& terminal) {
+  const auto limit = std::chrono::minutes(AppSettings().RcvTimeOut);
+  ShowUntilQuiet(terminal, kQuietMs, limit);
+  if (stopRequested) return false;
   terminal.TermDisconnect();
-  ShowUntilQuiet(terminal);
+  ShowUntilQuiet(terminal, kQuietMs, limit);
+  return true;
+}
+
+// The quit key or SIGTERM: the disconnect command at once, a glance at its answer.
+void Quit(Terminal& terminal) {
+  if (!terminal.IsOpen()) return;
+  terminal.TermDisconnect();
+  ShowUntilQuiet(terminal, static_cast<int>(kQuitShow.count()), kQuitShow);
 }
 
 // Sends the complete lines of `pending` (CR, LF or CR LF end a line); false when the user
@@ -113,24 +129,27 @@ int TerminalVerb(Invocation& inv) {
     return 1;
   }
   std::string pending;
+  bool finished = false;
   while (terminal.IsOpen() && !stopRequested) {
     for (int keys = interruptKeys.exchange(0); keys > 0; --keys) terminal.SendControl('\x03');
     pollfd fds[2] = {{terminal.Fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) continue;  // a signal: looked at above
-    if (fds[0].revents != 0 && !terminal.Receive()) break;
+    const bool more = terminal.MoreWaiting();
+    if (poll(fds, 2, more ? 0 : -1) < 0) continue;  // a signal: looked at above
+    if ((more || fds[0].revents != 0) && !terminal.Receive()) break;
     if (fds[1].revents == 0) continue;
     char buffer[4096];
     const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
     if (got > 0) {
       pending.append(buffer, static_cast<size_t>(got));
       if (SendLines(terminal, pending)) continue;
-    } else if (!pending.empty()) {
-      terminal.SendLine(FromLocale(pending));  // the last line of the input, without its end
+      break;  // the quit key
     }
-    Finish(terminal);
+    if (!pending.empty()) terminal.SendLine(FromLocale(pending));  // the last line, no end
+    finished = Finish(terminal);
     break;
   }
-  if (stopRequested && terminal.IsOpen()) terminal.TermDisconnect();
+  if (!finished) Quit(terminal);
   terminal.Close();
   return 0;
 }

@@ -20,7 +20,8 @@ std::string& Carry() {
   return carry;
 }
 
-// Every LF dropped and an LF put after every CR: CR and CR LF become CR LF, a lone LF goes.
+}  // namespace
+
 std::string NormaliseLineEnds(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
@@ -32,9 +33,12 @@ std::string NormaliseLineEnds(const std::string& text) {
   return out;
 }
 
-// Control bytes as visible names: a font shows them as empty boxes or not at all (the four
-// NULs of the disconnect line, the Ctrl-C of a TNC command). Trail bytes of double-byte
-// characters are never below 0x40, so no character is split.
+bool EndsWithLoneLead(const std::string& text) {
+  bool lead = false;
+  for (char c : text) lead = IsKanjiLead(static_cast<unsigned char>(c)) ? !lead : false;
+  return lead;
+}
+
 std::string ShowControls(const std::string& text) {
   static constexpr const char* kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
                                              "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
@@ -54,15 +58,6 @@ std::string ShowControls(const std::string& text) {
   }
   return out;
 }
-
-// True when the text ends with a lead byte that has no trail byte.
-bool EndsWithLoneLead(const std::string& text) {
-  bool lead = false;
-  for (char c : text) lead = IsKanjiLead(static_cast<unsigned char>(c)) ? !lead : false;
-  return lead;
-}
-
-}  // namespace
 
 void MonitorText::Append(const std::string& chunk) { text_ += chunk; }
 

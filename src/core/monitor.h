@@ -35,6 +35,15 @@ void PrtInfo(const std::string& text);
 // apart from what was received.
 void PrtSent(const std::string& text);
 inline constexpr const char* kSentMark = "SEND> ";
+// Every LF dropped and an LF put after every CR: CR and CR LF become CR LF, a lone LF goes.
+std::string NormaliseLineEnds(const std::string& text);
+// Control bytes other than CR, LF and TAB as visible names ("<NUL>", "<ESC>", "<DEL>"): a
+// font shows them as empty boxes or not at all (the four NULs of the disconnect line, the
+// Ctrl-C of a TNC command), a console acts on them (a peer's escape sequences). Trail bytes of
+// double-byte characters are never below 0x40, so no character is split.
+std::string ShowControls(const std::string& text);
+// True when the text ends with a Shift-JIS lead byte that has no trail byte.
+bool EndsWithLoneLead(const std::string& text);
 // Forgets the carry byte (tests and a new run of the program).
 void ResetPrtInfo();
 

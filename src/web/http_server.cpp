@@ -20,6 +20,9 @@ namespace {
 // How long a request waits for the engine's thread (a run's wait gives it back within a
 // second; the limit is for a stuck engine, which the page then reports).
 constexpr auto kAnswerWait = std::chrono::seconds(60);
+// Threads that read requests and write answers: a phone and a computer or two, each with a
+// few connections kept open, on a small computer beside the radio.
+constexpr size_t kConnectionThreads = 4;
 // The largest request body taken (a message typed on the page, with room to spare).
 constexpr size_t kBodyMax = 1024 * 1024;
 
@@ -83,6 +86,7 @@ struct HttpServer::Impl {
 HttpServer::HttpServer(Handler handler) : impl_(std::make_unique<Impl>()) {
   impl_->handler = std::move(handler);
   impl_->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  impl_->server.new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
   impl_->server.set_payload_max_length(kBodyMax);
   impl_->server.set_read_timeout(20, 0);
   impl_->server.set_write_timeout(20, 0);

@@ -161,5 +161,22 @@ TEST(TerminalDisplayTest, LineEndsBoundAndSplitCharacters) {
   EXPECT_EQ(bounded.Display().size(), kTerminalBound - 10 + 20 - kTerminalDrop);
 }
 
+TEST(TerminalDisplayTest, TheFarEndsControlsShowByNameAndItsSplitCharacterWaitsForItsOwnHalf) {
+  LineFixture f;
+  Terminal t(std::move(f.line));
+  // A BBS clearing the screen and ringing the bell: names, as on the monitor, never raw bytes
+  // that a console would act on.
+  t.PrintTerminal("\x1b[2J\x1b[1;31mRED\x07\x7f" + std::string(1, '\0') + "\r\n");
+  EXPECT_EQ(t.Display(), "<ESC>[2J<ESC>[1;31mRED<BEL><DEL><NUL>\r\n");
+
+  // A lead byte arrives last; the user types a line before its trail byte comes. The typed
+  // line is shown whole, and the character whole after it.
+  const std::string ka = ToSjis("カ");
+  t.PrintTerminal("x" + ka.substr(0, 1));
+  t.PrintOwn("R 12\r");
+  t.PrintTerminal(ka.substr(1) + "y\r");
+  EXPECT_EQ(t.Display().substr(t.Display().find("x")), "xR 12\r\n" + ka + "y\r\n");
+}
+
 }  // namespace
 }  // namespace vxq

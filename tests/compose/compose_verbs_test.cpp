@@ -105,6 +105,34 @@ TEST_F(ComposeVerbsTest, EditorThatFailsOrChangesNothingStoresNothing) {
   EXPECT_NE(run.out.find("cannot start the editor /no/such/editor"), std::string::npos) << run.out;
 }
 
+// An editor killed by a signal after the user saved: the draft stays, its path is said, and
+// the next reply or edit offers it again. One killed before any change leaves nothing.
+TEST_F(ComposeVerbsTest, DraftOfAKilledEditorStaysAndIsOffered) {
+  Editor("kill -TERM $$");
+  VxqRun run = Vxq(env, "reply 2 --mail");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("signal 15 (SIGTERM); nothing stored\n"), std::string::npos) << run.out;
+  Editor("echo 'my answer' >> \"$1\"; kill -TERM $$");
+  run = Vxq(env, "reply 2 --mail");
+  EXPECT_EQ(run.status, 1);
+  const std::string said = "signal 15 (SIGTERM); nothing stored, the text stays in ";
+  const size_t at = run.out.find(said);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const std::string draft =
+      run.out.substr(at + said.size(), run.out.find('\n', at) - at - said.size());
+  std::string text;
+  ASSERT_TRUE(ReadFile(draft, text)) << draft;
+  EXPECT_NE(text.find("my answer"), std::string::npos) << text;
+  EXPECT_FALSE(env.Exists("msg/3"));
+  Editor("exit 0");
+  run = Vxq(env, "edit 2");
+  EXPECT_NE(
+      run.out.find("vxq: a draft of an earlier reply or edit was not stored: " + draft + "\n"),
+      std::string::npos)
+      << run.out;
+  EXPECT_TRUE(std::filesystem::exists(draft));
+}
+
 TEST_F(ComposeVerbsTest, EditReplacesAnOwnUnsentMessage) {
   env.Write("SIGNATUR.TXT", "-- \r\nJA1XYZ\r\n");
   env.Write("body.txt", "first\r\n");

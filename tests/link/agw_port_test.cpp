@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "autopilot/connect.h"
 #include "autopilot/connect_script.h"
@@ -250,25 +249,22 @@ TEST_F(AgwPortTest, TheModemClosingItsConnectionDropsTheLineNamingTheAddress) {
 }
 
 TEST_F(AgwPortTest, AStationThatNeverPausesIsReadInBoundedPiecesAndNothingIsLost) {
-  // The far end's lines arrive as fast as the socket takes them, then it hangs up. The port
-  // keeps little unread (the rest waits in the socket, holding the sender back), gives every
-  // line once and in order, and drops the line only after the last of them.
-  AgwModemOptions flood;
-  flood.floodBytes = 14 * 150000;  // 150 000 numbered lines of 14 bytes, 2 MB
-  flood.floodFrame = 200;          // frames that end in the middle of a line
-  Open({}, flood);
+  // The far end's lines arrive as fast as the socket takes them, in frames that end in the
+  // middle of a line, then it hangs up. The port keeps little unread (the rest waits in the
+  // socket, holding the sender back), gives every line once and in order, and drops the line
+  // only after the last of them.
+  constexpr long kLines = 150000;  // 2 MB
+  Open({Flood(kLines * static_cast<long>(FloodLine(1).size())), HangUp()});
   ConnectBbs();
-  size_t lines = 0, mostUnread = 0;
+  long lines = 0;
+  size_t mostUnread = 0;
   for (std::string got; (got = f.line->RcvLine(3, false)) != TimeOutMark;) {
-    char want[32];
-    std::snprintf(want, sizeof want, "%07zu flood\r\n", ++lines);
-    ASSERT_EQ(got, want);
+    ASSERT_EQ(got, FloodLine(++lines));
     if (f.line->Port()) mostUnread = std::max(mostUnread, f.line->Port()->InQueue());
-    if (f.modem->Flooded() == flood.floodBytes && !f.modem->IsHungUp()) f.modem->HangUp();
   }
-  EXPECT_EQ(lines, 150000u);
+  EXPECT_EQ(lines, kLines);
   EXPECT_LE(mostUnread, 128u * 1024) << "kept unread";
-  EXPECT_TRUE(LoggedDrop("DISCONNECTED From Station JA1BBS"));
+  EXPECT_TRUE(LoggedDrop("DISCONNECTED From Station JA1BBS")) << Log();
 }
 
 TEST_F(AgwPortTest, OnlyTheConnectionsOwnFramesReachTheLine) {

@@ -5,7 +5,6 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "support/fd_io.h"
 
@@ -111,22 +110,6 @@ void AgwModem::Step() {
   PlayDue();
   Raw("");
   Flush();
-  Flood();
-}
-
-void AgwModem::Flood() {
-  while (radio_ == Radio::Connected && flooded_ < options_.floodBytes && toClient_.empty() &&
-         conn_ >= 0) {
-    const size_t n = std::min(options_.floodFrame, options_.floodBytes - flooded_);
-    while (floodText_.size() < n) {
-      char line[32];
-      std::snprintf(line, sizeof line, "%07zu flood\r", ++floodLines_);
-      floodText_ += line;
-    }
-    Raw(Frame(0, 'D', remote_, myCall_, floodText_.substr(0, n)));
-    floodText_.erase(0, n);
-    flooded_ += n;
-  }
 }
 
 void AgwModem::Inject(int port, char kind, const std::string& from, const std::string& to,
@@ -219,6 +202,8 @@ std::string AgwModem::Read() {
 
 long AgwModem::WriteSome(const char* data, size_t n) {
   if (conn_ < 0) return -1;
+  // Nothing more while the client's socket is full: a far end that never pauses is held back.
+  if (!toClient_.empty()) return 0;
   // What the station sends, while it is connected; otherwise no one is on the air.
   if (radio_ == Radio::Connected)
     for (size_t at = 0; at < n; at += 256)

@@ -31,11 +31,6 @@ struct AgwModemOptions {
   long disconnectMs = 1000;        // a 'd' is confirmed this long after it was asked for
   bool refuseRegistration = false;
   bool silent = false;  // answers nothing (not an AGW server)
-  // A station that never pauses: once connected it sends this many bytes of numbered lines
-  // ("0000001 flood" CR ...) in frames of `floodFrame` bytes, as fast as the client's socket
-  // takes them (the flood waits while the client does not read).
-  size_t floodBytes = 0;
-  size_t floodFrame = 128;
   // What the far end's disconnect (HangUp()) says.
   std::string hangUpNotice = "*** DISCONNECTED From Station JA1BBS\r";
 };
@@ -65,8 +60,6 @@ class AgwModem final : public PeerTransport {
   // A frame as the modem would send it (any port, any calls, any length).
   void Inject(int port, char kind, const std::string& from, const std::string& to,
               const std::string& data);
-  // Bytes of the flood handed to the client's socket (the last frame may still wait there).
-  size_t Flooded() const { return flooded_; }
   // The modem goes away: the client's TCP connection ends.
   void CloseModem();
   // Takes in what the client sent and plays what is due; the tests' pump hook.
@@ -94,7 +87,6 @@ class AgwModem final : public PeerTransport {
   void PlayDue();
   // Queues bytes for the client and pushes out what the socket takes.
   void Raw(const std::string& frame);
-  void Flood();
 
   AgwModemOptions options_;
   Now now_;
@@ -111,9 +103,6 @@ class AgwModem final : public PeerTransport {
   std::deque<Outstanding> outstanding_;
   std::string unread_, delivered_, lost_;
   std::vector<AgwClientFrame> frames_;
-  size_t flooded_ = 0;
-  std::string floodText_;
-  size_t floodLines_ = 0;
 };
 
 }  // namespace vxq::test

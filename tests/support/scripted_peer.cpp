@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -83,6 +84,15 @@ PeerStep SendRaw(std::string bytes) { return {PeerStep::Kind::Send, std::move(by
 PeerStep Delay(long ms) { return {PeerStep::Kind::Delay, "", ms}; }
 PeerStep Drop() { return {PeerStep::Kind::Drop, ""}; }
 PeerStep HangUp() { return {PeerStep::Kind::HangUp, ""}; }
+PeerStep Flood(long bytes, bool binary) {
+  return {PeerStep::Kind::Flood, binary ? "binary" : "text", bytes};
+}
+
+std::string FloodLine(long number) {
+  char line[32];
+  std::snprintf(line, sizeof line, "%07ld flood\r\n", number);
+  return line;
+}
 std::vector<PeerStep> WakeLines() { return {Expect(""), Expect(""), Expect("")}; }
 
 PeerScript ParsePeerScript(const std::string& text) {
@@ -117,6 +127,9 @@ PeerScript ParsePeerScript(const std::string& text) {
       script.push_back(Drop());
     } else if (word == "hangup") {
       script.push_back(HangUp());
+    } else if (word == "flood") {
+      const std::string mode = FirstWord(rest, rest);
+      script.push_back(Flood(std::stol(mode), rest == "binary"));
     } else if (word == "wake") {
       for (const PeerStep& s : WakeLines()) script.push_back(s);
     } else {
@@ -269,6 +282,10 @@ void ScriptedPeer::Play() {
       case PeerStep::Kind::Send:
         Say(s.text);
         break;
+      case PeerStep::Kind::Flood:
+        if (!FloodOn(s)) return;
+        flooded_ = 0;
+        break;
       case PeerStep::Kind::Delay:
         if (!delaying_) {
           delaying_ = true;
@@ -294,6 +311,29 @@ void ScriptedPeer::Play() {
     }
     ++next_;
   }
+}
+
+bool ScriptedPeer::FloodOn(const PeerStep& step) {
+  constexpr long kPiece = 4096;
+  // A few pieces a step, so that a real-time peer still sees its limit and the client's end.
+  for (int pieces = 0; pieces < 64 && flooded_ < step.ms && !transport_->Pending() &&
+                       !transport_->IsHungUp() && !transport_->ClientGone();
+       ++pieces) {
+    const long n = std::min(kPiece, step.ms - flooded_);
+    if (step.text == "binary") {
+      floodText_.clear();
+      for (long i = 0; i < n; ++i) {
+        noise_ = noise_ * 1103515245u + 12345u;
+        floodText_.push_back(static_cast<char>(noise_ >> 16));
+      }
+    } else {
+      while (static_cast<long>(floodText_.size()) < n) floodText_ += FloodLine(++floodLines_);
+    }
+    Say(floodText_.substr(0, static_cast<size_t>(n)));
+    floodText_.erase(0, static_cast<size_t>(n));
+    flooded_ += n;
+  }
+  return flooded_ >= step.ms;
 }
 
 void ScriptedPeer::RunRealTime(milliseconds limit) {

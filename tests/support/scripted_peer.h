@@ -23,7 +23,7 @@
 namespace vxq::test {
 
 struct PeerStep {
-  enum class Kind { Expect, ExpectHas, ExpectAny, Send, Delay, Drop, HangUp } kind;
+  enum class Kind { Expect, ExpectHas, ExpectAny, Send, Delay, Drop, HangUp, Flood } kind;
   std::string text;
   long ms = 0;
 };
@@ -47,6 +47,11 @@ PeerStep Delay(long ms);
 PeerStep Drop();
 // The line itself goes dead (even behind a TNC).
 PeerStep HangUp();
+// A far end that never pauses: sends `bytes` bytes as fast as the line takes them (and no
+// faster: the next piece waits while the client does not read), then goes on with the script.
+// Text is numbered lines "0000001 flood" CR LF (FloodLine); binary is noise of every byte value.
+PeerStep Flood(long bytes, bool binary = false);
+std::string FloodLine(long number);
 // The three empty lines with which a direct line is woken up.
 std::vector<PeerStep> WakeLines();
 
@@ -59,8 +64,8 @@ inline void Append(PeerScript& script, const PeerScript& more) {
 
 // A script from text, one step a line: "expect TEXT", "has TEXT", "any", "send TEXT",
 // "raw TEXT" (with \r, \n, \0, \xNN escapes in every text), "delay MS", "drop", "hangup", "wake"
-// (the three empty lines). Blank lines and lines starting with "#" are skipped. Throws
-// std::invalid_argument on a bad line.
+// (the three empty lines), "flood BYTES" and "flood BYTES binary". Blank lines and lines starting
+// with "#" are skipped. Throws std::invalid_argument on a bad line.
 PeerScript ParsePeerScript(const std::string& text);
 
 struct PeerOptions {
@@ -106,6 +111,8 @@ class ScriptedPeer {
   void Play();
   void EndSession();
   void Say(const std::string& bytes);
+  // Sends the next pieces of a flood; true once all of it is out.
+  bool FloodOn(const PeerStep& step);
   std::chrono::milliseconds Clock() const;
 
   std::unique_ptr<PeerTransport> transport_;
@@ -127,6 +134,10 @@ class ScriptedPeer {
   std::vector<std::string> tncCommands_;
   std::vector<std::string> bbsLines_;
   std::string raw_;
+  long flooded_ = 0;  // bytes of the flood in progress sent so far
+  long floodLines_ = 0;
+  std::string floodText_;
+  unsigned noise_ = 1;
 };
 
 }  // namespace vxq::test

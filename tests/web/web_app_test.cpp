@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/list_menu.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
@@ -190,6 +191,40 @@ TEST_F(WebAppTest, JapaneseFollowUpIsStoredHeld) {
   EXPECT_NE(held.body.find("Re: こんにちは"), std::string::npos) << held.body;
   // Personal mail is answered by mail only.
   EXPECT_EQ(browser.Post("/message/3/reply", {{"how", "board"}}).status, 409);
+
+  // The held message re-edited and sent: the new version goes out, the old one never.
+  EXPECT_EQ(browser.Get("/message/1/edit").status, 409);
+  const WebResponse edit = browser.Get(location + "/edit");
+  ASSERT_EQ(edit.status, 200);
+  EXPECT_NE(edit.body.find("name=\"reedit\" value=\"" + std::to_string(number) + "\""),
+            std::string::npos);
+  const WebResponse sent = browser.Post("/compose", {{"kind", "bulletin"},
+                                                     {"reedit", std::to_string(number)},
+                                                     {"to", "ALL"},
+                                                     {"at", "JPN"},
+                                                     {"title", "Re: こんにちは"},
+                                                     {"text", "書き直しました"},
+                                                     {"action", "send"}});
+  ASSERT_EQ(sent.status, 303) << sent.body;
+  const long renumber = std::stol(WebClient::Header(sent, "Location").substr(9));
+  EXPECT_EQ(Table()[EntryLookup(renumber)].Status, "B$");
+  EXPECT_EQ(env.Read("FILE.IDX").find("\t" + std::to_string(number) + "\t"), std::string::npos);
+  EXPECT_EQ(env.Read("FILE.IDX").find(ToSjis("\tRe: こんにちは")),
+            env.Read("FILE.IDX").rfind(ToSjis("\tRe: こんにちは")));
+}
+
+// The list menu's entries filter the list as the main window's selector does.
+TEST_F(WebAppTest, ListMenuEntriesFilterTheList) {
+  env.Write("LISTMENU.TXT", ToSjis("自分あて,JA1XYZ,*,*\r\n"));
+  ASSERT_TRUE(LoadListMenu(env.Path("LISTMENU.TXT")));
+  WebClient browser(App());
+  const WebResponse mine = browser.Get("/", {{"menu", "自分あて"}});
+  EXPECT_NE(mine.body.find("<option value=\"自分あて\" selected>"), std::string::npos);
+  EXPECT_NE(mine.body.find("href=\"/message/3?menu="), std::string::npos) << mine.body;
+  EXPECT_EQ(mine.body.find("href=\"/message/1"), std::string::npos);
+  // An entry that does not exist filters nothing.
+  EXPECT_NE(browser.Get("/", {{"menu", "none"}}).body.find("href=\"/message/1\""),
+            std::string::npos);
 }
 
 // What the store cannot take comes back in the form with everything typed: a character

@@ -76,7 +76,7 @@ frmTerminal::frmTerminal(QWidget* parent, std::unique_ptr<Terminal> terminal)
   setFocusProxy(txtSend);
 
   terminal_->onDisplay = [this](const std::string& appended, bool reset) { Show(appended, reset); };
-  terminal_->PrintTerminal(ToSjis("VXQ-Talk V4.5") + AppState().BuildText + "\r\n");
+  terminal_->PrintOwn(ToSjis("VXQ-Talk V4.5") + AppState().BuildText + "\r\n");
 }
 
 frmTerminal::~frmTerminal() {
@@ -122,6 +122,8 @@ void frmTerminal::Received() {
   if (connecting_) return;  // the connect sequence reads the line itself
   terminal_->Receive();
   WatchPort();
+  // A piece at a time: the rest is shown after the events that wait meanwhile.
+  if (terminal_->MoreWaiting()) QTimer::singleShot(0, this, &frmTerminal::Received);
 }
 
 void frmTerminal::Hold() {

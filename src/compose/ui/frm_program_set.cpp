@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/state.h"
@@ -25,7 +25,7 @@ struct KindTexts {
   const char* caption;
   const char* label;
   const char* box;
-  const char* key;
+  Key key;
   const char* dialogTitle;
   const char* captionEn;
   const char* labelEn;
@@ -33,10 +33,10 @@ struct KindTexts {
 
 const KindTexts& Texts(ProgramKind kind) {
   static const KindTexts html{"frmHTMLEditorSet", "ＨＴＭＬエディタ設定", "ＨＴＭＬエディタ",
-                              "txtHTMLEditor",    "HTMLEditor",           "ＨＴＭＬエディタの設定",
+                              "txtHTMLEditor",    Key::HTMLEditor,        "ＨＴＭＬエディタの設定",
                               "HTML Editor",      "HTML editor"};
   static const KindTexts web{"frmWEBBrowserSet", "ＷＥＢブラウザ設定", "ＷＥＢブラウザ",
-                             "txtWEBBrowser",    "WEBBrowser",         "ＷＥＢブラウザの設定",
+                             "txtWEBBrowser",    Key::WEBBrowser,      "ＷＥＢブラウザの設定",
                              "Web Browser",      "Web browser"};
   return kind == ProgramKind::HtmlEditor ? html : web;
 }
@@ -97,8 +97,8 @@ void frmProgramSet::Browse() {
 void frmProgramSet::Ok() {
   // A path keeps its letter case here: upper case would break it.
   const std::string value = FromQt(txtPath->text());
+  if (!Written(WriteSetting(Texts(kind_).key, value))) return;
   Setting(kind_) = value;
-  WritePrivateProfileString("Option", Texts(kind_).key, value, AppState().SettingsPath);
   BackToProgramDir();
   accept();
 }

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "autopilot/list_columns.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -45,7 +45,7 @@ bool NamesOwnCall(const std::vector<DownloadRule>& rules) {
 // Messages not addressed to the station are passed over when their listed size is over
 // `AutoPilot` `DownloadMaxKB` (0 or absent: no limit), as stations on slow links ask for.
 bool OverBulletinLimit(const std::string& line) {
-  const long kb = GetPrivateProfileInt("AutoPilot", "DownloadMaxKB", 0, AppState().SettingsPath);
+  const long kb = ReadSettingInt(Key::DownloadMaxKB);
   const long size = ListedSize(line, Columns());
   if (kb <= 0 || size <= kb * 1024L) return false;
   LogLine("AutoPilot>" + ToSjis("サイズ制限のため読みません ") +

@@ -181,6 +181,8 @@ const std::vector<KeySpec>& Table() {
         Ranged(Number(Key::TitleColum, "AutoPilot", "TitleColum", 48), 1, INT_MAX),
         // 0: the list carries no size.
         Ranged(Number(Key::SizeColum, "AutoPilot", "SizeColum", 0), 0, INT_MAX),
+        // Others' messages listed larger are passed over; 0: no limit.
+        Ranged(Number(Key::DownloadMaxKB, "AutoPilot", "DownloadMaxKB", 0), 0, INT_MAX / 1024),
         // On when the first character is "Y".
         Text(Key::MailKill, "AutoPilot", "MailKill", 4, "Y"),
         Text(Key::SysopMode, "AutoPilot", "SysopMode", 4, "N"),

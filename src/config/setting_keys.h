@@ -72,6 +72,7 @@ enum class Key {
   CallColum,
   TitleColum,
   SizeColum,
+  DownloadMaxKB,
   MailKill,
   SysopMode,
   TimeLimit,

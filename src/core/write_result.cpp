@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/log.h"
+#include "core/paths.h"
 #include "core/sjis.h"
 #include "core/state.h"
 
@@ -21,6 +22,11 @@ std::string WriteResult::Message() const {
   if (ok_) return {};
   return Bilingual("", "Cannot write ") + FromLocale(file_) +
          Bilingual(" を書き込めません: ", ": ") + reason_;
+}
+
+WriteResult WriteWholeFile(const std::string& path, const std::string& data) {
+  if (WriteFileAtomic(path, data)) return {};
+  return WriteResult::Failed(path, errno);
 }
 
 void LogUnwritten(const std::string& step, const WriteResult& result) {

@@ -24,6 +24,9 @@ class [[nodiscard]] WriteResult {
   std::string reason_;
 };
 
+// WriteFileAtomic (core/paths.h) with its result: the file is replaced whole, or left as it was.
+[[nodiscard]] WriteResult WriteWholeFile(const std::string& path, const std::string& data);
+
 // For a write nobody waits on (a window's place when it closes, a counter): a failure goes to
 // the activity log with the file and the reason, under the name of the step.
 void LogUnwritten(const std::string& step, const WriteResult& result);

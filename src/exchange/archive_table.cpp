@@ -1,9 +1,10 @@
 #include "exchange/archive_table.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/paths.h"
 #include "core/state.h"
@@ -49,12 +50,23 @@ std::vector<ArchiveEntry> LoadArchiveTable() {
   return ParseArchiveTable(text);
 }
 
-bool SaveArchiveSettings(bool enable, const std::vector<ArchiveEntry>& entries) {
+WriteResult SaveArchiveSettings(bool enable, const std::vector<ArchiveEntry>& entries) {
+  const std::string path = UserFile(kServerFileName);
+  std::string before;
+  const bool existed = ReadFile(path, before);
+  if (WriteResult table = WriteWholeFile(path, FormatArchiveTable(entries)); !table) return table;
   const std::string value = enable ? "ON" : "OFF";
-  const bool written =
-      WritePrivateProfileString("Server", "Enable", value, AppState().SettingsPath);
+  WriteResult written = WriteSetting(Key::ServerEnable, value);
+  if (!written) {
+    // Both or neither: the definitions go back to what they were.
+    if (existed)
+      LogUnwritten("SaveArchiveSettings", WriteWholeFile(path, before));
+    else
+      std::remove(path.c_str());
+    return written;
+  }
   AppSettings().ServerEnable = value;
-  return WriteFileAtomic(UserFile(kServerFileName), FormatArchiveTable(entries)) && written;
+  return written;
 }
 
 bool CheckArchiveAdd(const std::vector<ArchiveEntry>& table, ArchiveEntry& entry,

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/write_result.h"
+
 namespace vxq {
 
 inline constexpr const char* kServerFileName = "SERVER.VXQ";
@@ -29,9 +31,9 @@ std::string FormatArchiveTable(const std::vector<ArchiveEntry>& entries);
 
 // The table in the user-file directory; empty when there is no file.
 std::vector<ArchiveEntry> LoadArchiveTable();
-// The settings dialog's OK: the switch written and taken into the settings, the file written
-// anew with the complete entries. False when a file could not be written.
-bool SaveArchiveSettings(bool enable, const std::vector<ArchiveEntry>& entries);
+// The settings dialog's OK: the file written anew with the complete entries, then the switch
+// written and taken into the settings; when either cannot be written both stay as they were.
+[[nodiscard]] WriteResult SaveArchiveSettings(bool enable, const std::vector<ArchiveEntry>& entries);
 
 // The add dialog's checks: the entry in upper case when it may be added, otherwise nothing
 // and the reason in `why` (the text to show).

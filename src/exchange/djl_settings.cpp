@@ -1,18 +1,16 @@
 #include "exchange/djl_settings.h"
 
-#include "config/profile.h"
-#include "config/settings.h"
-#include "core/state.h"
+#include "config/setting_values.h"
+#include "core/settings_record.h"
 
 namespace vxq {
 
-bool SaveDjlDirectories(const std::string& djldir, const std::string& djlspool) {
-  const std::string& file = AppState().SettingsPath;
-  bool ok = WritePrivateProfileString("Option", "djldir", djldir, file);
-  ok = WritePrivateProfileString("Option", "djlspool", djlspool, file) && ok;
+WriteResult SaveDjlDirectories(const std::string& djldir, const std::string& djlspool) {
+  WriteResult written = WriteSettings({{Key::djldir, djldir}, {Key::djlspool, djlspool}});
+  if (!written) return written;
   AppSettings().djldir = djldir;
   AppSettings().djlspool = djlspool;
-  return ok;
+  return written;
 }
 
 }  // namespace vxq

@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "core/write_result.h"
+
 namespace vxq {
 
-// Directories keep their letter case. False when the settings file could not be written.
-bool SaveDjlDirectories(const std::string& djldir, const std::string& djlspool);
+// Directories keep their letter case. Nothing changes when the settings file cannot be written.
+[[nodiscard]] WriteResult SaveDjlDirectories(const std::string& djldir, const std::string& djlspool);
 
 }  // namespace vxq

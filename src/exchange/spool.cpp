@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -318,13 +318,13 @@ std::string SpoolDirectoryRefusal(const std::string& dir) {
       "ディレクトリと重複しています。");
 }
 
-bool SaveSpoolSettings(const std::string& dir, bool ownPostings) {
-  const std::string file = AppState().SettingsPath;
-  bool ok = WritePrivateProfileString("Option", "spooldir", dir, file);
-  ok = WritePrivateProfileString("Option", "spoolup", ownPostings ? "-1" : "0", file) && ok;
+WriteResult SaveSpoolSettings(const std::string& dir, bool ownPostings) {
+  WriteResult written =
+      WriteSettings({{Key::spooldir, dir}, {Key::spoolup, ownPostings ? "-1" : "0"}});
+  if (!written) return written;
   AppSettings().spooldir = dir;
   AppSettings().spoolup = ownPostings ? -1 : 0;
-  return ok;
+  return written;
 }
 
 }  // namespace vxq

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/write_result.h"
+
 namespace vxq {
 
 inline constexpr const char* kSpoolWorkFile = "SPOOLOUT.TXT";
@@ -38,7 +40,7 @@ int SpoolOutAll();
 // The spool dialog's check of a new directory: the refusal text, or "" when it may be used.
 std::string SpoolDirectoryRefusal(const std::string& dir);
 // The spool dialog's OK after the check: `spooldir` and `spoolup` written and taken into the
-// settings. False when the settings file could not be written.
-bool SaveSpoolSettings(const std::string& dir, bool ownPostings);
+// settings; nothing changes when the settings file cannot be written.
+[[nodiscard]] WriteResult SaveSpoolSettings(const std::string& dir, bool ownPostings);
 
 }  // namespace vxq

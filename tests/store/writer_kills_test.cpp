@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -41,6 +42,7 @@ namespace {
 struct World {
   FakeLineState line;  // outlives the fixture's line
   LineFixture f;
+  int round = 0;  // which variant of the store and the writer (see VXQ_WRITER_KILL_ROUNDS)
 };
 
 // The messages of the index by title, each checked against its file on the way.
@@ -75,24 +77,38 @@ void ExpectNoTemporaries(const TestEnv& env, const std::string& dir, const std::
         << at << ": left over " << f.path();
 }
 
-// --- re-edit: an own bulletin waiting to be sent, given a new text in the outside editor.
+// --- re-edit: an own bulletin (a mail in odd rounds) waiting to be sent, given a new text in
+// the outside editor; later rounds have older messages in the index before it.
 
 constexpr const char* kWorkFile = "123456.HTM";
 constexpr const char* kNewText = "the text as the outside editor saved it";
 
+bool ReEditsMail(const World& w) { return w.round % 2 == 1; }
+
 void ReEditSetUp(World& w) {
   TestEnv& env = w.f.env;
+  env.Write("older.txt", "an older message\r\n");
+  for (int i = 0; i < w.round; ++i)
+    ASSERT_EQ(
+        FileWrite2(env.Path("older.txt"), "BF", "ALL", "JPN", "JA2ABC", "older", "", "***", false),
+        0);
   env.Write("SEND.TXT", "the first text\r\n");
-  ASSERT_EQ(FileWrite(env.Path("SEND.TXT"), kOwnBulletin, "ALL", "JPN", "v1", "*", true), 0);
+  ASSERT_EQ(ReEditsMail(w)
+                ? FileWrite(env.Path("SEND.TXT"), kOwnMail, "JA2ABC", "JA2BBS", "v1", "*", true)
+                : FileWrite(env.Path("SEND.TXT"), kOwnBulletin, "ALL", "JPN", "v1", "*", true),
+            0);
   env.Write(kWorkFile, std::string(kNewText) + "\r\n");
 }
 
 void ReEditWrite(World& w) {
   TestEnv& env = w.f.env;
-  AppState().ComposeType = "B";
+  AppState().ComposeType = ReEditsMail(w) ? "P" : "B";
   AppState().ReEdit = true;
-  AppState().ReEditNumber = 1;
-  ComposeSend({"ALL", "JPN", "v2", "", env.Path(kWorkFile)}, false);
+  AppState().ReEditNumber = w.round + 1;
+  if (ReEditsMail(w))
+    ComposeSend({"JA2ABC@JA2BBS", "", "v2", "", env.Path(kWorkFile)}, false);
+  else
+    ComposeSend({"ALL", "JPN", "v2", "", env.Path(kWorkFile)}, false);
   AppState().StoreChanged = true;  // then what `vxq edit` does
   CompactStore();
 }
@@ -102,7 +118,7 @@ void ReEditCheck(World& w, const std::string& at) {
   NextStart();
   int waiting = 0;
   for (const auto& [title, e] : IndexByTitle(env, at)) {
-    if (e.Status != kOwnBulletin) continue;
+    if (e.Status != (ReEditsMail(w) ? kOwnMail : kOwnBulletin)) continue;
     ++waiting;
     if (title == "v1")  // the new version never reached the index: the edit is not lost
       EXPECT_NE(env.Read(kWorkFile).find(kNewText), std::string::npos) << at;
@@ -110,6 +126,7 @@ void ReEditCheck(World& w, const std::string& at) {
       EXPECT_NE(env.Read("msg/" + e.Number).find(kNewText), std::string::npos) << at;
   }
   EXPECT_EQ(waiting, 1) << at << ": versions waiting to be sent";
+  EXPECT_EQ(IndexByTitle(env, at).count("older"), static_cast<size_t>(w.round)) << at;
 }
 
 // --- forwarding's receive: the BBS forwards one bulletin, then offers it again next time.
@@ -119,8 +136,11 @@ constexpr const char* kOffer = "SB ALL @ JPN < JA2ABC $77_JA2ABC";
 // The BBS's side after its send command: our answer (OK, or NO once the BID is known), then
 // the title, the text and the end mark, as FBB sends them.
 int Offer(World& w) {
-  w.f.PeerOnFake(w.line,
-                 {ExpectAny(), Send("rx title"), Send("line one"), Send("line two"), Send("\x1a")});
+  PeerScript bbs{ExpectAny(), Send("rx title")};
+  for (int i = 0; i < 2 + 60 * w.round; ++i)  // later rounds: a text of many writes
+    bbs.push_back(Send("line " + std::to_string(i) + " of the forwarded bulletin's text"));
+  bbs.push_back(Send("\x1a"));
+  w.f.PeerOnFake(w.line, bbs);
   if (w.f.line->ComOpen() != 0) return -9;
   return FWDRcv(*w.f.line, kOffer);
 }
@@ -138,14 +158,21 @@ void ForwardCheck(World& w, const std::string& at) {
   EXPECT_EQ(FileBidScan("77_JA2ABC"), -1) << at;
 }
 
-// --- the spool: a file of three blocks, the last two alike, taken over; then the next tick.
+// --- the spool: a file of blocks, the last two alike (three blocks, then more in later
+// rounds), taken over; then the next tick.
+
+int SpoolBlocks(const World& w) { return 2 + w.round % 4; }
 
 void SpoolFile(World& w, const std::string& command) {
   TestEnv& env = w.f.env;
   fs::create_directories(env.Path("spool"));
   AppSettings().spooldir = env.Path("spool");
-  std::string text = command + "\r\nsp-a\r\nfirst\r\n/EX\r\n";
-  for (int i = 0; i < 2; ++i) text += command + "\r\nsp-b\r\nsecond, twice\r\n/EX\r\n";
+  std::string text;
+  for (int i = 0; i < SpoolBlocks(w); ++i)
+    text +=
+        command + "\r\nsp-" + std::to_string(i) + "\r\nblock " + std::to_string(i) + "\r\n/EX\r\n";
+  text += command + "\r\nsp-" + std::to_string(SpoolBlocks(w) - 1) + "\r\nblock " +
+          std::to_string(SpoolBlocks(w) - 1) + "\r\n/EX\r\n";
   env.Write("spool/s1", text);
 }
 
@@ -166,8 +193,9 @@ void SpoolCheck(World& w, const std::string& at) {
   NextStart();
   SpoolOutAll();
   const auto titles = IndexByTitle(env, at);
-  EXPECT_EQ(titles.count("sp-a"), 1u) << at;
-  EXPECT_EQ(titles.count("sp-b"), 2u) << at;
+  for (int i = 0; i < SpoolBlocks(w); ++i)
+    EXPECT_EQ(titles.count("sp-" + std::to_string(i)), i + 1 < SpoolBlocks(w) ? 1u : 2u)
+        << at << ": block " << i;
   EXPECT_TRUE(fs::is_empty(env.Path("spool"))) << at;
   EXPECT_FALSE(env.Exists("msg/SPOOL.JNL")) << at;
 }
@@ -187,8 +215,9 @@ const Writer kWriters[] = {
 };
 
 // A fresh world for one run of a writer.
-std::unique_ptr<World> NewWorld(const Writer& writer) {
+std::unique_ptr<World> NewWorld(const Writer& writer, int round) {
   auto w = std::make_unique<World>();
+  w->round = round;
   AppSettings().MyCall = "JA1XYZ";
   AppSettings().HomeRBBS = "JA1BBS.TKY.JPN.AS";
   AppSettings().RcvTimeOut = 3;
@@ -201,25 +230,33 @@ std::unique_ptr<World> NewWorld(const Writer& writer) {
   return w;
 }
 
+// VXQ_WRITER_KILL_ROUNDS=N runs N variants of every writer (the normal suite runs one).
 TEST(WriterKills, EveryStepOfEveryWriterLosesNothingAndDoublesNothing) {
+  const char* roundsWanted = std::getenv("VXQ_WRITER_KILL_ROUNDS");
+  const int rounds = roundsWanted && std::atoi(roundsWanted) > 0 ? std::atoi(roundsWanted) : 1;
   KillCounts counts;
-  for (const Writer& w : kWriters) {
-    for (int n = 1; !::testing::Test::HasFailure(); ++n) {
-      std::unique_ptr<World> world = NewWorld(w);
-      const KillPoint kill = KillAtCall(n, [&] { w.write(*world); });
-      if (kill.untraced) GTEST_SKIP() << "ptrace is not permitted on this machine";
-      const std::string at = std::string(w.name) + " killed at call " + std::to_string(n) + " (" +
-                             (kill.killed ? kill.step : "not killed") + ")";
-      if (!kill.killed) ASSERT_EQ(kill.exitStatus, 0) << at;
-      w.check(*world, at);
-      ExpectNoTemporaries(world->f.env, "msg", at);
-      ExpectNoTemporaries(world->f.env, ".", at);
-      if (!kill.killed) break;
-      counts.Add(w.name, kill.step);
+  for (int round = 0; round < rounds; ++round) {
+    for (const Writer& w : kWriters) {
+      for (int n = 1; !::testing::Test::HasFailure(); ++n) {
+        std::unique_ptr<World> world = NewWorld(w, round);
+        const KillPoint kill = KillAtCall(n, [&] { w.write(*world); });
+        if (kill.untraced) GTEST_SKIP() << "ptrace is not permitted on this machine";
+        const std::string at = std::string(w.name) + " (round " + std::to_string(round) +
+                               ") killed at call " + std::to_string(n) + " (" +
+                               (kill.killed ? kill.step : "not killed") + ")";
+        if (!kill.killed) ASSERT_EQ(kill.exitStatus, 0) << at;
+        w.check(*world, at);
+        ExpectNoTemporaries(world->f.env, "msg", at);
+        ExpectNoTemporaries(world->f.env, ".", at);
+        if (!kill.killed) break;
+        counts.Add(w.name, kill.step);
+      }
     }
   }
-  ::testing::Test::RecordProperty("figures", counts.Text());
-  std::printf("%s\n", counts.Text().c_str());
+  const std::string figures = std::to_string(rounds) + " rounds, " +
+                              std::to_string(counts.Total()) + " kills; " + counts.Text();
+  ::testing::Test::RecordProperty("figures", figures);
+  std::printf("%s\n", figures.c_str());
 }
 
 }  // namespace

@@ -8,10 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/state.h"
+#include "ui/common/dialog_parts.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_place.h"
 
@@ -24,15 +25,15 @@ struct KindTexts {
   const char* caption;
   const char* label;
   const char* box;
-  const char* key;
+  Key key;
   const char* dialogTitle;
 };
 
 const KindTexts& Texts(ProgramKind kind) {
   static const KindTexts html{"frmHTMLEditorSet", "ＨＴＭＬエディタ設定", "ＨＴＭＬエディタ",
-                              "txtHTMLEditor",    "HTMLEditor",           "ＨＴＭＬエディタの設定"};
+                              "txtHTMLEditor",    Key::HTMLEditor,        "ＨＴＭＬエディタの設定"};
   static const KindTexts web{"frmWEBBrowserSet", "ＷＥＢブラウザ設定", "ＷＥＢブラウザ",
-                             "txtWEBBrowser",    "WEBBrowser",         "ＷＥＢブラウザの設定"};
+                             "txtWEBBrowser",    Key::WEBBrowser,      "ＷＥＢブラウザの設定"};
   return kind == ProgramKind::HtmlEditor ? html : web;
 }
 
@@ -92,8 +93,8 @@ void frmProgramSet::Browse() {
 void frmProgramSet::Ok() {
   // A path keeps its letter case here: upper case would break it.
   const std::string value = FromQt(txtPath->text());
+  if (!Written(WriteSetting(Texts(kind_).key, value))) return;
   Setting(kind_) = value;
-  WritePrivateProfileString("Option", Texts(kind_).key, value, AppState().SettingsPath);
   BackToProgramDir();
   accept();
 }

@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 #include "compose/ui/frm_file_exist.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/log.h"
 #include "core/services.h"
@@ -109,7 +109,7 @@ frmTextView::frmTextView(QListWidget* list, QWidget* parent) : QMainWindow(paren
   resize(TwipsToPixels(9600, LogicalDpi(this)), TwipsToPixels(6000, LogicalDpi(this)));
   RestoreOrCentre(this, "TextView");
   txtTextView->setFont(StoredFont(AppSettings().TextViewFontName, AppSettings().TextViewFontSize));
-  SetHandScroll(GetPrivateProfileInt("Config", "TextViewMode", 0, AppState().SettingsPath) != 0);
+  SetHandScroll(ReadSettingInt(Key::TextViewMode) != 0);
 }
 
 void frmTextView::BuildMenus() {
@@ -413,8 +413,7 @@ void frmTextView::showEvent(QShowEvent* e) {
 
 void frmTextView::closeEvent(QCloseEvent* e) {
   if (opened_) {
-    WritePrivateProfileString("Config", "TextViewMode", handScroll_ ? "-1" : "0",
-                              AppState().SettingsPath);
+    LogUnwritten("frmTextView_Unload", WriteSetting(Key::TextViewMode, handScroll_ ? "-1" : "0"));
     if (!isMinimized()) SaveWinPos(this, "TextView");
   }
   QMainWindow::closeEvent(e);

@@ -28,7 +28,8 @@ frmDJLSetUp::frmDJLSetUp(QWidget* parent) : QDialog(parent) {
   layout->addLayout(ButtonRow(cmdOK, cmdCancel));
   connect(cmdOK, &QPushButton::clicked, this, [this] {
     // Directories keep their letter case: the file system tells the cases apart.
-    SaveDjlDirectories(FromQt(txtDjlDir->text()), FromQt(txtDjlSpool->text()));
+    if (!Written(SaveDjlDirectories(FromQt(txtDjlDir->text()), FromQt(txtDjlSpool->text()))))
+      return;
     accept();
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -66,7 +66,7 @@ frmServerSet::frmServerSet(QWidget* parent) : QDialog(parent) {
   connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
   connect(cmdAdd, &QPushButton::clicked, this, [this] { Add(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] {
-    SaveArchiveSettings(chkServer->isChecked(), table_);
+    if (!Written(SaveArchiveSettings(chkServer->isChecked(), table_))) return;
     accept();
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

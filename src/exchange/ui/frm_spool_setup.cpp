@@ -43,7 +43,7 @@ void frmSpoolSetup::Accept() {
     Ui().MessageBox(refusal, BoxIcon::Exclamation, kBoxTitle);
     return;
   }
-  SaveSpoolSettings(dir, chkSpoolUp->isChecked());
+  if (!Written(SaveSpoolSettings(dir, chkSpoolUp->isChecked()))) return;
   accept();
 }
 

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "core/indicators.h"
 #include "core/log.h"
 #include "core/run_failure.h"
@@ -20,7 +20,6 @@ namespace vxq::ui {
 
 namespace {
 
-constexpr const char* kModeKey = "Panel_Mode";
 constexpr const char* kPosName = "Panel";
 
 QLabel* MakePanel(QWidget* parent, const char* name, const QString& caption, bool caption3d) {
@@ -121,7 +120,7 @@ QSize frmPanel::PanelSize() const {
 
 void frmPanel::Open() {
   Trace("frmPanel_Load");
-  const int mode = GetPrivateProfileInt("Window", kModeKey, 0, AppState().SettingsPath);
+  const int mode = ReadSettingInt(Key::PanelMode);
   if (mode == 1) {
     showMinimized();
   } else if (mode == 2) {
@@ -171,8 +170,7 @@ void frmPanel::Abort() {
 
 void frmPanel::closeEvent(QCloseEvent* event) {
   Trace("frmPanel_Unload");
-  WritePrivateProfileString("Window", kModeKey, std::to_string(WindowMode(this)),
-                            AppState().SettingsPath);
+  LogUnwritten("frmPanel_Unload", WriteSetting(Key::PanelMode, std::to_string(WindowMode(this))));
   SaveWinPos(this, kPosName);
   event->accept();
 }

@@ -14,7 +14,7 @@
 
 #include "autopilot/ui/frm_terminal.h"
 #include "compose/ui/compose_windows.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "config/startup.h"
 #include "core/log.h"
@@ -84,9 +84,7 @@ void frmMain::SetPanel(frmPanel* panel) {
 
 void frmMain::Load() {
   Trace("frmMain_Load");
-  // Read under the spelling the stored files have always been read with; keys match without
-  // regard to letter case, so it finds the "WindowState" that the program end writes.
-  const int state = GetPrivateProfileInt("Window", "WIndowState", 0, AppState().SettingsPath);
+  const int state = ReadSettingInt(Key::WindowState);
   if (state == 1)
     setWindowState(Qt::WindowMinimized);
   else if (state == 2)
@@ -202,8 +200,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
   Trace("frmMain_Unload");
   if (panel_) panel_->close();
   monitor_->close();
-  WritePrivateProfileString("Window", "WindowState", std::to_string(AppState().MainWindowState),
-                            AppState().SettingsPath);
+  LogUnwritten("frmMain_Unload",
+               WriteSetting(Key::WindowState, std::to_string(AppState().MainWindowState)));
   ProgramEndHooks hooks = DefaultProgramEndHooks();
   // The compaction shows its progress window.
   if (hooks.compact) hooks.compact = [compact = hooks.compact] { WithCountWindow(compact); };

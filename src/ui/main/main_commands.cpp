@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "compose/ui/list_marks.h"
-#include "config/profile.h"
+#include "config/setting_values.h"
 #include "config/settings.h"
 #include "core/indicators.h"
 #include "core/log.h"
@@ -19,6 +19,7 @@
 #include "store/list_builder.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
+#include "ui/common/dialog_parts.h"
 #include "ui/common/external_program.h"
 #include "ui/common/fonts.h"
 #include "ui/common/qt_text.h"
@@ -194,10 +195,9 @@ void frmMain::FontCommand(bool list) {
     AppSettings().TextViewFontSize = size;
     AppSettings().TextViewFontSizeText = std::to_string(size);
   }
-  const char* nameKey = list ? "ListMenuFontName" : "TextViewFontName";
-  const char* sizeKey = list ? "ListMenuFontSize" : "TextViewFontSize";
-  WritePrivateProfileString("Font", nameKey, face, AppState().SettingsPath);
-  WritePrivateProfileString("Font", sizeKey, std::to_string(size), AppState().SettingsPath);
+  Written(WriteSettings(
+      {{list ? Key::ListMenuFontName : Key::TextViewFontName, face},
+       {list ? Key::ListMenuFontSize : Key::TextViewFontSize, std::to_string(size)}}));
 }
 
 void frmMain::MonitorSwitch() {
@@ -205,8 +205,7 @@ void frmMain::MonitorSwitch() {
   const bool on = Action("mnuMonitor")->isChecked();
   AppSettings().MonitorText = on ? "ON" : "OFF";
   AppSettings().MonitorOn = on;
-  WritePrivateProfileString("Config", "Monitor", AppSettings().MonitorText,
-                            AppState().SettingsPath);
+  Written(WriteSetting(Key::Monitor, AppSettings().MonitorText));
   if (on)
     monitor_->Open();
   else

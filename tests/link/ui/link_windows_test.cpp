@@ -90,8 +90,8 @@ class LinkWindowsTest : public QObject {
   void panelGeometryRoundTrip() {
     vxq::test::TestEnv env;
     const double dpi = vxq::ui::LogicalDpi();
-    vxq::WrtWinPos("Panel",
-                   {vxq::ui::PixelsToTwips(120, dpi), vxq::ui::PixelsToTwips(90, dpi), 3000, 2000});
+    QVERIFY(vxq::WrtWinPos(
+        "Panel", {vxq::ui::PixelsToTwips(120, dpi), vxq::ui::PixelsToTwips(90, dpi), 3000, 2000}));
     {
       vxq::ui::frmPanel p;
       p.Open();
@@ -114,7 +114,7 @@ class LinkWindowsTest : public QObject {
   void panelMaximisedKeepsStoredPlace() {
     vxq::test::TestEnv env;
     vxq::WritePrivateProfileString("Window", "Panel_Mode", "2", vxq::AppState().SettingsPath);
-    vxq::WrtWinPos("Panel", {1500, 1500, 3000, 2000});
+    QVERIFY(vxq::WrtWinPos("Panel", {1500, 1500, 3000, 2000}));
     vxq::ui::frmPanel p;
     p.Open();
     QVERIFY(p.isMaximized());
@@ -129,8 +129,8 @@ class LinkWindowsTest : public QObject {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const double dpi = vxq::ui::LogicalDpi();
     const int halfOff = vxq::ui::PixelsToTwips(screen.right() - 100, dpi);
-    vxq::WrtWinPos("Panel", {200000, -90000, 9600, 4995});
-    vxq::WrtWinPos("Monitor", {halfOff, halfOff, 9600, 4995});
+    QVERIFY(vxq::WrtWinPos("Panel", {200000, -90000, 9600, 4995}));
+    QVERIFY(vxq::WrtWinPos("Monitor", {halfOff, halfOff, 9600, 4995}));
     vxq::ui::frmPanel p;
     p.Open();
     vxq::ui::frmMonitor m;
@@ -295,7 +295,7 @@ class LinkWindowsTest : public QObject {
 
   void monitorGeometry() {
     vxq::test::TestEnv env;
-    vxq::WrtWinPos("Monitor", {1500, 1500, 6000, 3000});
+    QVERIFY(vxq::WrtWinPos("Monitor", {1500, 1500, 6000, 3000}));
     const double dpi = vxq::ui::LogicalDpi();
     {
       vxq::ui::frmMonitor m;

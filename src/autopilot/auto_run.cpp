@@ -1,6 +1,8 @@
 #include "autopilot/auto_run.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <system_error>
@@ -25,6 +27,7 @@
 #include "core/state.h"
 #include "core/text_utils.h"
 #include "link/line.h"
+#include "store/index_mark.h"
 #include "store/message_counter.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
@@ -39,9 +42,14 @@ std::string Received(Line& link, std::string line) {
   return line;
 }
 
+// The "F" reaches the index at once, not only with the compaction at the end of the run: a
+// run killed after this point must not send the message again (mail has no BID, so a BBS
+// would take it twice).
 void MarkSent(MessageEntry& e) {
   e.Status[1] = 'F';
   AppState().StoreChanged = true;
+  if (const int err = IndexMarkSent(NumberValue(e.Number)); err != 0 && err != ENOENT)
+    RunLog("送信済みの印を書けません ", e.Number + " " + std::strerror(err));
 }
 
 std::string UploadStep(int index) {

@@ -143,17 +143,25 @@ TEST_F(ReadTest, KillWithoutPromptKeepsTheStoredMailOutOfTheNextRun) {
   EXPECT_EQ(f.env.Read("READNEXT.TXT"), l10 + "\r\n\r\n");
 }
 
-TEST_F(ReadTest, GarbledReservedLineIsLoggedAndDropped) {
-  const std::string garbled = "15     B$L  ALL";  // cut short by the radio
-  f.env.Write("READNEXT.TXT", Reserved({l10, garbled}));
-  f.PeerOnPty(Run(Read(10, "ten")));
-  EXPECT_TRUE(Auto());
-  EXPECT_FALSE(f.env.Exists("READNEXT.TXT")) << "the next run is not blocked by it";
-  std::vector<std::string> log = RunLog();
-  EXPECT_NE(
-      std::find(log.begin(), log.end(), ToSjis("予約行の切り出し失敗") + "\"" + garbled + "\""),
-      log.end());
-  ExpectPeerDone();
+TEST_F(ReadTest, GarbledReservedLinesAreLoggedAndDropped) {
+  const char* garbled[] = {
+      "15     B$L  ALL",  // cut short by the radio
+      // The sender runs on to the line's end without a blank: no field after it can be
+      // trusted, although the title's column finds text there.
+      "16     B$L     40 ALL   @WW     JA1DEFJA1DEFJA1DEFJA1DEF0102/1336",
+  };
+  for (const char* line : garbled) {
+    SCOPED_TRACE(line);
+    f.env.Write("READNEXT.TXT", Reserved({l10, line}));
+    f.PeerOnPty(Run(Read(10, "ten")));
+    EXPECT_TRUE(Auto());
+    EXPECT_FALSE(f.env.Exists("READNEXT.TXT")) << "the next run is not blocked by it";
+    std::vector<std::string> log = RunLog();
+    EXPECT_NE(
+        std::find(log.begin(), log.end(), ToSjis("予約行の切り出し失敗") + "\"" + line + "\""),
+        log.end());
+    ExpectPeerDone();
+  }
 }
 
 TEST_F(ReadTest, StoreFailureKeepsTheLineAndKillsNothing) {

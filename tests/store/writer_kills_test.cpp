@@ -20,8 +20,10 @@
 #include "exchange/spool.h"
 #include "forward/fwd_run.h"
 #include "link/line.h"
+#include "store/age_delete.h"
 #include "store/compaction.h"
 #include "store/history_files.h"
+#include "store/history_rebuild.h"
 #include "store/index_file.h"
 #include "store/index_load.h"
 #include "store/message_table.h"
@@ -200,6 +202,35 @@ void SpoolCheck(World& w, const std::string& at) {
   EXPECT_FALSE(env.Exists("msg/SPOOL.JNL")) << at;
 }
 
+// --- emptying the trash and the program end: a message marked deleted, the compaction, the
+// history files rebuilt.
+
+void CompactSetUp(World& w) {
+  TestEnv& env = w.f.env;
+  env.Write("rx.txt", "a received bulletin\r\n");
+  for (const char* title : {"gone", "kept-1", "kept-2"})
+    ASSERT_EQ(FileWrite2(env.Path("rx.txt"), "BF", "ALL", "JPN", "JA2ABC", title,
+                         std::string(title) + "_JA2BBS", "***", false),
+              0);
+}
+
+void CompactWrite(World&) {
+  MarkDeleted(Table()[EntryLookup(1)]);
+  CompactStore();
+  HistoryRebuild();
+}
+
+void CompactCheck(World& w, const std::string& at) {
+  TestEnv& env = w.f.env;
+  NextStart();
+  const auto titles = IndexByTitle(env, at);
+  EXPECT_LE(titles.count("gone"), 1u) << at;
+  for (const char* title : {"kept-1", "kept-2"}) {
+    EXPECT_EQ(titles.count(title), 1u) << at << ": " << title;
+    EXPECT_EQ(FileBidScan(std::string(title) + "_JA2BBS"), -1) << at << ": " << title;
+  }
+}
+
 struct Writer {
   const char* name;
   void (*setUp)(World&);
@@ -212,6 +243,7 @@ const Writer kWriters[] = {
     {"forward receive", ForwardSetUp, ForwardWrite, ForwardCheck},
     {"spool own", SpoolOwnSetUp, SpoolWrite, SpoolCheck},
     {"spool received", SpoolReceivedSetUp, SpoolWrite, SpoolCheck},
+    {"compaction and rebuild", CompactSetUp, CompactWrite, CompactCheck},
 };
 
 // A fresh world for one run of a writer.

@@ -112,6 +112,18 @@ const std::vector<KeySpec>& Table() {
         Ranged(Number(Key::Port, "Config", "Port", 1, &St::Port), 1, 4, OutOfBounds::Default),
         PathKey(Key::Device, "Config", "Device", nullptr, &St::Device),
         Number(Key::PacLen, "Config", "PacLen", 128, &St::PacLen),
+        // A KISS TNC: our AX.25's timers and counts and the TNC's parameters, with the
+        // defaults of a TNC-2.
+        Ranged(Number(Key::MaxFrame, "Config", "MaxFrame", 4, &St::MaxFrame), 1, 7),
+        Ranged(Number(Key::Frack, "Config", "Frack", 3, &St::Frack), 1, 15),
+        Ranged(Number(Key::Retry, "Config", "Retry", 10, &St::Retry), 0, 15),
+        Ranged(Number(Key::Resptime, "Config", "Resptime", 5, &St::Resptime), 0, 250),
+        Ranged(Number(Key::Check, "Config", "Check", 30, &St::Check), 1, 250),
+        Ranged(Number(Key::TxDelay, "Config", "TxDelay", 30, &St::TxDelay), 0, 255),
+        Ranged(Number(Key::Persist, "Config", "Persist", 63, &St::Persist), 0, 255),
+        Ranged(Number(Key::SlotTime, "Config", "SlotTime", 10, &St::SlotTime), 0, 255),
+        Ranged(Number(Key::TxTail, "Config", "TxTail", 10, &St::TxTail), 0, 255),
+        Ranged(Number(Key::FullDup, "Config", "FullDup", 0, &St::FullDup), 0, 1),
         PathKey(Key::MsgDir, "Config", "MsgDir", ProgramDir, &St::MsgDir),
         PathKey(Key::UserDir, "Config", "UserDir", ProgramDir, &St::UserDir),
         PathKey(Key::Editor, "Config", "Editor", EditorDefault, &St::Editor),

@@ -15,8 +15,20 @@ struct Settings {
   std::string Link = "RS232C";
   std::string Baud = "9600";
   int Port = 1;
-  std::string Device;  // a device path, "tcp:HOST:PORT" or "agw:HOST:PORT[/N]"; empty: Port
+  std::string Device;  // a device path, tcp:, agw: or kiss: (link/link_device.h); empty: Port
   int PacLen = 128;    // the frame length on a soundcard modem's radio link
+  // Our own AX.25 on a KISS TNC, in a TNC-2's units: MAXFRAME frames, FRACK seconds,
+  // RETRY tries, RESPTIME 100 ms, CHECK 10 s; and the KISS parameters (10 ms, PERSIST 0-255).
+  int MaxFrame = 4;
+  int Frack = 3;
+  int Retry = 10;
+  int Resptime = 5;
+  int Check = 30;
+  int TxDelay = 30;
+  int Persist = 63;
+  int SlotTime = 10;
+  int TxTail = 10;
+  int FullDup = 0;
   std::string MsgDir;
   std::string UserDir;
   std::string Editor;

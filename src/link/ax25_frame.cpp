@@ -168,7 +168,7 @@ std::string MonitorLine(const Ax25Frame& f) {
       f.type == Ax25Type::REJ)
     line += " R" + std::to_string(f.nr);
   line += ">";
-  if (f.type == Ax25Type::I || f.type == Ax25Type::UI) line += " " + f.info;
+  if (!f.info.empty()) line += " " + std::to_string(f.info.size());
   return line;
 }
 

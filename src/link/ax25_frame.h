@@ -53,8 +53,8 @@ std::string EncodeAx25(const Ax25Frame& frame);
 // digipeaters, an I or UI frame without its PID).
 std::optional<Ax25Frame> DecodeAx25(std::string_view bytes);
 
-// The monitor's one line of a frame: "JA1ABC>JA1BBS,RELAY*: <I C P S2 R1> " and the text
-// of the information field (its control characters left to the monitor).
+// The monitor's one line of a frame: "JA1ABC>JA1BBS,RELAY*: <I C P S2 R1> 128" (the length
+// of the information field, when there is one).
 std::string MonitorLine(const Ax25Frame& frame);
 
 }  // namespace vxq

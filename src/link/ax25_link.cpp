@@ -61,6 +61,18 @@ void Ax25Link::Out(Ax25Type type, bool command, bool pf, const std::string& info
   sink_(f);
 }
 
+// DM to the sender of `f`, whoever it is, over the way it came.
+void Ax25Link::Refuse(const Ax25Frame& f) {
+  Ax25Frame dm;
+  dm.dest = f.src;
+  dm.src = me_;
+  dm.via = Unrepeated({f.via.rbegin(), f.via.rend()});
+  dm.command = false;
+  dm.type = Ax25Type::DM;
+  dm.pf = f.pf;
+  sink_(dm);
+}
+
 void Ax25Link::Supervisory(bool command, bool pf) {
   Out(ownBusy_ ? Ax25Type::RNR : Ax25Type::RR, command, pf);
 }
@@ -208,16 +220,7 @@ void Ax25Link::Receive(const Ax25Frame& f) {
   if (!ForUs(f)) return;
   if (state_ != State::Idle && !f.src.SameStation(remote_)) {
     // Another station while we are busy with one: a call gets DM, the rest is not ours.
-    if (f.type == Ax25Type::SABM || f.type == Ax25Type::SABME) {
-      Ax25Frame dm;
-      dm.dest = f.src;
-      dm.src = me_;
-      dm.via = Unrepeated({f.via.rbegin(), f.via.rend()});
-      dm.command = false;
-      dm.type = Ax25Type::DM;
-      dm.pf = f.pf;
-      sink_(dm);
-    }
+    if (f.type == Ax25Type::SABM || f.type == Ax25Type::SABME) Refuse(f);
     return;
   }
   switch (f.type) {
@@ -234,11 +237,7 @@ void Ax25Link::Receive(const Ax25Frame& f) {
       break;
     case Ax25Type::SABME:
       // We speak 2.0: a 2.2 station that is refused the extended mode falls back to SABM.
-      if (state_ == State::Idle) {
-        remote_ = f.src;
-        via_ = Unrepeated({f.via.rbegin(), f.via.rend()});
-        Out(Ax25Type::DM, false, f.pf);
-      }
+      if (state_ == State::Idle) Refuse(f);
       break;
     case Ax25Type::DISC:
       OnDisc(f);
@@ -261,7 +260,7 @@ void Ax25Link::Receive(const Ax25Frame& f) {
 
 void Ax25Link::OnI(const Ax25Frame& f) {
   if (!Linked()) {
-    if (state_ != State::Connecting && f.pf) Out(Ax25Type::DM, false, true);
+    if (state_ != State::Connecting && f.pf) Refuse(f);
     return;
   }
   // An N(R) outside what we sent is no frame of this link (a late copy, a confused peer):
@@ -294,7 +293,7 @@ void Ax25Link::OnI(const Ax25Frame& f) {
 
 void Ax25Link::OnSupervisory(const Ax25Frame& f) {
   if (!Linked()) {
-    if (state_ != State::Connecting && f.command && f.pf) Out(Ax25Type::DM, false, true);
+    if (state_ != State::Connecting && f.command && f.pf) Refuse(f);
     return;
   }
   if (!TakeAck(f.nr)) return;
@@ -333,7 +332,7 @@ void Ax25Link::OnSabm(const Ax25Frame& f) {
     }
     case State::Disconnecting:
       if (discSent_) {
-        Out(Ax25Type::DM, false, f.pf);
+        Refuse(f);
       } else {
         Out(Ax25Type::UA, false, f.pf);
         Reset();
@@ -344,7 +343,7 @@ void Ax25Link::OnSabm(const Ax25Frame& f) {
 
 void Ax25Link::OnDisc(const Ax25Frame& f) {
   if (state_ == State::Idle || state_ == State::Connecting) {
-    Out(Ax25Type::DM, false, f.pf);
+    Refuse(f);
     return;
   }
   Out(Ax25Type::UA, false, f.pf);

@@ -69,6 +69,7 @@ class Ax25Link final : public ConnectedMode {
 
   void Out(Ax25Type type, bool command, bool pf, const std::string& info = "", int ns = 0);
   void Supervisory(bool command, bool pf);  // RR, or RNR while we are busy
+  void Refuse(const Ax25Frame& f);
   void Reset();
   void Down(const std::string& reason);
   void Finish();

@@ -42,6 +42,8 @@ class ConnectedMode {
   virtual size_t Unacknowledged() const = 0;
   // The line has this much received and not yet read: past a bound the far end is held.
   virtual void SetUnread(size_t) {}
+  // The longest digipeater path a call may take.
+  virtual size_t MaxDigipeaters() const { return 8; }
 };
 
 }  // namespace vxq

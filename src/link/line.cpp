@@ -14,6 +14,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "link/agw_port.h"
+#include "link/kiss_port.h"
 #include "link/link_device.h"
 #include "link/net_open_error.h"
 #include "link/serial_port.h"
@@ -97,9 +98,17 @@ std::unique_ptr<LinkPort> OpenAgw(const DeviceModel& d, OpenResult& r) {
   return AgwPort::Open(agw, d.text, AppSettings().MyCall, AppSettings().PacLen, ConnectMs(), r);
 }
 
-std::unique_ptr<LinkPort> OpenKiss(const DeviceModel&, OpenResult& r) {
-  r.code = kOpenBadName;
-  return nullptr;
+std::unique_ptr<LinkPort> OpenKiss(const DeviceModel& d, OpenResult& r) {
+  const Settings& s = AppSettings();
+  Ax25Params ax25;
+  ax25.maxFrame = s.MaxFrame;
+  ax25.pacLen = s.PacLen;
+  ax25.frack = Millis(1000L * s.Frack);
+  ax25.retry = s.Retry;
+  ax25.resptime = Millis(100L * s.Resptime);
+  ax25.check = Millis(10000L * s.Check);
+  const KissParams kiss{s.TxDelay, s.Persist, s.SlotTime, s.TxTail, s.FullDup == 1};
+  return KissPort::Open(d, s.MyCall, ax25, kiss, s.Baud, ConnectMs(), r);
 }
 
 // By DeviceKind.

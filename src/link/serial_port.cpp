@@ -14,8 +14,8 @@ unsigned BaudConstant(const std::string& baud) {
   static const struct {
     const char* text;
     unsigned speed;
-  } kSpeeds[] = {{"38400", B38400}, {"19200", B19200}, {"9600", B9600},
-                 {"4800", B4800},   {"2400", B2400},   {"1200", B1200}};
+  } kSpeeds[] = {{"38400", B38400}, {"19200", B19200}, {"9600", B9600},   {"4800", B4800},
+                 {"2400", B2400},   {"1200", B1200},   {"57600", B57600}, {"115200", B115200}};
   for (const auto& s : kSpeeds)
     if (baud == s.text) return s.speed;
   return 0;
@@ -31,7 +31,10 @@ bool Configure(int fd, speed_t speed, int xflow) {
   t.c_cflag |= CS8 | CREAD | CLOCAL | HUPCL;
   t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | ISTRIP | IGNPAR | PARMRK);
   t.c_iflag |= IGNBRK;
-  if (xflow == 0) {
+  if (xflow == kNoFlowControl) {
+    t.c_cc[VSTART] = 0;
+    t.c_cc[VSTOP] = 0;
+  } else if (xflow == 0) {
     t.c_cflag |= CRTSCTS;
     t.c_cc[VSTART] = 0;
     t.c_cc[VSTOP] = 0;

@@ -272,6 +272,16 @@ TEST(Ax25LinkTest, ADigipeaterPathBothWays) {
 TEST(Ax25LinkTest, AStationCallingUsIsAnsweredAndAnotherWhileBusyRefused) {
   Ax25Bench b;
   b.peer.ours = *ParseCall("JA1ABC");
+  // A poll for a link we do not have is answered DM, to the station that sent it.
+  Ax25Frame poll;
+  poll.dest = b.peer.ours;
+  poll.src = *ParseCall("JA1XYZ");
+  poll.type = Ax25Type::RR;
+  poll.pf = true;
+  b.link.Receive(poll);
+  b.Run(Millis(0));
+  ASSERT_EQ(b.sent.size(), 1u);
+  EXPECT_EQ(MonitorLine(b.sent[0]), "JA1ABC>JA1XYZ: <DM R F>");
   Ax25Frame sabm;
   sabm.dest = b.peer.ours;
   sabm.src = b.peer.call;

@@ -13,6 +13,7 @@
 #include "link/line.h"
 #include "support/agw_modem.h"
 #include "support/fake_line.h"
+#include "support/kiss_station.h"
 #include "support/scripted_peer.h"
 #include "support/test_env.h"
 
@@ -47,6 +48,15 @@ struct LineFixture {
     return Attach(std::move(agw), std::move(script));
   }
   AgwModem* modem = nullptr;
+  // A peer as the station behind a KISS TNC on a pseudo-terminal ("kiss:/dev/pts/N" becomes
+  // the `Device`); `kiss` then points at it.
+  ScriptedPeer& PeerOnKiss(PeerScript script) {
+    auto station = std::make_unique<KissStation>();
+    AppSettings().Device = station->Device();
+    kiss = station.get();
+    return Attach(std::move(station), std::move(script));
+  }
+  KissStation* kiss = nullptr;
 
   // A peer on a fake line, which becomes the port of `line`.
   ScriptedPeer& PeerOnFake(FakeLineState& state, PeerScript script, PeerOptions options = {}) {

@@ -187,8 +187,15 @@ QWidget* frmTextView::BuildButtonBar() {
   pnlToField = HeaderPanel(bar, "pnlToField");
   pnlFrom = HeaderPanel(bar, "pnlFrom");
   pnlTitle = HeaderPanel(bar, "pnlTitle");
+  // Shown for a message stored with a BBS's header block, which gives its date and BID.
+  pnlDate = HeaderPanel(bar, "pnlDate");
+  pnlBid = HeaderPanel(bar, "pnlBid");
+  pnlDate->setVisible(false);
+  pnlBid->setVisible(false);
   header->addWidget(pnlToField, 2);
   header->addWidget(pnlFrom, 2);
+  header->addWidget(pnlDate, 2);
+  header->addWidget(pnlBid, 2);
   header->addWidget(pnlTitle, 5);
   rows->addLayout(header);
 
@@ -226,9 +233,14 @@ void frmTextView::ShowMessage(long number) {
   txtTextView->setPlainText(ForBox(m->text));
   pnlHTML->setProperty("hasHtml", m->hasHtml);
   const std::string at = entry.AtBbs.substr(0, entry.AtBbs.find('.'));
-  pnlToField->setText(ToQt("To: " + entry.To + "@" + at));
-  pnlFrom->setText(ToQt("From: " + entry.From));
+  const BbsHeaderBlock* block = m->bbsHeader ? &*m->bbsHeader : nullptr;
+  pnlToField->setText(ToQt("To: " + (block ? block->to : entry.To + "@" + at)));
+  pnlFrom->setText(ToQt("From: " + (block ? block->from : entry.From)));
   pnlTitle->setText(ToQt("Subject: " + m->subject));
+  pnlDate->setText(block ? ToQt("Date: " + block->date) : QString());
+  pnlBid->setText(block ? ToQt("BID: " + block->bid) : QString());
+  pnlDate->setVisible(block != nullptr);
+  pnlBid->setVisible(block != nullptr);
   mnuReplyBulletin->setEnabled(entry.Status.empty() || entry.Status[0] != 'P');
   position_.clear();
   if (isMinimized()) showNormal();

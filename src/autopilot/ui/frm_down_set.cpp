@@ -74,7 +74,7 @@ frmDownSet::frmDownSet(QWidget* parent) : QDialog(parent) {
   connect(cmdOK, &QPushButton::clicked, this, [this] {
     std::vector<DownloadRule> all = rows_;
     all.insert(all.end(), unshown_.begin(), unshown_.end());
-    SaveDownloadRules(all);
+    if (!Written(SaveDownloadRules(all))) return;
     accept();
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

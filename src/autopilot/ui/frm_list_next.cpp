@@ -74,7 +74,7 @@ void frmListNext::Add(const QString& line) {
 }
 
 void frmListNext::Accept() {
-  SaveReadNext(Lines(lstNextRead2));
+  if (!Written(SaveReadNext(Lines(lstNextRead2)))) return;
   accept();
 }
 

@@ -64,7 +64,7 @@ frmMenuSet::frmMenuSet(QWidget* parent) : QDialog(parent) {
   connect(cmdChange, &QPushButton::clicked, this, [this] { Change(); });
   connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] {
-    SaveListMenu(UserFile(kListMenuFile));
+    if (!Written(SaveListMenu(UserFile(kListMenuFile)))) return;
     accept();
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -25,9 +25,6 @@ namespace vxq {
 namespace {
 
 constexpr Millis kMinute{60000};
-// A far end that streams without a line end (or a garbled line) comes back in pieces of
-// this size, so nothing grows without bound.
-constexpr size_t kMaxPiece = 8192;
 // A wait sleeps at most this long at a time, so carrier loss and a forced stop made by a
 // window event are seen promptly whatever the event loop does (and a test clock moves in
 // steps no coarser than this).
@@ -321,6 +318,7 @@ std::string Line::RcvStr(int timeoutMinutes, bool log) {
 }
 
 std::string Line::Receive(int timeoutMinutes, bool log, const std::string& until) {
+  boundReached.clear();
   try {
     std::string received = RcvStrBody(timeoutMinutes, log, until);
     if (!HasTimeOutMark(received)) NoteReceivedLine(received);
@@ -425,9 +423,26 @@ std::string Line::Wait(const std::string& target, int timeoutMinutes, bool early
   while (line.find(target) == std::string::npos) {
     line = Receive(timeoutMinutes, true, until);
     if (HasTimeOutMark(line)) return TimeOutMark;
-    if (++count == 51) return TimeOutMark;
+    if (++count == kWaitLines) {
+      boundReached =
+          LinesWithout(ToSjis("「") + target + ToSjis("」"), "\"" + target + "\"", kWaitLines);
+      return TimeOutMark;
+    }
   }
   return line;
+}
+
+std::string LinesWithout(const std::string& whatJa, const std::string& whatEn, int lines) {
+  const std::string n = std::to_string(lines);
+  if (AppState().LanguageEnglish == 1) return n + " lines without " + whatEn;
+  return whatJa + ToSjis("のない行が ") + n + ToSjis(" 行続きました");
+}
+
+std::string LinesWithoutFor(const std::string& whatJa, const std::string& whatEn, int minutes) {
+  const std::string n = std::to_string(minutes);
+  if (AppState().LanguageEnglish == 1)
+    return "lines without " + whatEn + " for " + n + (minutes == 1 ? " minute" : " minutes");
+  return n + ToSjis(" 分間") + whatJa + ToSjis("のない行が続きました");
 }
 
 }  // namespace vxq

@@ -210,7 +210,7 @@ class MainWindowTest : public QObject {
                                                   U("設定(&S)"),       U("Spoolの内容を書き出す"),
                                                   U("リスト表示内容"), U("最新リスト"),
                                                   U("ｵｰﾄﾊﾟｲﾛｯﾄ"),      U("Msg#  Stat Size 宛先")};
-    QTest::newRow("English") << 1 << QStringList{"File(&F)",        "Emptied Trush Box",
+    QTest::newRow("English") << 1 << QStringList{"File(&F)",        "Empty the Trash",
                                                  "Setup(&S)",       U("Spoolの内容を書き出す"),
                                                  "Content of List", "Search",
                                                  U("ｵｰﾄﾊﾟｲﾛｯﾄ"),    "Msg#  Stat Size To    "};

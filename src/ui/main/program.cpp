@@ -38,7 +38,10 @@ Program::~Program() {
 void Program::OpenSetup() {
   frmSetup dialog(main_.get());
   // The commands of a changed mode are enabled or disabled at once.
-  if (dialog.exec() == QDialog::Accepted && main_) main_->SetModeCommands();
+  if (dialog.exec() == QDialog::Accepted && main_) {
+    main_->SetModeCommands();
+    main_->ApplyLanguage();
+  }
 }
 
 bool Program::Start(const std::vector<std::string>& commandLine, const std::string& programDir,

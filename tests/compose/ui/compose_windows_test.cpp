@@ -434,7 +434,7 @@ class ComposeWindowsTest : public QObject {
     Desk s("1:B$", 1);
     s.compose->NewBulletin();
     ui::frmEdit* e = s.compose->Editor();
-    QCOMPARE(e->findChild<QAction*>("mnuEditCancel")->text(), U("Edit Abort"));
+    QCOMPARE(e->findChild<QAction*>("mnuEditCancel")->text(), U("Abort"));
     QCOMPARE(e->lblToField->text(), U("To"));
     e->txtEdit->setPlainText(U("draft"));
     s.env.ui.answers = {false};
@@ -458,7 +458,7 @@ class ComposeWindowsTest : public QObject {
     QTRY_VERIFY(!s.compose->Editor());
     // An editor opened from the window menu starts empty under its own caption.
     s.compose->ShowEditor();
-    QCOMPARE(s.compose->Editor()->windowTitle(), U("VXQ-NEWS for Windows テキストエディタ"));
+    QCOMPARE(s.compose->Editor()->windowTitle(), U("VXQ-NEWS for Windows Text Editor"));
     QVERIFY(s.env.ui.composeEnabled);
   }
 

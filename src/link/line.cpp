@@ -376,15 +376,27 @@ std::string Line::SendStrShown(const std::string& text, int escape, bool log,
   if (!SendDrain()) return TimeOutMark;
 
   line += '\r';
+  if (!SendRaw(line)) return TimeOutMark;
+  if (log) {
+    const std::string logged = prefix + shown + "\r";
+    PrtSent(logged);
+    LogLine("SEND>" + logged);
+  }
+  return result;
+}
+
+// Each byte handed to the port, waiting while it refuses (the far side holds us) at most
+// `SendTimeOut` a byte.
+bool Line::SendRaw(std::string_view bytes) {
   const Millis pause = SendDelayTime();
-  for (char c : line) {
+  for (char c : bytes) {
     Millis deadline = MinutesFromNow(AppSettings().SendTimeOut);
     for (;;) {
       if (!Active() || Clk().Monotonic() >= deadline) {
         // After a hang-up the log and the monitor already say why.
         if (!droppedByHangUp_ || AppState().ComActive)
           PrtInfo(ToSjis("送信タイムアウト(CTS-OFF)") + "\r\n");
-        return TimeOutMark;
+        return false;
       }
       Pump().RunPending();
       if (port_->WriteByte(static_cast<unsigned char>(c)) == 0) break;
@@ -392,12 +404,37 @@ std::string Line::SendStrShown(const std::string& text, int escape, bool log,
     }
     if (pause.count() > 0) Pump().Wait(-1, pause);
   }
-  if (log) {
-    const std::string logged = prefix + shown + "\r";
-    PrtSent(logged);
-    LogLine("SEND>" + logged);
+  return true;
+}
+
+bool Line::SendBytes(std::string_view bytes) {
+  Trace("SendBytes");
+  if (!AppState().ComActive) {
+    LogLine(ToSjis("強制終了"));
+    return false;
   }
-  return result;
+  if (!SendDrain() || !SendRaw(bytes)) return false;
+  // A port may hold bytes until a CR comes (a TCP link gathers a line into one segment): the
+  // last block has none.
+  port_->OutQueue();
+  return true;
+}
+
+bool Line::RcvBytes(std::string& out, size_t max, int timeoutMinutes) {
+  Trace("RcvBytes");
+  out.clear();
+  Pump().RunPending();
+  const Millis deadline = MinutesFromNow(timeoutMinutes);
+  for (;;) {
+    if (!Active()) return false;
+    // Every byte counts here: not the line assembly's dropping of LF and NUL.
+    while (out.size() < max && port_->InQueue() > 0)
+      out.push_back(static_cast<char>(port_->ReadByte()));
+    if (!out.empty()) return true;
+    const Millis now = Clk().Monotonic();
+    if (now >= deadline) return false;
+    Pump().Wait(port_->Fd(), std::min(deadline - now, kSlice));
+  }
 }
 
 bool Line::InputWithin(Millis wait) {

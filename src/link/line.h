@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/clock.h"
 #include "link/link_port.h"
@@ -66,6 +67,12 @@ class Line {
   std::string SendStr(const std::string& text, int escape, bool log);
   // As SendStr, but the monitor and "LOG.TXT" show `shown` in place of `text` (a password).
   std::string SendStrShown(const std::string& text, int escape, bool log, const std::string& shown);
+  // Binary data (compressed forwarding): up to `max` bytes into `out` exactly as they came
+  // (no byte dropped, nothing shown or logged), waiting at most `timeoutMinutes` for the first.
+  // False after a time-out, the forced stop or a hang-up.
+  bool RcvBytes(std::string& out, size_t max, int timeoutMinutes);
+  // Sends `bytes` as they are (no CR added, nothing shown or logged); false when the line failed.
+  bool SendBytes(std::string_view bytes);
   // Waits until the line has passed on everything it took (a soundcard modem: until the far
   // station has acknowledged every frame), at most `SendTimeOut`; false after the time-out
   // ("送信タイムアウト" on the monitor) or when the line is gone.
@@ -107,6 +114,7 @@ class Line {
   std::string RcvStrBody(int timeoutMinutes, bool log, const std::string& until);
   std::string Receive(int timeoutMinutes, bool log, const std::string& until);
   std::string Wait(const std::string& target, int timeoutMinutes, bool early);
+  bool SendRaw(std::string_view bytes);
 
   PortOpener open_;
   std::unique_ptr<LinkPort> port_;

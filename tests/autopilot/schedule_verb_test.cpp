@@ -109,5 +109,29 @@ TEST_F(ScheduleVerb, SigtermInTheMiddleOfARunAbortsItAndKeepsTheStore) {
   peerProgram.Finish();
 }
 
+// Timer values edited by hand that the timer dialog would refuse: not taken, and the log says
+// which and what is used instead.
+TEST(ScheduleHandEdited, OutOfRangeValuesAreRefusedWithALogLine) {
+  const struct {
+    const char* timer;
+    const char* shown;
+  } kCases[] = {
+      {"Mode=0\r\nStartHour=3\r\nEndHour=5\r\nMinutes=75", "03:00\n04:00\n"},
+      {"Mode=1\r\nIntervalMinutes=-10", "every 60 minutes\n"},
+      {"Mode=1\r\nIntervalMinutes=0", "every 60 minutes\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.timer);
+    test::TestEnv env;
+    env.Write("VXQNEWS.INI", std::string("[Timer]\r\nEnable=ON\r\n") + c.timer + "\r\n");
+    const ProgramRun shown = Vxq(env, "schedule");
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_NE(shown.out.find(c.shown), std::string::npos) << shown.out;
+    const std::string bad = std::string(c.timer).substr(std::string(c.timer).rfind('\n') + 1);
+    EXPECT_NE(env.Read("LOG.TXT").find("LoadSettings>[Timer] " + bad + ":"), std::string::npos)
+        << env.Read("LOG.TXT");
+  }
+}
+
 }  // namespace
 }  // namespace vxq

@@ -209,10 +209,16 @@ TEST_F(SchedulerTest, EngineMinuteTicksOncePerIntervalAndOnceAfterASleep) {
   for (int i = 0; i < 24 * 60; ++i) pump.Wait(-1, Millis(24 * 3600 * 1000));
   EXPECT_EQ(clockShown, 24 * 60);
   EXPECT_EQ(starts.size(), 24u);
-  // The host slept for an hour: one tick, not sixty.
+  // The host slept for an hour: one tick, not sixty, and the next ones a minute apart again;
+  // sixty replayed ticks would also have made an interval start at once.
   env.clock.Advance(60 * kMinute);
   pump.RunPending();
   EXPECT_EQ(clockShown, 24 * 60 + 1);
+  const Millis woke = env.clock.Monotonic();
+  for (int i = 0; i < 3; ++i) pump.Wait(-1, Millis(24 * 3600 * 1000));
+  EXPECT_EQ(clockShown, 24 * 60 + 4);
+  EXPECT_EQ(env.clock.Monotonic() - woke, 3 * kMinute);
+  EXPECT_EQ(starts.size(), 24u);
   SchedulerEnable(false);
 }
 

@@ -104,7 +104,7 @@ TEST_F(ForwardFbbTest, OffersAreTakenRoutedMailComesBackAndNothingTwice) {
   EXPECT_NE(read.find("BID (MID)   : " + bulletin.Bid + "\r\n"), std::string::npos) << read;
   EXPECT_NE(read.find("Forwarded text, line 1.\r\n"), std::string::npos) << read;
 
-  // What FBB routes to us is stored with its BID; the mail has none (our SID has no "M").
+  // What FBB routes to us is stored with its BID; in FBB's batches the mail has its MID.
   const auto net = WithTitle("Net tonight");
   ASSERT_EQ(net.size(), 1u) << env.Read("LOG.TXT");
   EXPECT_EQ(net[0].Status, "BF");
@@ -119,7 +119,7 @@ TEST_F(ForwardFbbTest, OffersAreTakenRoutedMailComesBackAndNothingTwice) {
   ASSERT_EQ(personal.size(), 1u);
   EXPECT_EQ(personal[0].Status, "PF");
   EXPECT_EQ(personal[0].To, "JA1ABC");
-  EXPECT_EQ(personal[0].Bid, "");
+  EXPECT_EQ(FileBidScan(personal[0].Bid), -1) << personal[0].Bid;
   EXPECT_NE(env.Read(personal[0].Number).find("Personal text.\r\n"), std::string::npos);
   EXPECT_TRUE(WithTitle("Client bulletin").size() == 1) << "FBB never offers ours back";
 
@@ -134,10 +134,14 @@ TEST_F(ForwardFbbTest, OffersAreTakenRoutedMailComesBackAndNothingTwice) {
   EXPECT_EQ(mail.Status, "P ");
 }
 
-TEST_F(ForwardFbbTest, OverASerialLineTheHangUpEndsTheExchange) {
+// The serial line here is a bridge into FBB's telnet port, which doubles every 0xFF byte: not
+// a line for compressed data. With XON/XOFF (which takes Ctrl-Q and Ctrl-S) the program offers
+// FBB batches of plain texts.
+TEST_F(ForwardFbbTest, OverASerialLineTheBatchesGoAsPlainTexts) {
   if (!PtyLink::Available()) GTEST_SKIP() << PtyLink::kMissing;
   PtyLink link(Server());
   AppSettings().Device = link.Path();
+  AppSettings().XFlow = 1;
   Server().Post(kFbbUser.call, kFbbUser.password, "SB ALL @ WW", "Pty net", {"Over the line."});
   Own("B$", "ALL", "WW", "Pty client", "Sent over the line.\r\n");
 
@@ -145,9 +149,11 @@ TEST_F(ForwardFbbTest, OverASerialLineTheHangUpEndsTheExchange) {
   EXPECT_EQ(WithTitle("Pty client")[0].Status, "BF");
   ASSERT_EQ(WithTitle("Pty net").size(), 1u) << env.Read("LOG.TXT");
   EXPECT_NE(env.Read(WithTitle("Pty net")[0].Number).find("Over the line.\r\n"), std::string::npos);
-  // FBB closes the connection after the last ">": the terminal hangs up after our "F>".
   const std::string log = env.Read("LOG.TXT");
-  EXPECT_NE(log.find("SEND>F>\r\r\n" + ToSjis("回線切断")), std::string::npos) << log;
+  EXPECT_NE(log.find("SEND>[VXQ-4.3-F$]\r"), std::string::npos) << log;
+  EXPECT_NE(log.find("SEND>FB B JA1ABC WW ALL "), std::string::npos) << log;
+  // Nothing more on either side: FBB ends with "FQ".
+  EXPECT_NE(log.find("SEND>FF\r\r\nRecive>FQ\r\n"), std::string::npos) << log;
 }
 
 }  // namespace

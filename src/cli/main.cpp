@@ -88,7 +88,7 @@ std::string FailureLine() {
 void StartEngine(const Invocation& inv) {
   terminalUi = std::make_unique<TerminalUi>(inv.monitor, inv.timeStamps);
   InstallServices(terminalUi.get(), nullptr, nullptr);
-  InstallExchangeHooks();
+  InstallEngineHooks();
   std::vector<std::string> commandLine;
   if (!inv.settingsFile.empty()) commandLine.push_back(AbsoluteFromHere(inv.settingsFile));
   const std::string dir = EnterProgramDir();

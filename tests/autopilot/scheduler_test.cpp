@@ -260,7 +260,7 @@ TEST_F(ScheduledRunTest, TimeLimitEndsAScheduledRun) {
   AppSettings().TimeLimit = 20;
   AppSettings().RcvTimeOut = 30;
   int enabled = 0;
-  SetStartCommandsEnabler([&] { ++enabled; });
+  SetStartCommandsHook([&] { ++enabled; });
   PeerScript s = Login();
   Append(s, {Expect("L 1-21"), Send("Msg#")});
   f.PeerOnPty(s);
@@ -275,7 +275,7 @@ TEST_F(ScheduledRunTest, TimeLimitEndsAScheduledRun) {
   EXPECT_LT(f.Elapsed(), 22 * kMinute.count());
   EXPECT_FALSE(AppState().InComm);
   EXPECT_FALSE(LineInUse()) << "the line is closed";
-  SetStartCommandsEnabler({});
+  SetStartCommandsHook({});
 }
 
 }  // namespace

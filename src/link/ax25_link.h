@@ -23,13 +23,14 @@
 namespace vxq {
 
 struct Ax25Params {
-  int maxFrame = 4;            // MAXFRAME: I frames sent and not acknowledged, 1-7
-  int pacLen = 128;            // PACLEN: the most information in one frame, 1-256
-  Millis frack{3000};          // FRACK: T1 for a direct link
-  int retry = 10;              // RETRY: N2
-  Millis resptime{500};        // RESPTIME: T2
-  Millis check{300000};        // CHECK: T3
-  size_t receiveBound = 4096;  // unread bytes past which the far end gets RNR
+  int maxFrame = 4;             // MAXFRAME: I frames sent and not acknowledged, 1-7
+  int pacLen = 128;             // PACLEN: the most information in one frame, 1-256
+  Millis frack{3000};           // FRACK: T1 for a direct link
+  int retry = 10;               // RETRY: N2
+  Millis resptime{500};         // RESPTIME: T2
+  Millis check{300000};         // CHECK: T3
+  size_t receiveBound = 4096;   // unread bytes past which the far end gets RNR
+  int airBitsPerSecond = 1200;  // the channel's rate, for the frames' time on the air
 };
 
 class Ax25Link final : public ConnectedMode {
@@ -64,6 +65,8 @@ class Ax25Link final : public ConnectedMode {
   }
   int InFlight() const { return (vs_ - va_ + 8) % 8; }
   Millis T1() const;
+  Millis Airtime() const;
+  Millis AirtimeOf(size_t info, int frames) const;
   void StartT1();
   void StopT1();
 
@@ -105,6 +108,7 @@ class Ax25Link final : public ConnectedMode {
   bool ownBusy_ = false;   // we sent RNR
   bool droppedWhileBusy_ = false;
   bool rejSent_ = false;
+  int unackedIn_ = 0;                // I frames taken since our last N(R) went out
   std::deque<std::string> queue_;    // given, not yet sent
   std::array<std::string, 8> sent_;  // sent, by N(S), until acknowledged
   std::optional<Millis> t1_, t2_, t3_;

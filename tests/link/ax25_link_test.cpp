@@ -40,7 +40,7 @@ TEST(Ax25LinkTest, ConnectAndARefusedConnect) {
 }
 
 TEST(Ax25LinkTest, TheWindowTheFrameLengthAndTheDrainBeforeDisc) {
-  Ax25Params params;
+  Ax25Params params = test::BenchParams();
   params.maxFrame = 3;
   params.pacLen = 100;
   Ax25Bench b(params);
@@ -118,6 +118,22 @@ TEST(Ax25LinkTest, T1PollsAndSendsAgainOnlyWhatDidNotArrive) {
   }
 }
 
+TEST(Ax25LinkTest, T1WaitsForTheWindowsTimeOnTheAir) {
+  // A KISS TNC sends a window of four long frames for seconds after we gave them: polling
+  // after FRACK alone would put a poll behind every window.
+  Ax25Params params = test::BenchParams();
+  params.airBitsPerSecond = 1200;
+  Ax25Bench b(params);
+  ASSERT_TRUE(b.ConnectPeer());
+  b.peer.mute = true;
+  b.link.Send(Text(4 * 128));
+  const Millis air{4 * (128 + 18) * 8 * 1000 / 1200};
+  b.Run(params.frack + air - Millis(100));
+  EXPECT_TRUE(b.Sent(Ax25Type::RR).empty());
+  b.Run(Millis(200));
+  EXPECT_EQ(b.Sent(Ax25Type::RR).size(), 1u);
+}
+
 TEST(Ax25LinkTest, AnIdleLinkIsPolledAfterCheck) {
   Ax25Bench b;
   ASSERT_TRUE(b.ConnectPeer());
@@ -145,7 +161,7 @@ TEST(Ax25LinkTest, ABusyFarEndHoldsUsUntilItIsClear) {
 }
 
 TEST(Ax25LinkTest, OurReceiveBoundSendsRnrAndAsksAgainWhenRead) {
-  Ax25Params params;
+  Ax25Params params = test::BenchParams();
   params.receiveBound = 300;
   Ax25Bench b(params);
   ASSERT_TRUE(b.ConnectPeer());

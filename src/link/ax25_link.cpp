@@ -135,6 +135,18 @@ void Ax25Link::Connect(const std::string& remote, const std::vector<std::string>
   t3_.reset();
   state_ = State::Connecting;
   discSent_ = false;
+  // A DISC first: a far end still connected from a link that faded out under us (it had
+  // nothing to send, so it never gave up) ends that session, instead of taking our SABM as a
+  // reset of it and going on where it was. It answers UA, or DM when it was free; then the
+  // call proper.
+  clearing_ = true;
+  Out(Ax25Type::DISC, true, true);
+  StartT1();
+}
+
+void Ax25Link::Call() {
+  clearing_ = false;
+  tries_ = 0;
   Out(Ax25Type::SABM, true, true);
   StartT1();
 }
@@ -376,7 +388,9 @@ void Ax25Link::OnDisc(const Ax25Frame& f) {
 }
 
 void Ax25Link::OnUa(const Ax25Frame&) {
-  if (state_ == State::Connecting) {
+  if (state_ == State::Connecting && clearing_) {
+    Call();
+  } else if (state_ == State::Connecting) {
     Reset();
     state_ = State::Connected;
     StopT1();
@@ -387,7 +401,9 @@ void Ax25Link::OnUa(const Ax25Frame&) {
 }
 
 void Ax25Link::OnDm(const Ax25Frame&) {
-  if (state_ == State::Connecting)
+  if (state_ == State::Connecting && clearing_)
+    Call();
+  else if (state_ == State::Connecting)
     Down("DISCONNECTED BUSY" + With());
   else if (state_ == State::Disconnecting && discSent_)
     Finish();
@@ -404,7 +420,9 @@ void Ax25Link::OnFrmr(const Ax25Frame&) {
 void Ax25Link::OnT1() {
   const bool giveUp = tries_ >= params_.retry;
   if (!giveUp) ++tries_;
-  if (state_ == State::Connecting) {
+  if (state_ == State::Connecting && clearing_) {
+    Call();  // nobody answered the DISC: the call may still find the station
+  } else if (state_ == State::Connecting) {
     if (giveUp) return Down("DISCONNECTED RETRYOUT" + With());
     Out(Ax25Type::SABM, true, true);
     StartT1();

@@ -1,8 +1,8 @@
 // AX.25 version 2.0 connected mode (modulo 8) of our own, for a KISS TNC, as a TNC-2 does it:
-// SABM/UA to connect (DM is a refusal), I frames with N(S)/N(R), RR and RNR, REJ on a frame
-// out of sequence, T1 (FRACK, multiplied for the digipeaters) with N2 (RETRY) retries of a
-// poll, T2 (RESPTIME) before an acknowledgement, T3 (CHECK) polling an idle link, DISC/UA at
-// the end after everything sent is acknowledged.
+// SABM/UA to connect (DM is a refusal; a DISC goes first), I frames with N(S)/N(R), RR and RNR, REJ
+// on a frame out of sequence, T1 (FRACK, multiplied for the digipeaters) with N2 (RETRY) retries of
+// a poll, T2 (RESPTIME) before an acknowledgement, T3 (CHECK) polling an idle link, DISC/UA at the
+// end after everything sent is acknowledged.
 //
 // It runs on the engine clock: Service() does what is due, the port calls it whenever it
 // looks at the line. Frames go out through the sink; only frames for our call whose
@@ -89,6 +89,7 @@ class Ax25Link final : public ConnectedMode {
   void OnFrmr(const Ax25Frame& f);
   void OnT1();
   void SendDisc();
+  void Call();
   std::string With() const;
 
   Ax25Address me_;
@@ -100,6 +101,7 @@ class Ax25Link final : public ConnectedMode {
   Ax25Address remote_;
   std::vector<Ax25Address> via_;  // as we send them: not yet repeated
   bool discSent_ = false;
+  bool clearing_ = false;  // connecting: the DISC before the SABM is out
 
   int vs_ = 0, va_ = 0, vr_ = 0;
   int tries_ = 0;

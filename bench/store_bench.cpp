@@ -118,7 +118,8 @@ void BM_FileWrite2_4KB(benchmark::State& state) {
   for (auto _ : state)
     FileWrite2(path, "B$", "ALL", "JPN", "JA2ABC", "title", "1_JA2ABC", "***", false);
 }
-BENCHMARK(BM_FileWrite2_4KB)->Arg(2520)->Arg(25200)->Unit(benchmark::kMillisecond)->Iterations(200);
+// Below the index limit all the way: a full store refuses at once (StoreFull).
+BENCHMARK(BM_FileWrite2_4KB)->Arg(1000)->Arg(2300)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 }  // namespace vxq

@@ -55,6 +55,7 @@ void AppendOrFail(const std::string& name, const std::string& text, int statemen
 std::string LineFailureReason(const Line& link) {
   if (link.DroppedByHangUp()) return Bilingual("回線が切れました", "the line was lost");
   if (!AppState().ComActive) return Bilingual("通信が中断されました", "the run was stopped");
+  if (!link.boundReached.empty()) return link.boundReached;
   const int minutes = std::max(AppSettings().RcvTimeOut, 1);
   return Bilingual("", "no answer within ") + std::to_string(minutes) +
          Bilingual(" 分以内に応答がありません", minutes == 1 ? " minute" : " minutes");

@@ -42,6 +42,7 @@ AutoConfig LoadAutoConfig() {
   c.atBbsColumn = ReadDialogSetting(Key::AtbbsColum);
   c.fromColumn = ReadDialogSetting(Key::CallColum);
   c.titleColumn = ReadDialogSetting(Key::TitleColum);
+  c.sizeColumn = ReadDialogSetting(Key::SizeColum);
   c.listCommand = ReadSettingInt(Key::ListCommand);
   c.listNum = ReadDialogSetting(Key::ListNum);
   c.listCount = ReadDialogSetting(Key::ListCount);
@@ -75,6 +76,7 @@ std::vector<SettingWrite> ColumnWrites(const AutoConfig& c) {
           {Key::AtbbsColum, c.atBbsColumn},
           {Key::CallColum, c.fromColumn},
           {Key::TitleColum, c.titleColumn},
+          {Key::SizeColum, c.sizeColumn},
           {Key::ListCommand, std::to_string(ListCommandFor(c))}};
 }
 

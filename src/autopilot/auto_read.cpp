@@ -266,7 +266,10 @@ bool AutoReadNextMail(Line& link) {
     for (long i = 0; i <= failedAt; ++i) back += lines[static_cast<size_t>(i)] + "\r\n";
     if (!WriteFileAtomic(path, back))
       throw RunError(errno != 0 ? errno : EIO, 30, "READNEXT.TXT: cannot write");
-    if (storeFailed) throw RunError(stored.error.number, 40, StoreFailureText(stored.error));
+    if (storeFailed) {
+      RecordRunFailure(Bilingual("メッセージ保存", "storing a message"), stored.error.text);
+      throw RunError(stored.error.number, 40, StoreFailureText(stored.error));
+    }
     return false;
   } catch (const std::exception& e) {
     ReportError(link, "AutoReadNextMail", ErrorNumber(e), statement, e.what());

@@ -300,10 +300,14 @@ std::string GetPrompt(Line& link) {
   Trace("GetPrompt");
   // Lines that never hold a prompt (a TNC monitoring a busy channel, a node's beacons) come
   // before the time limit is running: the prompt must come within the receive time-out.
-  const Millis deadline = Clk().Monotonic() + std::max(AppSettings().RcvTimeOut, 1) * Millis(60000);
+  const int minutes = std::max(AppSettings().RcvTimeOut, 1);
+  const Millis deadline = Clk().Monotonic() + minutes * Millis(60000);
   std::string line;
   do {
-    if (Clk().Monotonic() >= deadline) return TimeOutMark;
+    if (Clk().Monotonic() >= deadline) {
+      link.boundReached = LinesWithoutFor(ToSjis("プロンプト"), "a prompt", minutes);
+      return TimeOutMark;
+    }
     line = link.RcvLine(AppSettings().RcvTimeOut, true);
     if (line == TimeOutMark) return TimeOutMark;
     if (const long last = LastNumberIn(RunBbsKind(), line); last > 0) link.bbsLastNumber = last;
@@ -313,7 +317,7 @@ std::string GetPrompt(Line& link) {
         ToSjis("ＲＢＢＳのプロンプトが > のみです。メッセージ中の引用符などをプロンプトとして"
                "誤認識する可能性があります。オートパイロット停止後手動でＲＢＢＳに接続し"
                "プロンプトを変更することをおすすめします。"),
-        BoxIcon::Information, kBoxTitle);
+        BoxIcon::None, kBoxTitle);
   return PromptPatternOf(line);
 }
 

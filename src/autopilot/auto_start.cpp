@@ -20,7 +20,7 @@ namespace {
 std::function<void()> openAutoConfig;
 }  // namespace
 
-void SetAutoConfigOpener(std::function<void()> open) { openAutoConfig = std::move(open); }
+void SetAutoConfigHook(std::function<void()> open) { openAutoConfig = std::move(open); }
 
 AutoStartResult AutoPilotStart() {
   Trace("AutoPilotStart");

@@ -21,6 +21,6 @@ AutoStartResult AutoPilotStart();
 AutoStartResult StartAutoPilotRun();
 
 // How the windows open the AutoPilot settings dialog (frmAutoConfig) modally.
-void SetAutoConfigOpener(std::function<void()> open);
+void SetAutoConfigHook(std::function<void()> open);
 
 }  // namespace vxq

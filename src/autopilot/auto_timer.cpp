@@ -46,11 +46,11 @@ void ResetAutoTimer() {
   ticking = false;
 }
 
-void SetAutoTimerSwitch(std::function<void(bool)> switchTimer) {
+void SetAutoTimerHook(std::function<void(bool)> switchTimer) {
   windowTimer = std::move(switchTimer);
 }
 
-void SetStartCommandsEnabler(std::function<void()> enable) { startCommands = std::move(enable); }
+void SetStartCommandsHook(std::function<void()> enable) { startCommands = std::move(enable); }
 
 void TimeLimitTick() {
   Trace("tmrAuto_Timer");

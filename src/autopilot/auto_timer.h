@@ -28,10 +28,10 @@ void ResetAutoTimer();
 
 // The desktop program's timer window takes over: `switchTimer(on)` starts or stops its
 // tmrAuto, whose ticks call TimeLimitTick. Without it the engine keeps the deadline itself.
-void SetAutoTimerSwitch(std::function<void(bool)> switchTimer);
+void SetAutoTimerHook(std::function<void(bool)> switchTimer);
 
 // How the main window enables its start command and menu entry again when the limit strikes.
-void SetStartCommandsEnabler(std::function<void()> enable);
+void SetStartCommandsHook(std::function<void()> enable);
 
 // Runs the ticks that are due: the time limit's and, when the engine keeps the scheduler's
 // minute (SchedulerEnable), the scheduler's. Front ends without window timers wait through

@@ -4,6 +4,7 @@
 #include "autopilot/list_columns.h"
 #include "config/setting_values.h"
 #include "core/text_utils.h"
+#include "store/bbs_header.h"
 
 namespace vxq {
 
@@ -23,8 +24,7 @@ constexpr std::string_view kFbbRefusals[] = {"Password error", "Unregistered cal
 
 const BbsKind kPlain{};
 const BbsKind kKinds[] = {
-    {"FBB 7", " is last message", "From        : ", "Message #   : ",
-     "(This message has been read ", "--- End of message#: ", kFbbRefusals},
+    {"FBB 7", " is last message", kFbbFrom, kFbbNumber, kFbbReadCount, kFbbEndMark, kFbbRefusals},
 };
 
 const BbsKind* runKind = &kPlain;

@@ -138,10 +138,20 @@ void Disconnect(Line& link) {
 std::string AwaitSid(Line& link) {
   Trace("AwaitSid");
   std::string seen;  // what the BBS said after the script, for the reason of a refusal
-  for (int lines = 0; lines <= 50; ++lines) {
+  bool timedOut = false;
+  for (int lines = 0; lines < kWaitLines; ++lines) {
     const std::string r = link.RcvStr(AppSettings().RcvTimeOut, true);
-    if (HasTimeOutMark(r)) break;
-    if (r.find('[') != std::string::npos) return r;
+    timedOut = HasTimeOutMark(r);
+    if (timedOut) break;
+    if (r.find('[') != std::string::npos) {
+      if (r.size() < kMaxPiece || r.find('\r') != std::string::npos) return r;
+      // No BBS writes such a SID: a line noise or a hostile far end.
+      RecordRunFailure(Bilingual("ログイン後", "after the login"),
+                       Bilingual("ＳＩＤの行が ", "a SID line longer than ") +
+                           std::to_string(kMaxPiece) +
+                           Bilingual(" バイトを超えています", " bytes"));
+      return "";
+    }
     const std::string body(LineBody(r));
     const size_t end = body.find_last_not_of(' ');
     if (end == std::string::npos) continue;
@@ -153,6 +163,7 @@ std::string AwaitSid(Line& link) {
       return "";
     }
   }
+  if (!timedOut) link.boundReached = LinesWithout(ToSjis("ＳＩＤ"), "a SID", kWaitLines);
   RecordRunFailure(Bilingual("ログイン後", "after the login"),
                    Bilingual("ＢＢＳからＳＩＤが来ません（", "no SID from the BBS (") +
                        LineFailureReason(link) + Bilingual("）", ")"));
@@ -166,9 +177,14 @@ void DisconnectLineInUse() {
 std::string AwaitLogin(Line& link) {
   Trace("AwaitLogin");
   const std::string step = Bilingual("ログイン後", "after the login");
-  const Millis deadline = Clk().Monotonic() + std::max(AppSettings().RcvTimeOut, 1) * Millis(60000);
+  const int minutes = std::max(AppSettings().RcvTimeOut, 1);
+  const Millis deadline = Clk().Monotonic() + minutes * Millis(60000);
   std::string seen;  // what the BBS said after the script, for the reason of a refusal
-  while (Clk().Monotonic() < deadline) {
+  for (;;) {
+    if (Clk().Monotonic() >= deadline) {
+      link.boundReached = LinesWithoutFor(ToSjis("ＳＩＤ・プロンプト"), "a SID or prompt", minutes);
+      break;
+    }
     const std::string r = link.RcvStr(AppSettings().RcvTimeOut, true);
     if (HasTimeOutMark(r)) break;
     const std::string body(LineBody(r));

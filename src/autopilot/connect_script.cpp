@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "core/paths.h"
 #include "core/sjis.h"
@@ -60,7 +61,7 @@ bool ReadConnectScript(const std::string& path, ConnectScript& script) {
   return true;
 }
 
-bool WriteConnectScript(const std::string& path, const std::vector<ConnectStep>& steps) {
+WriteResult WriteConnectScript(const std::string& path, const std::vector<ConnectStep>& steps) {
   std::string bytes;
   int rows = 0;
   for (const ConnectStep& step : steps) {
@@ -68,12 +69,17 @@ bool WriteConnectScript(const std::string& path, const std::vector<ConnectStep>&
     bytes += (step.Receives() ? "R" : "S") + std::string("\r\n") + step.text + "\r\n";
     ++rows;
   }
-  // The atomic write keeps the mode of the file it replaces: make that owner-only first.
+  // The atomic write keeps the mode of the file it replaces: make that owner-only first. A file
+  // made for this and not written goes again: an empty script would count as set up.
+  const bool existed = ::access(path.c_str(), F_OK) == 0;
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0600) == 0;
+  if (fd < 0) return WriteResult::Failed(path, errno);
+  const bool ok = ::fchmod(fd, 0600) == 0;
+  const int reason = errno;
   ::close(fd);
-  return ok && WriteFileAtomic(path, bytes);
+  WriteResult written = ok ? WriteWholeFile(path, bytes) : WriteResult::Failed(path, reason);
+  if (!written && !existed) ::unlink(path.c_str());
+  return written;
 }
 
 bool AsksPassword(const ConnectStep& step) {

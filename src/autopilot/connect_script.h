@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/write_result.h"
+
 namespace vxq {
 
 inline constexpr const char* kConnectScriptName = "CONNECT.VXQ";
@@ -28,7 +30,8 @@ bool ReadConnectScript(const std::string& path, ConnectScript& script);
 
 // Writes at most eight steps, up to the first with empty text, readable and writable by its
 // owner only: a login script holds a password.
-bool WriteConnectScript(const std::string& path, const std::vector<ConnectStep>& steps);
+[[nodiscard]] WriteResult WriteConnectScript(const std::string& path,
+                                             const std::vector<ConnectStep>& steps);
 
 // Whether a receive step waits for a password prompt, so that the send step after it is
 // shown and logged masked.

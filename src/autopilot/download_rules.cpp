@@ -84,13 +84,9 @@ std::string FormatDownloadRules(const std::vector<DownloadRule>& rules) {
   return text;
 }
 
-bool SaveDownloadRules(const std::vector<DownloadRule>& rules) {
+WriteResult SaveDownloadRules(const std::vector<DownloadRule>& rules) {
   Trace("frmDownSet_cmdOK");
-  const std::string path = UserFile(kDownloadRuleFile);
-  if (!rules.empty()) return WriteFileAtomic(path, FormatDownloadRules(rules));
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  return !ec;
+  return WriteOrRemoveFile(UserFile(kDownloadRuleFile), FormatDownloadRules(rules));
 }
 
 std::string DownloadRuleWord(bool receive) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/write_result.h"
+
 namespace vxq {
 
 inline constexpr const char* kDownloadRuleFile = "DOWNLOAD.VXQ";
@@ -26,8 +28,8 @@ bool ReadDownloadRules(std::vector<DownloadRule>& rules, int limit);
 // The file text of the rules, one line each, flag first.
 std::string FormatDownloadRules(const std::vector<DownloadRule>& rules);
 // The settings dialog's OK: the file written whole and put in place, or removed when there is
-// no rule. False (the old file left as it was) when it could not be written or removed.
-bool SaveDownloadRules(const std::vector<DownloadRule>& rules);
+// no rule; when it cannot be, the old file is left as it was and the result says why.
+[[nodiscard]] WriteResult SaveDownloadRules(const std::vector<DownloadRule>& rules);
 
 // The word the rule list shows for the flag, in the interface language.
 std::string DownloadRuleWord(bool receive);

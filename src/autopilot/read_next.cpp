@@ -48,12 +48,11 @@ bool AddReadNext(std::vector<std::string>& readNext, const std::string& line) {
   return true;
 }
 
-bool SaveReadNext(const std::vector<std::string>& readNext) {
+WriteResult SaveReadNext(const std::vector<std::string>& readNext) {
   Trace("frmListNext_cmdOK");
-  if (readNext.empty()) return RemoveUserFile(kReadNextFile);
   std::string text;
   for (const std::string& line : readNext) text += line + "\r\n";
-  return WriteFileAtomic(UserFile(kReadNextFile), text);
+  return WriteOrRemoveFile(UserFile(kReadNextFile), text);
 }
 
 bool DeleteUnreadFile() { return RemoveUserFile(kListFile); }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/write_result.h"
+
 namespace vxq {
 
 struct ReadNextLists {
@@ -23,8 +25,8 @@ ReadNextLists LoadReadNextLists();
 // Appends the line unless the list holds exactly that line already. True when appended.
 bool AddReadNext(std::vector<std::string>& readNext, const std::string& line);
 // "READNEXT.TXT" written whole with the lines in order and put in place, or removed when there
-// are none. False (the old file left as it was) on failure.
-bool SaveReadNext(const std::vector<std::string>& readNext);
+// are none; on failure the old file is left as it was and the result says why.
+[[nodiscard]] WriteResult SaveReadNext(const std::vector<std::string>& readNext);
 // Removes "LIST.TXT" (a missing file is no error).
 bool DeleteUnreadFile();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 #include "config/profile.h"
 #include "config/setting_values.h"
@@ -18,13 +19,14 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// A box of digits (blanks around them allowed) with a value up to `highest`.
-bool InRange(const std::string& text, int highest) {
+// A box of digits (blanks around them allowed) with a value from `lowest` to `highest`.
+bool InRange(const std::string& text, int lowest, int highest) {
   const std::string digits = Trimmed(text);
   if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
                                      [](unsigned char c) { return std::isdigit(c) != 0; }))
     return false;
-  return ProfileIntValue(digits) <= highest;
+  const int value = ProfileIntValue(digits);
+  return value >= lowest && value <= highest;
 }
 
 void MidnightAsZero(std::string& hour) {
@@ -47,9 +49,13 @@ TimerSaved SaveTimerSettings(TimerSettingsForm& form) {
   Trace("frmTimerSet_cmdOk_Click");
   MidnightAsZero(form.startHour);
   MidnightAsZero(form.endHour);
-  if (!InRange(form.startHour, 23)) return {TimerField::StartHour};
-  if (!InRange(form.endHour, 23)) return {TimerField::EndHour};
-  if (!InRange(form.minutes, 59)) return {TimerField::Minutes};
+  if (!InRange(form.startHour, 0, 23)) return {TimerField::StartHour};
+  if (!InRange(form.endHour, 0, 23)) return {TimerField::EndHour};
+  if (!InRange(form.minutes, 0, 59)) return {TimerField::Minutes};
+  if (!InRange(form.interval, 1, INT_MAX)) {
+    if (form.kind != 0) return {TimerField::Interval};
+    form.interval = std::to_string(AppSettings().IntervalMinutes);
+  }
 
   const std::string enable = form.on ? "ON" : "OFF";
   WriteResult written = WriteSettings({{Key::TimerEnable, enable},

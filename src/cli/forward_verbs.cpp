@@ -29,6 +29,8 @@ const char* EndText(FwdEnd end) {
       return "the link failed before the BBS's messages were received";
     case FwdEnd::ReceiveFailed:
       return "the link failed in the middle of a received message";
+    case FwdEnd::ProtocolError:
+      return "the partner broke the forwarding protocol";
     case FwdEnd::Error:
       return "the exchange was ended by an error";
   }

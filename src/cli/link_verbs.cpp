@@ -99,8 +99,8 @@ int ConnectScriptVerb(Invocation& inv) {
     PrintError("vxq connect-script: at most 8 steps");
     return 2;
   }
-  if (!WriteConnectScript(path, steps)) {
-    PrintError("vxq connect-script: cannot write " + FromLocale(path));
+  if (const WriteResult written = WriteConnectScript(path, steps); !written) {
+    PrintError("vxq connect-script: " + written.Message());
     return 1;
   }
   return 0;

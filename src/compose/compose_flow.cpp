@@ -7,6 +7,7 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "core/text_utils.h"
+#include "store/bbs_header.h"
 #include "store/history_files.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
@@ -46,6 +47,13 @@ bool StartsWith(const std::string& line, const char* prefix) {
 std::vector<std::string> MessageLines(const MessageEntry& entry) {
   std::string data;
   if (!ReadFile(MessageFilePath(entry.Number), data)) return {};
+  // A message stored as FBB showed it: its header block, read count and end line are FBB's,
+  // not the writer's, and are not quoted. The empty line first makes all of it the body.
+  if (FindBbsHeader(data)) {
+    std::vector<std::string> lines{""};
+    for (std::string& line : SplitLines(BbsText(data))) lines.push_back(std::move(line));
+    return lines;
+  }
   return SplitLines(data);
 }
 

@@ -136,12 +136,9 @@ std::string FormatListMenu() {
   return text;
 }
 
-bool SaveListMenu(const std::string& path) {
+WriteResult SaveListMenu(const std::string& path) {
   Trace("frmMenuSet_cmdOK");
-  if (ListMenuCount() > 0) return WriteFileAtomic(path, FormatListMenu());
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  return !ec;
+  return WriteOrRemoveFile(path, ListMenuCount() > 0 ? FormatListMenu() : "");
 }
 
 const ListMenuEntry* FindListMenu(const std::string& label) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/write_result.h"
+
 namespace vxq {
 
 inline constexpr const char* kListMenuFile = "LISTMENU.TXT";
@@ -43,9 +45,9 @@ std::string ListMenuRefusal(ListMenuEdit result);
 // The file text of the entries in use: the four fields joined by commas. A field holding a
 // comma stands in double quotes, as the loader reads it.
 std::string FormatListMenu();
-// "LISTMENU.TXT" written whole and put in place, or removed when the table is empty. False
-// (the old file left as it was) on failure.
-bool SaveListMenu(const std::string& path);
+// "LISTMENU.TXT" written whole and put in place, or removed when the table is empty; on
+// failure the old file is left as it was and the result says why.
+[[nodiscard]] WriteResult SaveListMenu(const std::string& path);
 
 // The first entry with this label, searching up to the first empty label; null when none.
 const ListMenuEntry* FindListMenu(const std::string& label);

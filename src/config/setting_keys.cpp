@@ -156,15 +156,19 @@ const std::vector<KeySpec>& Table() {
 
         OneOf(Text(Key::TimerEnable, "Timer", "Enable", 4, "OFF", Norm::Upper, &St::TimerEnable),
               onOff),
-        // The timer dialog takes 24 for midnight.
+        // The timer dialog takes 24 for midnight. A time or an interval the dialog would
+        // refuse is not taken at all: the nearest bound would start runs at a time nobody
+        // asked for, or every minute.
         Ranged(Text(Key::StartHour, "Timer", "StartHour", 4, "00", Norm::Trim, &St::StartHour), 0,
-               24),
-        Ranged(Text(Key::EndHour, "Timer", "EndHour", 4, "23", Norm::Trim, &St::EndHour), 0, 24),
-        Ranged(Text(Key::Minutes, "Timer", "Minutes", 4, "00", Norm::Trim, &St::Minutes), 0, 59),
+               24, OutOfBounds::Default),
+        Ranged(Text(Key::EndHour, "Timer", "EndHour", 4, "23", Norm::Trim, &St::EndHour), 0, 24,
+               OutOfBounds::Default),
+        Ranged(Text(Key::Minutes, "Timer", "Minutes", 4, "00", Norm::Trim, &St::Minutes), 0, 59,
+               OutOfBounds::Default),
         Ranged(Number(Key::TimerMode, "Timer", "Mode", 0, &St::TimerMode), 0, 1,
                OutOfBounds::Default),
         Ranged(Number(Key::IntervalMinutes, "Timer", "IntervalMinutes", 60, &St::IntervalMinutes),
-               1, INT_MAX),
+               1, INT_MAX, OutOfBounds::Default),
 
         OneOf(Text(Key::ServerEnable, "Server", "Enable", 4, "OFF", Norm::Upper, &St::ServerEnable),
               onOff),

@@ -75,16 +75,16 @@ void LoadSettings(bool showDialog) {
   AppState().LanguageEnglish = s.Language == 1 ? 1 : 0;
   AppSettings() = std::move(s);
   LogOutOfBounds(file);
-  if (DjlMode() && DjlConfigReader()) DjlConfigReader()();
-  if (showDialog && SetupDialogOpener()) SetupDialogOpener()();
+  if (DjlMode() && DjlConfigHook()) DjlConfigHook()();
+  if (showDialog && SetupDialogHook()) SetupDialogHook()();
 }
 
-std::function<void()>& SetupDialogOpener() {
+std::function<void()>& SetupDialogHook() {
   static std::function<void()> opener;
   return opener;
 }
 
-std::function<void()>& DjlConfigReader() {
+std::function<void()>& DjlConfigHook() {
   static std::function<void()> reader;
   return reader;
 }

@@ -24,16 +24,16 @@ struct SettingItem {
 std::vector<SettingItem> SettingItems();
 
 // Reads the settings file into AppSettings(). In mode "DJLMB" the load then calls
-// DjlConfigReader(). With `showDialog` (the setup dialog's menu entry, the first start) the
+// DjlConfigHook(). With `showDialog` (the setup dialog's menu entry, the first start) the
 // message directory, the user-file directory and the language keep the values in use, which
 // change only at the next start, and the load ends by showing the setup dialog
-// (SetupDialogOpener).
+// (SetupDialogHook).
 void LoadSettings(bool showDialog = false);
 // How the windows show the setup dialog, modally; empty without windows.
-std::function<void()>& SetupDialogOpener();
+std::function<void()>& SetupDialogHook();
 // Reads the DJL mailbox configuration after a load in mode "DJLMB"; the mailbox exchange
 // installs it with its other hooks (empty: nothing is read).
-std::function<void()>& DjlConfigReader();
+std::function<void()>& DjlConfigHook();
 
 // The schedule time list for hand-edited hours; always ends, at most 25 entries.
 std::vector<std::string> BuildSchedule(const std::string& startHour, const std::string& endHour,

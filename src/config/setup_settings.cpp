@@ -83,6 +83,7 @@ SetupForm CurrentSetup() {
     if (s.Mode == kModes[m]) f.mode = m;
   f.msgDir = s.MsgDir;
   f.editor = s.Editor;
+  f.language = s.Language == 1 ? 1 : 0;
   return f;
 }
 
@@ -105,6 +106,7 @@ WriteResult SaveSetup(const SetupForm& f) {
   s.SendDelayText = f.sendDelay;
   s.SendDelay = ProfileIntValue(f.sendDelay);
   s.XFlow = f.flow == 0 ? 0 : 1;
+  s.Language = f.language == 1 ? 1 : 0;
   // The message directory is only written: the running program keeps its store.
   WriteResult written = WriteSettings({{Key::MyCall, s.MyCall},
                                        {Key::HomeRBBS, s.HomeRBBS},
@@ -120,8 +122,12 @@ WriteResult SaveSetup(const SetupForm& f) {
                                        {Key::SendTimeOut, f.sendTimeOut},
                                        {Key::SendDelay, f.sendDelay},
                                        {Key::TimeZone, s.TimeZone},
-                                       {Key::XFlow, s.XFlow == 0 ? "0" : "1"}});
-  if (written) AppSettings() = std::move(s);
+                                       {Key::XFlow, s.XFlow == 0 ? "0" : "1"},
+                                       {Key::Language, std::to_string(s.Language)}});
+  if (written) {
+    AppState().LanguageEnglish = s.Language;
+    AppSettings() = std::move(s);
+  }
   return written;
 }
 

@@ -26,6 +26,7 @@ struct SetupForm {
   int mode = -1;  // optMode: 0 "FWD", 1 "AUTO", 2 "DJLMB", 3 "ATERM"
   std::string msgDir;
   std::string editor;
+  int language = 0;  // `Language`: 0 Japanese, 1 English; it takes effect at once
 };
 
 // The lists of the dialog, in their order.

@@ -66,9 +66,14 @@ bool VXQNEWSInit(const std::vector<std::string>& commandLine, const std::string&
 }
 
 std::string FirstStartGreeting() {
+  // No language has been chosen yet: the greeting says in English too where to choose it.
+  if (AppState().LanguageEnglish == 1)
+    return "Thank you for using VXQ-NEWS.\r\nPlease make the settings in the setup dialog.";
   return ToSjis(
       "ＶＸＱ－ＮＥＷＳをご利用いただきありがとうございます。\r\n"
-      "環境設定メニューで設定をして下さい。");
+      "環境設定メニューで設定をして下さい。\r\n\r\n"
+      "Thank you for using VXQ-NEWS. The setup dialog that follows can be switched to "
+      "English: Language, on its first page.");
 }
 
 ProgramEndHooks& DefaultProgramEndHooks() {

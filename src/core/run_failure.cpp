@@ -7,6 +7,7 @@ namespace vxq {
 void ClearRunFailure() {
   AppState().LastFailure = RunFailure{};
   AppState().LastBbsLine.clear();
+  AppState().LastBbsLineWhole = false;
   AppState().LastLineDown.clear();
 }
 
@@ -25,7 +26,7 @@ void NoteReceivedLine(const std::string& line) {
   // A whole line says more than the prompt fragment after it ("Password error !", then
   // "Password : "): a fragment counts only until a whole line has come.
   const bool whole = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0;
-  if (!whole && !AppState().LastBbsLine.empty()) return;
+  if (!whole && AppState().LastBbsLineWhole) return;
   std::string text;
   for (char c : line)
     if (c != '\r' && c != '\n' && c != '\0') text += c;
@@ -33,12 +34,19 @@ void NoteReceivedLine(const std::string& line) {
   constexpr size_t kShown = 200;
   if (text.size() > kShown) text.erase(0, text.size() - kShown);
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (!text.empty()) AppState().LastBbsLine = text;
+  if (text.empty()) return;
+  AppState().LastBbsLine = text;
+  AppState().LastBbsLineWhole = whole;
 }
 
 void RecordForcedStop() {
   RecordRunFailure(Bilingual("通信中断", "stopped"),
                    Bilingual("中断ボタンで強制終了しました", "the run was stopped by hand"));
+}
+
+void RecordStopSignal(const std::string& name) {
+  RecordRunFailure(Bilingual("通信中断", "stopped"),
+                   Bilingual("", "stopped by ") + name + Bilingual(" を受けて停止しました", ""));
 }
 
 void RecordTimeLimit(int minutes) {

@@ -38,8 +38,9 @@ struct ProgramState {
   std::string QuoteMark = ">";
   // Why the last communication run failed (core/run_failure.h).
   RunFailure LastFailure;
-  std::string LastBbsLine;   // the last line received from the BBS in this run
-  std::string LastLineDown;  // why the line went down in this run (a hang-up), or ""
+  std::string LastBbsLine;        // the last line received from the BBS in this run
+  bool LastBbsLineWhole = false;  // ... and it ended with a line end (not a fragment)
+  std::string LastLineDown;       // why the line went down in this run (a hang-up), or ""
 };
 
 ProgramState& AppState();

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/log.h"
 #include "core/paths.h"
@@ -27,6 +29,13 @@ std::string WriteResult::Message() const {
 WriteResult WriteWholeFile(const std::string& path, const std::string& data) {
   if (WriteFileAtomic(path, data)) return {};
   return WriteResult::Failed(path, errno);
+}
+
+WriteResult WriteOrRemoveFile(const std::string& path, const std::string& data) {
+  if (!data.empty()) return WriteWholeFile(path, data);
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  return ec ? WriteResult::Failed(path, ec.value()) : WriteResult{};
 }
 
 void LogUnwritten(const std::string& step, const WriteResult& result) {

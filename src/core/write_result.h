@@ -27,6 +27,10 @@ class [[nodiscard]] WriteResult {
 // WriteFileAtomic (core/paths.h) with its result: the file is replaced whole, or left as it was.
 [[nodiscard]] WriteResult WriteWholeFile(const std::string& path, const std::string& data);
 
+// A list file: written whole when it has lines, removed when it has none (a file that is not
+// there is no failure).
+[[nodiscard]] WriteResult WriteOrRemoveFile(const std::string& path, const std::string& data);
+
 // For a write nobody waits on (a window's place when it closes, a counter): a failure goes to
 // the activity log with the file and the reason, under the name of the step.
 void LogUnwritten(const std::string& step, const WriteResult& result);

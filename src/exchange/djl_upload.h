@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "store/djl_seam.h"
+#include "store/djl_hooks.h"
 #include "store/message_entry.h"
 
 namespace vxq {

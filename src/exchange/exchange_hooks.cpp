@@ -5,8 +5,9 @@
 #include "exchange/djl_upload.h"
 #include "exchange/server_out.h"
 #include "exchange/spool.h"
-#include "store/archive_seam.h"
-#include "store/djl_seam.h"
+#include "store/archive_hooks.h"
+#include "store/djl_hooks.h"
+#include "store/store_hooks.h"
 #include "store/store_recovery.h"
 
 namespace vxq {
@@ -16,8 +17,9 @@ void ClearInterruptedWork() {
   FinishSpoolTakeOver();
 }
 
-void InstallExchangeHooks() {
-  DjlConfigReader() = ReadDjlConfig;
+void InstallEngineHooks() {
+  InstallStoreHooks();
+  DjlConfigHook() = ReadDjlConfig;
   ServerOutHook() = ServerOut;
   DjlStoreHooks& djl = DjlHooks();
   djl.loadMailbox = LoadDjlMailbox;

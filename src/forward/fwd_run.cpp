@@ -16,6 +16,8 @@
 #include "core/state.h"
 #include "core/text_utils.h"
 #include "forward/cmd_ana.h"
+#include "forward/fbb_batch.h"
+#include "forward/fbb_proposal.h"
 #include "forward/fwd_error.h"
 #include "link/line.h"
 #include "store/message_table.h"
@@ -128,14 +130,18 @@ FwdEnd Exchange(Line& link, int& statement) {
     return FwdEnd::LinkFailed;
   };
   // FBB's SID comes after the login: "[FBB-7.0.11-AB1FHMRX$]".
-  if (Failed(link.WaitStr("[", AppSettings().RcvTimeOut)))
+  const std::string sid = link.WaitStr("[", AppSettings().RcvTimeOut);
+  if (Failed(sid))
     return failed("ログイン後のＳＩＤ待ち", "waiting for the BBS's SID after the login");
+  const SidFeatures partner = LineFeatures(ParseSid(sid));
   statement = 20;
   if (!WaitPrompt(link)) return failed("プロンプト待ち", "waiting for the BBS's prompt");
   statement = 30;
   FwdInfo(ToSjis("ＦＷＤ転送 ＳＩＤ送信"));
-  if (HasTimeOutMark(link.SendStr(kOwnSid, 0, true)))
+  if (HasTimeOutMark(link.SendStr(OwnSidFor(partner), 0, true)))
     return failed("ＳＩＤ送信", "sending our SID");
+  // A partner with F takes proposals at once: no prompt comes after our SID.
+  if (partner.batch) return FbbBatchExchange(link, partner, statement);
   // FBB answers the SID with ">" alone and sends no second SID.
   statement = 40;
   if (!WaitPrompt(link)) return failed("プロンプト待ち", "waiting for the BBS's prompt");

@@ -22,6 +22,7 @@ enum class FwdEnd {
   ConnectFailed,  // the link did not come up
   LinkFailed,     // a wait or a send failed before the receiving (identification, offers)
   ReceiveFailed,  // the link failed in the middle of a received message
+  ProtocolError,  // the partner broke the batch protocol (a checksum, a count): the reason named
   Error,          // an unexpected error, reported with a message box and "FWD>Error n:s"
 };
 

@@ -13,6 +13,7 @@
 #include "core/text_utils.h"
 #include "forward/cmd_ana.h"
 #include "forward/fwd_error.h"
+#include "forward/fwd_receive.h"
 #include "forward/fwd_run.h"
 #include "link/line.h"
 #include "store/history_files.h"
@@ -46,8 +47,9 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Receives the text up to its end mark into `path`. 0, or -1 when the link failed before the
-// end mark came (the file then holds a part and is not stored).
+}  // namespace
+
+// The file then holds a part and is not stored.
 int ReceiveText(Line& link, const std::string& path) {
   errno = 0;
   File file(std::fopen(path.c_str(), "wb"));
@@ -92,7 +94,33 @@ int ReceiveText(Line& link, const std::string& path) {
   return 0;
 }
 
-}  // namespace
+std::string RcvFilePath() { return PathJoin(AppState().ProgramDir, kRcvFileName); }
+
+std::string RefusedFields(const MessageEntry& record) {
+  if (HasControl(record.To) || HasControl(record.AtBbs) || HasControl(record.From) ||
+      HasControl(record.Bid))
+    return Bilingual("制御文字を含む送信コマンドを拒否しました",
+                     "Refused a send command with control characters");
+  // A type the store cannot keep ("S" alone, a digit) is refused before the text comes.
+  if (!KnownStatusCode(record.Status))
+    return Bilingual("種別の分からない送信コマンドを拒否しました",
+                     "Refused a send command of an unknown type");
+  return "";
+}
+
+bool KnownBid(const std::string& bid) {
+  errno = 0;
+  const int known = FileBidScan(SpaceCut(bid));
+  if (known == kHistoryFileError) throw FwdError(ErrnoOr(EIO), 110, "cannot read BID.DAT");
+  return known == -1;
+}
+
+void StoreReceived(const MessageEntry& record, const std::string& path) {
+  StoreResult stored;
+  if (FileWrite2(path, record.Status, record.To, record.AtBbs, record.From, record.Title,
+                 record.Bid, "***", false, &stored) != 0)
+    throw FwdError(stored.error.number, 160, stored.error.text);
+}
 
 int FWDSendFile(Line& link, int index) {
   Trace("FWDSendFile");
@@ -113,26 +141,13 @@ int FWDRcv(Line& link, const std::string& command) {
   Trace("FWDRcv");
   MessageEntry record;
   if (CmdAna(command, record) != 0) throw FwdError(9, 100, "send command with more than 21 words");
-  if (HasControl(record.To) || HasControl(record.AtBbs) || HasControl(record.From) ||
-      HasControl(record.Bid)) {
-    LogLine("FWD>" + Bilingual("制御文字を含む送信コマンドを拒否しました",
-                               "Refused a send command with control characters"));
-    return Refuse(link);
-  }
-  // A type the store cannot keep ("S" alone, a digit) is refused before the text comes.
-  if (!KnownStatusCode(record.Status)) {
-    LogLine("FWD>" +
-            Bilingual("種別の分からない送信コマンドを拒否しました",
-                      "Refused a send command of an unknown type") +
-            ": " + CleanField(command));
+  if (const std::string refused = RefusedFields(record); !refused.empty()) {
+    LogLine("FWD>" + refused + ": " + CleanField(command));
     return Refuse(link);
   }
   if (!record.Bid.empty()) {
     record.Bid = SpaceCut(record.Bid);
-    errno = 0;
-    const int known = FileBidScan(record.Bid);
-    if (known == kHistoryFileError) throw FwdError(ErrnoOr(EIO), 110, "cannot read BID.DAT");
-    if (known == -1) return Refuse(link);
+    if (KnownBid(record.Bid)) return Refuse(link);
   }
   // A full store takes nothing more: the BBS keeps the message for the next exchange.
   if (StoreFull()) {
@@ -148,12 +163,9 @@ int FWDRcv(Line& link, const std::string& command) {
   record.Title = title.substr(0, title.size() - 2);
   ShowFields(record);
 
-  const std::string path = PathJoin(AppState().ProgramDir, kRcvFileName);
+  const std::string path = RcvFilePath();
   if (ReceiveText(link, path) != 0) return -1;
-  StoreResult stored;
-  if (FileWrite2(path, record.Status, record.To, record.AtBbs, record.From, record.Title,
-                 record.Bid, "***", false, &stored) != 0)
-    throw FwdError(stored.error.number, 160, stored.error.text);
+  StoreReceived(record, path);
   return 0;
 }
 

@@ -25,9 +25,6 @@ namespace vxq {
 namespace {
 
 constexpr Millis kMinute{60000};
-// A far end that streams without a line end (or a garbled line) comes back in pieces of
-// this size, so nothing grows without bound.
-constexpr size_t kMaxPiece = 8192;
 // A wait sleeps at most this long at a time, so carrier loss and a forced stop made by a
 // window event are seen promptly whatever the event loop does (and a test clock moves in
 // steps no coarser than this).
@@ -278,7 +275,7 @@ int Line::ComOpen() {
     const std::string text = device.NetworkLink()
                                  ? NetOpenFailureText(device.text, r.code, r.hostError, r.reason)
                                  : SerialOpenFailureText(device, r.code, r.hostError);
-    Ui().MessageBox(text, BoxIcon::Exclamation, kBoxTitle);
+    Ui().MessageBox(text, BoxIcon::Stop, kBoxTitle);
     RecordRunFailure(Bilingual("回線オープン", "opening the line"), text);
     ComClose();
     return -1;
@@ -321,6 +318,7 @@ std::string Line::RcvStr(int timeoutMinutes, bool log) {
 }
 
 std::string Line::Receive(int timeoutMinutes, bool log, const std::string& until) {
+  boundReached.clear();
   try {
     std::string received = RcvStrBody(timeoutMinutes, log, until);
     if (!HasTimeOutMark(received)) NoteReceivedLine(received);
@@ -378,15 +376,27 @@ std::string Line::SendStrShown(const std::string& text, int escape, bool log,
   if (!SendDrain()) return TimeOutMark;
 
   line += '\r';
+  if (!SendRaw(line)) return TimeOutMark;
+  if (log) {
+    const std::string logged = prefix + shown + "\r";
+    PrtSent(logged);
+    LogLine("SEND>" + logged);
+  }
+  return result;
+}
+
+// Each byte handed to the port, waiting while it refuses (the far side holds us) at most
+// `SendTimeOut` a byte.
+bool Line::SendRaw(std::string_view bytes) {
   const Millis pause = SendDelayTime();
-  for (char c : line) {
+  for (char c : bytes) {
     Millis deadline = MinutesFromNow(AppSettings().SendTimeOut);
     for (;;) {
       if (!Active() || Clk().Monotonic() >= deadline) {
         // After a hang-up the log and the monitor already say why.
         if (!droppedByHangUp_ || AppState().ComActive)
           PrtInfo(ToSjis("送信タイムアウト(CTS-OFF)") + "\r\n");
-        return TimeOutMark;
+        return false;
       }
       Pump().RunPending();
       if (port_->WriteByte(static_cast<unsigned char>(c)) == 0) break;
@@ -394,12 +404,37 @@ std::string Line::SendStrShown(const std::string& text, int escape, bool log,
     }
     if (pause.count() > 0) Pump().Wait(-1, pause);
   }
-  if (log) {
-    const std::string logged = prefix + shown + "\r";
-    PrtSent(logged);
-    LogLine("SEND>" + logged);
+  return true;
+}
+
+bool Line::SendBytes(std::string_view bytes) {
+  Trace("SendBytes");
+  if (!AppState().ComActive) {
+    LogLine(ToSjis("強制終了"));
+    return false;
   }
-  return result;
+  if (!SendDrain() || !SendRaw(bytes)) return false;
+  // A port may hold bytes until a CR comes (a TCP link gathers a line into one segment): the
+  // last block has none.
+  port_->OutQueue();
+  return true;
+}
+
+bool Line::RcvBytes(std::string& out, size_t max, int timeoutMinutes) {
+  Trace("RcvBytes");
+  out.clear();
+  Pump().RunPending();
+  const Millis deadline = MinutesFromNow(timeoutMinutes);
+  for (;;) {
+    if (!Active()) return false;
+    // Every byte counts here: not the line assembly's dropping of LF and NUL.
+    while (out.size() < max && port_->InQueue() > 0)
+      out.push_back(static_cast<char>(port_->ReadByte()));
+    if (!out.empty()) return true;
+    const Millis now = Clk().Monotonic();
+    if (now >= deadline) return false;
+    Pump().Wait(port_->Fd(), std::min(deadline - now, kSlice));
+  }
 }
 
 bool Line::InputWithin(Millis wait) {
@@ -425,9 +460,26 @@ std::string Line::Wait(const std::string& target, int timeoutMinutes, bool early
   while (line.find(target) == std::string::npos) {
     line = Receive(timeoutMinutes, true, until);
     if (HasTimeOutMark(line)) return TimeOutMark;
-    if (++count == 51) return TimeOutMark;
+    if (++count == kWaitLines) {
+      boundReached =
+          LinesWithout(ToSjis("「") + target + ToSjis("」"), "\"" + target + "\"", kWaitLines);
+      return TimeOutMark;
+    }
   }
   return line;
+}
+
+std::string LinesWithout(const std::string& whatJa, const std::string& whatEn, int lines) {
+  const std::string n = std::to_string(lines);
+  if (AppState().LanguageEnglish == 1) return n + " lines without " + whatEn;
+  return whatJa + ToSjis("のない行が ") + n + ToSjis(" 行続きました");
+}
+
+std::string LinesWithoutFor(const std::string& whatJa, const std::string& whatEn, int minutes) {
+  const std::string n = std::to_string(minutes);
+  if (AppState().LanguageEnglish == 1)
+    return "lines without " + whatEn + " for " + n + (minutes == 1 ? " minute" : " minutes");
+  return n + ToSjis(" 分間") + whatJa + ToSjis("のない行が続きました");
 }
 
 }  // namespace vxq

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/clock.h"
 #include "link/link_port.h"
@@ -66,6 +67,12 @@ class Line {
   std::string SendStr(const std::string& text, int escape, bool log);
   // As SendStr, but the monitor and "LOG.TXT" show `shown` in place of `text` (a password).
   std::string SendStrShown(const std::string& text, int escape, bool log, const std::string& shown);
+  // Binary data (compressed forwarding): up to `max` bytes into `out` exactly as they came
+  // (no byte dropped, nothing shown or logged), waiting at most `timeoutMinutes` for the first.
+  // False after a time-out, the forced stop or a hang-up.
+  bool RcvBytes(std::string& out, size_t max, int timeoutMinutes);
+  // Sends `bytes` as they are (no CR added, nothing shown or logged); false when the line failed.
+  bool SendBytes(std::string_view bytes);
   // Waits until the line has passed on everything it took (a soundcard modem: until the far
   // station has acknowledged every frame), at most `SendTimeOut`; false after the time-out
   // ("送信タイムアウト" on the monitor) or when the line is gone.
@@ -74,7 +81,7 @@ class Line {
   // gone.
   bool InputWithin(Millis wait);
   // The first line containing `target`, or `TimeOutMark` (after a time-out or 50 further
-  // lines).
+  // lines; then `boundReached` says so).
   std::string WaitStr(const std::string& target, int timeoutMinutes);
   // The same, but text that holds `target` with nothing more waiting behind it comes back at
   // once, without a line end ("Callsign : "): a connect script's receive step does not wait
@@ -93,6 +100,10 @@ class Line {
   long listRangeSize = 0;      // the size of its range, which bounds the lines of the list
   long listedLines = 0;        // the numbered lines of the last list received
   long bbsLastNumber = 0;      // the highest message number the BBS told at login; 0 unknown
+  // Why the last wait gave up although the far end kept sending: the bound it reached, as a
+  // failure reason names it ("51 lines without \"Callsign\""); empty after a time-out, a stop
+  // or a hang-up. Each receive clears it.
+  std::string boundReached;
 
  private:
   void DropLine();
@@ -103,6 +114,7 @@ class Line {
   std::string RcvStrBody(int timeoutMinutes, bool log, const std::string& until);
   std::string Receive(int timeoutMinutes, bool log, const std::string& until);
   std::string Wait(const std::string& target, int timeoutMinutes, bool early);
+  bool SendRaw(std::string_view bytes);
 
   PortOpener open_;
   std::unique_ptr<LinkPort> port_;
@@ -115,6 +127,17 @@ Line* LineInUse();
 
 // The silence after which received text without a line end comes back as a fragment.
 inline constexpr Millis kLineSilence{1000};
+// A far end that streams without a line end (or a garbled line) comes back in pieces of
+// this size, so nothing grows without bound.
+inline constexpr size_t kMaxPiece = 8192;
+// The lines a wait looks at for its text (the first and 50 more).
+inline constexpr int kWaitLines = 51;
+
+// The reason of a wait that saw `lines` lines without `what` (engine bytes; `whatJa` and
+// `whatEn` name it in each language).
+std::string LinesWithout(const std::string& whatJa, const std::string& whatEn, int lines);
+// ... that saw lines without it for `minutes`.
+std::string LinesWithoutFor(const std::string& whatJa, const std::string& whatEn, int minutes);
 
 // The device ComOpen opens, as text: `Device` when set, otherwise /dev/ttyS(Port - 1) (see
 // StationDevice for what it is).

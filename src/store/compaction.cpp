@@ -14,7 +14,7 @@
 #include "core/paths.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "store/djl_seam.h"
+#include "store/djl_hooks.h"
 #include "store/index_file.h"
 #include "store/message_table.h"
 #include "store/store_text.h"

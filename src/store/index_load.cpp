@@ -14,7 +14,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "core/text_utils.h"
-#include "store/djl_seam.h"
+#include "store/djl_hooks.h"
 #include "store/index_file.h"
 #include "store/line_file.h"
 #include "store/message_table.h"

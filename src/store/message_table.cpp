@@ -2,7 +2,7 @@
 
 #include "config/settings.h"
 #include "core/paths.h"
-#include "store/djl_seam.h"
+#include "store/djl_hooks.h"
 #include "store/store_text.h"
 
 namespace vxq {

@@ -35,7 +35,12 @@ std::optional<ViewedMessage> ReadForView(long number) {
     if (line == "/EX") break;
   }
   if (!subjectFound) m.subject = entry.Title;
-  m.text = HtmlRender(m.raw);
+  m.bbsHeader = FindBbsHeader(m.raw);
+  if (m.bbsHeader) {
+    if (!m.bbsHeader->subject.empty()) m.subject = m.bbsHeader->subject;
+    m.headerLines = -1;
+  }
+  m.text = HtmlRender(m.bbsHeader ? std::string(BbsText(m.raw)) : m.raw);
   m.hasHtml = MsgHasHtml();
   if (HasCodeMarker("Subject: " + m.subject)) {
     m.text = NkfToSjis(m.text);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "store/bbs_header.h"
+
 namespace vxq {
 
 struct ViewedMessage {
@@ -12,6 +14,9 @@ struct ViewedMessage {
   std::string subject;   // the first "Subject: " line's value, else the index title
   int headerLines = -1;  // lines before the first empty line; -1 when there is none
   bool hasHtml = false;
+  // A message stored as FBB showed it: its header block, which the viewer shows in its header
+  // strip; `text` is then the text alone and `headerLines` -1.
+  std::optional<BbsHeaderBlock> bbsHeader;
 };
 
 // Reads message `number`; nothing when it has no entry or its file cannot be read.

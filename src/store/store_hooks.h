@@ -3,7 +3,7 @@
 
 namespace vxq {
 
-// Puts both into the program end hooks; the front ends call it once at start.
+// Puts both into the program end hooks (InstallEngineHooks calls it).
 void InstallStoreHooks();
 
 }  // namespace vxq

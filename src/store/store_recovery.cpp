@@ -80,15 +80,20 @@ void RecordIndexedBids() {
     MessageCut(line, e);
     if (ValidMessageNumber(e.Number)) entries.push_back(std::move(e));
   }
+  int added = 0;
+  std::string first;
   for (const MessageEntry& e : entries) {
     const std::string bid = Trim(e.Bid);
     if (e.Blank() || IsDeleted(e.Status) || bid.empty() || !known.insert(bid).second) continue;
-    if (FileDataBaseAdd(path, bid) == 0)
-      LogLine("Store>" +
-              Bilingual("索引にある BID を BID.DAT に加えました: ",
-                        "Added a BID of the index to BID.DAT: ") +
-              bid);
+    if (FileDataBaseAdd(path, bid) != 0) continue;
+    if (++added == 1) first = bid;
   }
+  // One line, however many: a store from before this rule may lack many.
+  if (added > 0)
+    LogLine("Store>" +
+            Bilingual("索引にある BID を BID.DAT に加えました: ",
+                      "Added BIDs of the index to BID.DAT: ") +
+            std::to_string(added) + " (" + first + (added > 1 ? ", ...)" : ")"));
 }
 
 std::string TemporaryOf(std::string_view tempName) {

@@ -16,7 +16,7 @@ void ClearCrashLeftovers();
 
 // A writer killed after a message's index line and before its BID reached "BID.DAT" leaves a
 // bulletin that the next exchange would take again: every BID of an indexed message not
-// marked deleted is put into "BID.DAT" (each logged once).
+// marked deleted is put into "BID.DAT" (one log line says how many).
 void RecordIndexedBids();
 
 // The file name an atomic write of `fileName` uses while it writes (".NAME.XXXXXX"), read

@@ -26,12 +26,12 @@ TEST(AutoConfig, EachKindWritesItsColumnsAndForm) {
     const char* columns;
     const char* listCommand;
   } cases[] = {
-      {"RLI/DJL", 1, "17 31 24 48", "0"},  // the form is fixed for RLI/DJL
-      {"FBB", 0, "16 23 30 48", "1"},      // and for FBB, whatever was chosen by hand
-      {"FBB 7", 0, "19 26 33 50", "1"},    // FBB 7.0 refuses "L a b"
-      {"FOS", 1, "29 36 22 50", "1"},      // other kinds take the chosen option
-      {"MSYS", 0, "16 30 23 44", "0"},
-      {"Other", 1, "5 6 7 8", "1"},  // no preset: the typed columns stay
+      {"RLI/DJL", 1, "17 31 24 48 0", "0"},  // the form is fixed for RLI/DJL
+      {"FBB", 0, "16 23 30 48 0", "1"},      // and for FBB, whatever was chosen by hand
+      {"FBB 7", 0, "19 26 33 50 13", "1"},   // FBB 7.0 refuses "L a b"; it lists sizes
+      {"FOS", 1, "29 36 22 50 0", "1"},      // other kinds take the chosen option
+      {"MSYS", 0, "16 30 23 44 0", "0"},
+      {"Other", 1, "5 6 7 8 0", "1"},  // no preset: the typed columns stay
   };
   for (const Case& c : cases) {
     TestEnv env;
@@ -44,7 +44,7 @@ TEST(AutoConfig, EachKindWritesItsColumnsAndForm) {
     ASSERT_TRUE(SaveAutoConfig(config));
     EXPECT_EQ(Stored("RBBS"), c.kind);
     EXPECT_EQ(Stored("ToFieldColum") + " " + Stored("AtbbsColum") + " " + Stored("CallColum") +
-                  " " + Stored("TitleColum"),
+                  " " + Stored("TitleColum") + " " + Stored("SizeColum"),
               c.columns)
         << c.kind;
     EXPECT_EQ(Stored("ListCommand"), c.listCommand) << c.kind;

@@ -3,9 +3,12 @@
 #include "autopilot/auto_read.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "autopilot/auto_fixture.h"
 #include "autopilot/auto_run.h"
+#include "core/run_failure.h"
+#include "core/sjis.h"
 
 namespace vxq {
 namespace {
@@ -164,22 +167,38 @@ TEST_F(ReadTest, GarbledReservedLinesAreLoggedAndDropped) {
   }
 }
 
+// A mail read but not stored (the message directory is gone, or the store is full) is not
+// killed and its line stays reserved; the run's failure says why.
 TEST_F(ReadTest, StoreFailureKeepsTheLineAndKillsNothing) {
-  // The message directory is gone: the mail is read but cannot be stored, so it is not killed
-  // and its line stays reserved.
-  AppSettings().MsgDir = f.env.Path("missing/dir");
-  f.env.Write("READNEXT.TXT", Reserved({mail}));
-  f.PeerOnPty(Run(Read(40, "for me"), false));
-  EXPECT_FALSE(Auto());
-  const std::vector<std::string> lines = SplitLines(f.env.Read("LOG.TXT"));
-  EXPECT_NE(
-      std::find_if(lines.begin(), lines.end(),
-                   [](const std::string& l) { return l.rfind("AutoReadNextMail>Error ", 0) == 0; }),
-      lines.end());
-  EXPECT_EQ(f.env.Read("READNEXT.TXT"), "-" + mail + "\r\n");
-  f.peer->Step();
-  const std::vector<std::string>& sent = f.peer->BbsLines();
-  EXPECT_EQ(std::find(sent.begin(), sent.end(), "K 40"), sent.end()) << "no K after the read";
+  std::string full;
+  for (int n = 1; n <= 2520; ++n)
+    full += std::to_string(n) + "\tTXT\tNON\tBF\t4\tALL\tJPN\tJA2ABC\t261220\t1234\t\tt\r\n";
+  const struct {
+    const char* store;
+    const char* why;
+  } cases[] = {{"missing/dir", ""}, {"full", "2520 件に達しているため記録できません"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.store);
+    AppSettings().MsgDir = f.env.Path(c.store);
+    if (std::string(c.store) == "full") {
+      std::filesystem::create_directories(AppSettings().MsgDir);
+      f.env.Write("full/FILE.IDX", full);
+    }
+    f.env.Write("READNEXT.TXT", Reserved({mail}));
+    f.PeerOnPty(Run(Read(40, "for me"), false));
+    EXPECT_FALSE(Auto());
+    const std::vector<std::string> lines = SplitLines(f.env.Read("LOG.TXT"));
+    EXPECT_NE(std::find_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.rfind("AutoReadNextMail>Error ", 0) == 0; }),
+              lines.end());
+    EXPECT_EQ(f.env.Read("READNEXT.TXT"), "-" + mail + "\r\n");
+    EXPECT_NE(RunFailureText(LastRunFailure()).find(ToSjis(c.why)), std::string::npos)
+        << RunFailureText(LastRunFailure());
+    f.peer->Step();
+    const std::vector<std::string>& sent = f.peer->BbsLines();
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), "K 40"), sent.end()) << "no K after the read";
+  }
 }
 
 }  // namespace

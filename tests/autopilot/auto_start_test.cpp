@@ -18,7 +18,7 @@ class StartTest : public AutoTest {};
 
 TEST_F(StartTest, MissingSetUpIsReportedInsteadOfARun) {
   bool dialogOpened = false;
-  SetAutoConfigOpener([&] { dialogOpened = true; });
+  SetAutoConfigHook([&] { dialogOpened = true; });
   std::filesystem::remove(f.env.Path(kConnectScriptName));
   EXPECT_EQ(StartAutoPilotRun(), AutoStartResult::NotSetUp);
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
@@ -55,7 +55,7 @@ TEST_F(StartTest, TimeLimitClosesTheLineOfARunningRun) {
   AppSettings().TimeLimit = 2;
   AppSettings().RcvTimeOut = 10;
   int enabled = 0;
-  SetStartCommandsEnabler([&] { ++enabled; });
+  SetStartCommandsHook([&] { ++enabled; });
   PeerScript s = Login();
   Append(s, {Expect("L 1-21"), Send("Msg#")});
   f.PeerOnPty(s);

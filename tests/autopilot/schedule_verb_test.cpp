@@ -27,6 +27,13 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// Every line carries its local date and time.
+void ExpectEveryLineDated(const std::string& out) {
+  const std::regex dated(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d .*)");
+  for (const std::string& line : SplitLines(out))
+    EXPECT_TRUE(std::regex_match(line, dated)) << line;
+}
+
 class ScheduleVerb : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -71,9 +78,17 @@ TEST_F(ScheduleVerb, StartsARunEveryIntervalAndStopsOnSigterm) {
   const std::string out = env.Read("out.txt");
   EXPECT_GE(Count(out, "ＲＢＢＳへのコネクト方法が指定されていません。"), 3u) << out;
   EXPECT_NE(out.find(" stopped\n"), std::string::npos) << out;
-  // Every line of the run carries its local date and time.
-  const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d scheduled AutoPilot run\n)");
-  EXPECT_TRUE(std::regex_search(out, stamped)) << out;
+  ExpectEveryLineDated(out);
+}
+
+TEST_F(ScheduleVerb, OutputToAFileComesLineByLine) {
+  // As under systemd: standard output is a file, and nothing else happens for minutes.
+  ASSERT_EQ(Vxq(env, "set Timer Enable OFF").status, 0);
+  auto child = Start();
+  EXPECT_TRUE(WaitForOutput("schedule off\n")) << "held back in a buffer";
+  ::kill(child->Pid(), SIGTERM);
+  EXPECT_EQ(child->WaitExit(10s), 0);
+  ExpectEveryLineDated(env.Read("out.txt"));
 }
 
 TEST_F(ScheduleVerb, SigtermInTheMiddleOfARunAbortsItAndKeepsTheStore) {
@@ -103,10 +118,38 @@ TEST_F(ScheduleVerb, SigtermInTheMiddleOfARunAbortsItAndKeepsTheStore) {
   EXPECT_EQ(child->WaitExit(20s), 0) << env.Read("out.txt");
   EXPECT_LT(std::chrono::steady_clock::now() - sent, 10s) << "long before the receive time-out";
   const std::string out = env.Read("out.txt");
-  EXPECT_NE(out.find("AutoPilot run failed"), std::string::npos) << out;
+  // The signal is named as such, not taken for the abort button.
+  EXPECT_NE(out.find("AutoPilot run failed: 通信中断: SIGTERM を受けて停止しました"),
+            std::string::npos)
+      << out;
+  ExpectEveryLineDated(out);
   // The upload's "F" reached the index through the compaction after the run.
   EXPECT_NE(env.Read("FILE.IDX").find("\tBF\t"), std::string::npos) << env.Read("FILE.IDX");
   peerProgram.Finish();
+}
+
+// Timer values edited by hand that the timer dialog would refuse: not taken, and the log says
+// which and what is used instead.
+TEST(ScheduleHandEdited, OutOfRangeValuesAreRefusedWithALogLine) {
+  const struct {
+    const char* timer;
+    const char* shown;
+  } kCases[] = {
+      {"Mode=0\r\nStartHour=3\r\nEndHour=5\r\nMinutes=75", "03:00\n04:00\n"},
+      {"Mode=1\r\nIntervalMinutes=-10", "every 60 minutes\n"},
+      {"Mode=1\r\nIntervalMinutes=0", "every 60 minutes\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.timer);
+    test::TestEnv env;
+    env.Write("VXQNEWS.INI", std::string("[Timer]\r\nEnable=ON\r\n") + c.timer + "\r\n");
+    const ProgramRun shown = Vxq(env, "schedule");
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_NE(shown.out.find(c.shown), std::string::npos) << shown.out;
+    const std::string bad = std::string(c.timer).substr(std::string(c.timer).rfind('\n') + 1);
+    EXPECT_NE(env.Read("LOG.TXT").find("LoadSettings>[Timer] " + bad + ":"), std::string::npos)
+        << env.Read("LOG.TXT");
+  }
 }
 
 }  // namespace

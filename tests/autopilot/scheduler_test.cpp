@@ -209,10 +209,16 @@ TEST_F(SchedulerTest, EngineMinuteTicksOncePerIntervalAndOnceAfterASleep) {
   for (int i = 0; i < 24 * 60; ++i) pump.Wait(-1, Millis(24 * 3600 * 1000));
   EXPECT_EQ(clockShown, 24 * 60);
   EXPECT_EQ(starts.size(), 24u);
-  // The host slept for an hour: one tick, not sixty.
+  // The host slept for an hour: one tick, not sixty, and the next ones a minute apart again;
+  // sixty replayed ticks would also have made an interval start at once.
   env.clock.Advance(60 * kMinute);
   pump.RunPending();
   EXPECT_EQ(clockShown, 24 * 60 + 1);
+  const Millis woke = env.clock.Monotonic();
+  for (int i = 0; i < 3; ++i) pump.Wait(-1, Millis(24 * 3600 * 1000));
+  EXPECT_EQ(clockShown, 24 * 60 + 4);
+  EXPECT_EQ(env.clock.Monotonic() - woke, 3 * kMinute);
+  EXPECT_EQ(starts.size(), 24u);
   SchedulerEnable(false);
 }
 
@@ -254,7 +260,7 @@ TEST_F(ScheduledRunTest, TimeLimitEndsAScheduledRun) {
   AppSettings().TimeLimit = 20;
   AppSettings().RcvTimeOut = 30;
   int enabled = 0;
-  SetStartCommandsEnabler([&] { ++enabled; });
+  SetStartCommandsHook([&] { ++enabled; });
   PeerScript s = Login();
   Append(s, {Expect("L 1-21"), Send("Msg#")});
   f.PeerOnPty(s);
@@ -269,7 +275,7 @@ TEST_F(ScheduledRunTest, TimeLimitEndsAScheduledRun) {
   EXPECT_LT(f.Elapsed(), 22 * kMinute.count());
   EXPECT_FALSE(AppState().InComm);
   EXPECT_FALSE(LineInUse()) << "the line is closed";
-  SetStartCommandsEnabler({});
+  SetStartCommandsHook({});
 }
 
 }  // namespace

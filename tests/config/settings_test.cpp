@@ -135,7 +135,7 @@ TEST(LoadSettings, ValuesOutsideTheirBoundsAreTakenAsTheDialogsWouldAndLoggedOnc
             "[Config]\r\n"
             "RcvTimeOut=45\r\n"  // a number box: the nearest bound
             "SendTimeOut=0\r\n"
-            "Port=9\r\n"       // a choice of four: the default
+            "Port=9\r\n"  // a choice of four: the default
             "Mode=TURBO\r\n"
             "Baud=115200\r\n"
             "[Timer]\r\n"
@@ -151,17 +151,16 @@ TEST(LoadSettings, ValuesOutsideTheirBoundsAreTakenAsTheDialogsWouldAndLoggedOnc
   EXPECT_EQ(s.Port, 1);
   EXPECT_EQ(s.Mode, "FWD");
   EXPECT_EQ(s.Baud, "9600");
-  EXPECT_EQ(s.Minutes, "59");
+  EXPECT_EQ(s.Minutes, "00") << "a time the timer dialog refuses is not taken";
   EXPECT_EQ(s.TimerEnable, "OFF");
   EXPECT_EQ(s.TimeLimit, -1);
   EXPECT_EQ(ReadSettingInt(Key::TitleColum), 1);
-  EXPECT_EQ(s.Schedule.front(), "00:59");
+  EXPECT_EQ(s.Schedule.front(), "00:00");
 
   const std::string log = env.Read("LOG.TXT");
-  for (const char* line :
-       {"LoadSettings>[Config] RcvTimeOut=45: ", "(1 to 30)", "30 ", "[Config] Port=9",
-        "[Config] Mode=TURBO", "[Timer] Minutes=75", "[AutoPilot] TitleColum=0",
-        "[AutoPilot] TimeLimit=-5"})
+  for (const char* line : {"LoadSettings>[Config] RcvTimeOut=45: ", "(1 to 30)", "30 ",
+                           "[Config] Port=9", "[Config] Mode=TURBO", "[Timer] Minutes=75",
+                           "[AutoPilot] TitleColum=0", "[AutoPilot] TimeLimit=-5"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   size_t lines = 0;
   for (size_t at = 0; (at = log.find("LoadSettings>", at)) != std::string::npos; ++at) ++lines;

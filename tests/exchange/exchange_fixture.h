@@ -1,4 +1,4 @@
-// Exchange tests: a loaded store with the archive output and the DJL routines in its seams,
+// Exchange tests: a loaded store with the archive output and the DJL routines in its hooks,
 // and a writer for DJL mailbox records.
 #pragma once
 
@@ -8,8 +8,8 @@
 #include "core/sjis.h"
 #include "exchange/djl_mailbox.h"
 #include "exchange/exchange_hooks.h"
-#include "store/archive_seam.h"
-#include "store/djl_seam.h"
+#include "store/archive_hooks.h"
+#include "store/djl_hooks.h"
 #include "store/store_fixture.h"
 #include "store/store_text.h"
 #include "store/store_write.h"
@@ -20,7 +20,7 @@ namespace vxq::test {
 class ExchangeTest : public StoreTest {
  protected:
   ExchangeTest() {
-    InstallExchangeHooks();
+    InstallEngineHooks();
     Load();
   }
 

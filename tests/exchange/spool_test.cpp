@@ -9,7 +9,7 @@
 #include "config/profile.h"
 #include "exchange/exchange_fixture.h"
 #include "exchange/exchange_hooks.h"
-#include "store/archive_seam.h"
+#include "store/archive_hooks.h"
 #include "store/index_load.h"
 #include "support/vxq_run.h"
 

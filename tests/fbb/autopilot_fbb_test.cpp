@@ -3,6 +3,8 @@
 // reads a bulletin and a mail to it, kills the mail; a second session then shows what FBB holds.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <regex>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/clock.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "store/bbs_header.h"
 #include "store/message_table.h"
 #include "store/store_write.h"
 #include "support/fbb_server.h"
@@ -175,6 +178,77 @@ TEST_F(AutoPilotFbbTest, QuotedPromptsStayInTheirMessageAndARefusedListFails) {
   EXPECT_EQ(f.env.Read(Table()[base + 1].Number).find("Third text."), std::string::npos);
   EXPECT_EQ(Table()[base + 2].Title, "Third " + tag);
   EXPECT_NE(f.env.Read(Table()[base + 2].Number).find("Third text."), std::string::npos);
+}
+
+// The station as a plain user of FBB (not its partner): FBB's long banner and prompt, its
+// unread-mail notice before each prompt, 25 numbers this user may not list (others' mail), a
+// bulletin of 100 KB over MaxMessageKB and a bulletin quoting the prompt. The run passes over
+// the gap, leaves the big one, and every stored text is what was posted, byte for byte.
+TEST_F(AutoPilotFbbTest, APlainUsersVisitStoresEveryTextAsPosted) {
+  AppSettings().MyCall = kFbbUser.call;
+  f.env.Write(kConnectScriptName, std::string("R\r\nCallsign :\r\nS\r\n") + kFbbUser.call +
+                                      "\r\nR\r\nPassword :\r\nS\r\n" + kFbbUser.password + "\r\n");
+  std::remove(f.env.Path("DOWNLOAD.VXQ").c_str());
+  WritePrivateProfileString("Config", "MaxMessageKB", "64", AppState().SettingsPath);
+  const std::string tag = std::to_string(::getpid() % 10000);
+  // Posts in one session as the sysop; the numbers FBB gave.
+  FbbSession sysop = Server().Login(kFbbSysop.call, kFbbSysop.password);
+  auto post = [&](const std::string& command, const std::string& title,
+                  const std::vector<std::string>& lines) {
+    sysop.Send(command);
+    sysop.ReadUntil("Enter the title");
+    sysop.ReadLine();
+    sysop.Send(title);
+    sysop.ReadUntil("Enter the text");
+    sysop.ReadLine();
+    std::string text;  // in one write: line by line, 100 KB take FBB half a minute
+    for (const std::string& line : lines) text += line + "\r";
+    sysop.SendRaw(text + "/EX\r");
+    std::smatch m;
+    const std::string answer = sysop.ReadUntilPrompt(std::chrono::seconds(60));
+    return std::regex_search(answer, m, std::regex("(?:Mid|Bid): (\\d+)_")) ? std::stoi(m[1]) : 0;
+  };
+  const int gap = post("SP JA1ABC", "Not for DEF 0", {"x"});
+  ASSERT_GT(gap, 0);
+  for (int i = 1; i < 25; ++i) post("SP JA1ABC", "Not for DEF " + std::to_string(i), {"x"});
+  const std::vector<std::string> quoted = {"Type H at",    "(1) JA1BBS BBS (H for help) >", "",
+                                           "for help.   ", "\x93\xfa\x96\x7b\x8c\xea",      "end"};
+  const int help = post("SB ALL @ WW", "Help " + tag, quoted);
+  std::vector<std::string> big;
+  for (int i = 0; i < 1700; ++i)
+    big.push_back("Line " + std::to_string(i) + " of a big one, " + std::string(40, '.'));
+  const int bigOne = post("SB ALL @ WW", "Big " + tag, big);
+  const std::vector<std::string> mailText = {"Hello Jiro.", "", "73"};
+  const int mail = post("SP JA1DEF", "Mail " + tag, mailText);
+  sysop.Logout();
+  ASSERT_GT(mail, bigOne);
+  ASSERT_GT(bigOne, help);
+  WritePrivateProfileString("AutoPilot", "ListNum", std::to_string(gap - 1),
+                            AppState().SettingsPath);
+  WritePrivateProfileString("AutoPilot", "ListCount", "10", AppState().SettingsPath);
+  AppSettings().Device = "tcp:127.0.0.1:" + std::to_string(Server().port());
+
+  ASSERT_EQ(StartAutoPilotRun(), AutoStartResult::Ended) << f.env.Read("LOG.TXT");
+  auto joined = [](const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    return text;
+  };
+  std::map<std::string, std::string> stored;  // title -> text as stored, without FBB's lines
+  for (int i = 0; i < Table().Count(); ++i)
+    if (!Table()[i].Number.empty())
+      stored[Table()[i].Title] = std::string(BbsText(f.env.Read(Table()[i].Number)));
+  EXPECT_EQ(stored.size(), 2u) << f.env.Read("LOG.TXT");
+  EXPECT_EQ(stored["Help " + tag], joined(quoted));
+  EXPECT_EQ(stored["Mail " + tag], joined(mailText));
+  EXPECT_EQ(stored.count("Big " + tag), 0u);
+  const std::string log = f.env.Read("LOG.TXT");
+  EXPECT_NE(log.find(std::to_string(bigOne) + " 10"), std::string::npos) << "the big one named";
+  EXPECT_NE(log.find("You have 1 new (unread) message(s)."), std::string::npos);
+  EXPECT_FALSE(f.env.Exists("READNEXT.TXT"));
+  const int listNum =
+      std::stoi(ProfileString("AutoPilot", "ListNum", "0", 10, AppState().SettingsPath));
+  EXPECT_GE(listNum, mail);
 }
 
 }  // namespace

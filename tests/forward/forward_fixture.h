@@ -18,16 +18,21 @@
 namespace vxq::test {
 
 inline constexpr const char* kFbbSid = "[FBB-7.0.11-AB1FHMRX$]";
+// A partner that offers BIDs and no batches (no "F"): the specified exchange.
+inline constexpr const char* kMblSid = "[MBL-1.0-$]";
 inline constexpr const char* kCtrlZ = "\x1a";
 
-// The login of the partner and the SID exchange, up to FBB's ">" after our SID.
-inline PeerScript FbbLogin() {
+// The login of the partner and the SID exchange: by default with a partner that has no
+// batches, up to its ">" after our SID; with FBB's own SID (`sid`), up to our SID (`ours`),
+// after which FBB waits for our proposals.
+inline PeerScript FbbLogin(const char* sid = kMblSid, const char* ours = "[VXQ-4.3-$]") {
   PeerScript s = WakeLines();
-  for (PeerStep step : {SendRaw("Callsign : "), Expect("JA1ABC"), SendRaw("Password : "),
-                        Expect("abc123"), Send(""), Send("Logon Ok. Type NP to change password."),
-                        Send(""), Send(kFbbSid), Send("JA1BBS Mailbox, QTH Tokyo."),
-                        Send("(1) JA1BBS BBS>"), Expect("[VXQ-4.3-$]"), Send(">")})
+  for (PeerStep step :
+       {SendRaw("Callsign : "), Expect("JA1ABC"), SendRaw("Password : "), Expect("abc123"),
+        Send(""), Send("Logon Ok. Type NP to change password."), Send(""), Send(sid),
+        Send("JA1BBS Mailbox, QTH Tokyo."), Send("(1) JA1BBS BBS>"), Expect(ours)})
     s.push_back(step);
+  if (std::string(sid) == kMblSid) s.push_back(Send(">"));
   return s;
 }
 
@@ -74,8 +79,8 @@ class ForwardTest : public ::testing::Test {
   }
 
   // The BBS: the login, then `rest`.
-  ScriptedPeer& Bbs(const std::vector<PeerStep>& rest) {
-    PeerScript s = FbbLogin();
+  ScriptedPeer& Bbs(const std::vector<PeerStep>& rest, PeerScript login = FbbLogin()) {
+    PeerScript s = std::move(login);
     Append(s, rest);
     return f.PeerOnPty(s);
   }

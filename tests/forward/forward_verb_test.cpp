@@ -23,7 +23,7 @@ TEST(ForwardVerb, OneExchangeEndsWithTheMarksAndTheNewMessageInTheIndex) {
             "wake\n"
             "send Callsign :\n"
             "expect JA1ABC\n"
-            "send [FBB-7.0.11-AB1FHMRX$]\n"
+            "send [MBL-1.0-$]\n"
             "send (1) JA1BBS BBS>\n"
             "expect [VXQ-4.3-$]\n"
             "send >\n"

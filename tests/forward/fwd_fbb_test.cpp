@@ -104,7 +104,7 @@ TEST_F(ForwardFbbTest, OffersAreTakenRoutedMailComesBackAndNothingTwice) {
   EXPECT_NE(read.find("BID (MID)   : " + bulletin.Bid + "\r\n"), std::string::npos) << read;
   EXPECT_NE(read.find("Forwarded text, line 1.\r\n"), std::string::npos) << read;
 
-  // What FBB routes to us is stored with its BID; the mail has none (our SID has no "M").
+  // What FBB routes to us is stored with its BID; in FBB's batches the mail has its MID.
   const auto net = WithTitle("Net tonight");
   ASSERT_EQ(net.size(), 1u) << env.Read("LOG.TXT");
   EXPECT_EQ(net[0].Status, "BF");
@@ -119,7 +119,7 @@ TEST_F(ForwardFbbTest, OffersAreTakenRoutedMailComesBackAndNothingTwice) {
   ASSERT_EQ(personal.size(), 1u);
   EXPECT_EQ(personal[0].Status, "PF");
   EXPECT_EQ(personal[0].To, "JA1ABC");
-  EXPECT_EQ(personal[0].Bid, "");
+  EXPECT_EQ(FileBidScan(personal[0].Bid), -1) << personal[0].Bid;
   EXPECT_NE(env.Read(personal[0].Number).find("Personal text.\r\n"), std::string::npos);
   EXPECT_TRUE(WithTitle("Client bulletin").size() == 1) << "FBB never offers ours back";
 
@@ -134,10 +134,14 @@ TEST_F(ForwardFbbTest, OffersAreTakenRoutedMailComesBackAndNothingTwice) {
   EXPECT_EQ(mail.Status, "P ");
 }
 
-TEST_F(ForwardFbbTest, OverASerialLineTheHangUpEndsTheExchange) {
+// The serial line here is a bridge into FBB's telnet port, which doubles every 0xFF byte: not
+// a line for compressed data. With XON/XOFF (which takes Ctrl-Q and Ctrl-S) the program offers
+// FBB batches of plain texts.
+TEST_F(ForwardFbbTest, OverASerialLineTheBatchesGoAsPlainTexts) {
   if (!PtyLink::Available()) GTEST_SKIP() << PtyLink::kMissing;
   PtyLink link(Server());
   AppSettings().Device = link.Path();
+  AppSettings().XFlow = 1;
   Server().Post(kFbbUser.call, kFbbUser.password, "SB ALL @ WW", "Pty net", {"Over the line."});
   Own("B$", "ALL", "WW", "Pty client", "Sent over the line.\r\n");
 
@@ -145,9 +149,83 @@ TEST_F(ForwardFbbTest, OverASerialLineTheHangUpEndsTheExchange) {
   EXPECT_EQ(WithTitle("Pty client")[0].Status, "BF");
   ASSERT_EQ(WithTitle("Pty net").size(), 1u) << env.Read("LOG.TXT");
   EXPECT_NE(env.Read(WithTitle("Pty net")[0].Number).find("Over the line.\r\n"), std::string::npos);
-  // FBB closes the connection after the last ">": the terminal hangs up after our "F>".
   const std::string log = env.Read("LOG.TXT");
-  EXPECT_NE(log.find("SEND>F>\r\r\n" + ToSjis("回線切断")), std::string::npos) << log;
+  EXPECT_NE(log.find("SEND>[VXQ-4.3-F$]\r"), std::string::npos) << log;
+  EXPECT_NE(log.find("SEND>FB B JA1ABC WW ALL "), std::string::npos) << log;
+  // Nothing more on either side: FBB ends with "FQ".
+  EXPECT_NE(log.find("SEND>FF\r\r\nRecive>FQ\r\n"), std::string::npos) << log;
+}
+
+// Count of `part` in `text`.
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Lines of Japanese and English, about 1 KB.
+std::vector<std::string> NetText(int n) {
+  std::vector<std::string> lines;
+  for (int k = 0; k < 12; ++k)
+    lines.push_back(ToSjis("本日の移動運用は富士山五合目から。周波数は４３３．００ＭＨｚ ①～") +
+                    " #" + std::to_string(n) + "/" + std::to_string(k));
+  lines.push_back("73 de JA1DEF");
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
+TEST_F(ForwardFbbTest, TwentyEachWayCompressedInBatchesThenNothingMoves) {
+  constexpr int kEach = 20;
+  for (int n = 0; n < kEach; ++n)
+    Server().Post(kFbbUser.call, kFbbUser.password, n % 4 == 3 ? "SP JA1ABC" : "SB ALL @ WW",
+                  ToSjis("ＦＢＢから ") + std::to_string(n), NetText(n));
+  for (int n = 0; n < kEach; ++n)
+    Own(n % 4 == 3 ? "P " : "B$", n % 4 == 3 ? "JA1DEF" : "ALL", n % 4 == 3 ? "JA1BBS" : "WW",
+        ToSjis("当局から ") + std::to_string(n), Joined(NetText(100 + n)));
+  const int own = Table().Count();
+
+  EXPECT_EQ(FwdExchange(), FwdEnd::Normal) << env.Read("LOG.TXT");
+  const std::string log = env.Read("LOG.TXT");
+  EXPECT_NE(log.find("SEND>[VXQ-4.3-B1F$]\r"), std::string::npos);
+  // Five proposals a turn each way, compressed ("FA"), each turn ended by its checksum.
+  EXPECT_EQ(Count(log, "SEND>FA "), size_t{kEach});
+  EXPECT_EQ(Count(log, "Recive>FA "), size_t{kEach});
+  EXPECT_EQ(Count(log, "SEND>F> "), size_t{kEach / 5});
+  EXPECT_EQ(Count(log, "Recive>F> "), size_t{kEach / 5});
+  for (int i = own - kEach; i < own; ++i) EXPECT_EQ(Table()[i].Status[1], 'F') << i;
+
+  // Every one of FBB's arrived once, its Japanese text as FBB had it.
+  for (int n = 0; n < kEach; ++n) {
+    const auto got = WithTitle(ToSjis("ＦＢＢから ") + std::to_string(n));
+    ASSERT_EQ(got.size(), 1u) << n;
+    EXPECT_EQ(got[0].Status, n % 4 == 3 ? "PF" : "BF");
+    EXPECT_NE(env.Read(got[0].Number).find(Joined(NetText(n))), std::string::npos) << n;
+  }
+  // FBB holds ours, and decompressed them right.
+  const std::string list = Server().List(kFbbSysop.call, kFbbSysop.password, "101-");
+  for (int n : {0, 3, kEach - 1}) {
+    const int atFbb = ListedNumber(list, ToSjis("当局から ") + std::to_string(n));
+    ASSERT_GT(atFbb, 0) << list;
+    FbbSession sysop = Server().Login(kFbbSysop.call, kFbbSysop.password);
+    sysop.Send("R " + std::to_string(atFbb));
+    const std::string read = sysop.ReadUntil("--- End of message#");
+    sysop.Logout();
+    EXPECT_NE(read.find(Joined(NetText(100 + n))), std::string::npos) << read;
+  }
+
+  // Nothing new on either side: our "FF", FBB's "FQ", nothing stored or sent.
+  env.Write("LOG.TXT", "");
+  const int before = Table().Count();
+  EXPECT_EQ(FwdExchange(), FwdEnd::Normal) << env.Read("LOG.TXT");
+  EXPECT_EQ(Table().Count(), before);
+  const std::string second = env.Read("LOG.TXT");
+  EXPECT_NE(second.find("SEND>FF\r\r\nRecive>FQ\r\n"), std::string::npos) << second;
+  EXPECT_EQ(second.find("FA "), std::string::npos) << second;
 }
 
 }  // namespace

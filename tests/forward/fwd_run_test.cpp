@@ -216,7 +216,7 @@ TEST_P(FailurePointTest, DropsTheLinkWithinTheReceiveTimeOut) {
   f.env.Write(kConnectScriptName, "R\r\nCallsign\r\nS\r\nJA1ABC\r\n");
   PeerScript s = WakeLines();
   Append(s, {SendRaw("Callsign : "), Expect("JA1ABC")});
-  if (c.reached >= 1) Append(s, {Send(kFbbSid)});
+  if (c.reached >= 1) Append(s, {Send(kMblSid)});
   if (c.reached >= 2) Append(s, {Send("(1) JA1BBS BBS>"), Expect("[VXQ-4.3-$]")});
   if (!c.bbs.empty()) Append(s, {Send(">")});
   Append(s, c.bbs);

@@ -4,19 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
+
+#include "forward/lzhuf_fixture.h"
 
 namespace vxq {
 namespace {
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(VXQ_TEST_DATA) + "/lzhuf/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::LzhufFixture;
 
 constexpr size_t kMax = 1 << 20;
 
@@ -32,8 +27,8 @@ TEST(Lzhuf, MatchesFbbByteForByte) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.name) + ": " + row.why);
-    const std::string text = Fixture(std::string(row.name) + ".txt");
-    const std::string fbb = Fixture(std::string(row.name) + ".b1");
+    const std::string text = LzhufFixture(std::string(row.name) + ".txt");
+    const std::string fbb = LzhufFixture(std::string(row.name) + ".b1");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(LzhufEncodeB1(text), fbb);
     EXPECT_EQ(LzhufDecodeB1(fbb, kMax), text);
@@ -64,7 +59,7 @@ TEST(Lzhuf, RoundTripsWhatFbbNeverSentUs) {
 }
 
 TEST(Lzhuf, RefusesBadStreams) {
-  const std::string good = Fixture("fbb_net_en.b1");
+  const std::string good = LzhufFixture("fbb_net_en.b1");
   std::string flipped = good;
   flipped[40] ^= 0x10;
   EXPECT_FALSE(LzhufDecodeB1(flipped, kMax)) << "the CRC catches a changed byte";

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "exchange/exchange_hooks.h"
-#include "store/djl_seam.h"
+#include "store/djl_hooks.h"
 #include "store/history_files.h"
 #include "store/store_fixture.h"
 #include "store/store_text.h"

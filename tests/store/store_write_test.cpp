@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "config/profile.h"
-#include "store/archive_seam.h"
-#include "store/djl_seam.h"
+#include "store/archive_hooks.h"
+#include "store/djl_hooks.h"
 #include "store/message_counter.h"
 #include "store/store_fixture.h"
 

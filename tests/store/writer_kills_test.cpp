@@ -4,7 +4,9 @@
 // and nothing the killed writer made is left over.
 //
 // A writer is a row of kWriters: the store before it, the writer (run in the killed child),
-// and the next start with its checks. A new writer gets a row of its own.
+// and the next start with its checks. A new writer gets a row of its own; one that talks to a
+// BBS plays it with w.f.PeerOnFake, whose peer steps inside the writer's own process (as the
+// forwarding row does), and its check plays the BBS's next session.
 #include <gtest/gtest.h>
 
 #include <cstdio>

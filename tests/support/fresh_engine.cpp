@@ -11,8 +11,8 @@
 #include "core/run_failure.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "store/archive_seam.h"
-#include "store/djl_seam.h"
+#include "store/archive_hooks.h"
+#include "store/djl_hooks.h"
 #include "store/html_render.h"
 #include "store/message_table.h"
 
@@ -29,14 +29,14 @@ void FreshEngine() {
   ResetPrtInfo();
   ClearRunFailure();
   ResetAutoTimer();
-  SetAutoTimerSwitch({});
-  SetStartCommandsEnabler({});
-  SetAutoConfigOpener({});
+  SetAutoTimerHook({});
+  SetStartCommandsHook({});
+  SetAutoConfigHook({});
   ResetScheduler();
   ServerOutHook() = nullptr;
   DjlHooks() = {};
-  DjlConfigReader() = nullptr;
-  SetupDialogOpener() = nullptr;
+  DjlConfigHook() = nullptr;
+  SetupDialogHook() = nullptr;
   DefaultProgramEndHooks() = {};
   ResetServices();
 }

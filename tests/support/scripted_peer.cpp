@@ -79,6 +79,7 @@ std::string Shown(const std::string& s) {
 PeerStep Expect(std::string line) { return {PeerStep::Kind::Expect, std::move(line)}; }
 PeerStep ExpectHas(std::string part) { return {PeerStep::Kind::ExpectHas, std::move(part)}; }
 PeerStep ExpectAny() { return {PeerStep::Kind::ExpectAny, ""}; }
+PeerStep ExpectRaw(std::string bytes) { return {PeerStep::Kind::ExpectRaw, std::move(bytes)}; }
 PeerStep Send(std::string line) { return {PeerStep::Kind::Send, std::move(line) + "\r\n"}; }
 PeerStep SendRaw(std::string bytes) { return {PeerStep::Kind::Send, std::move(bytes)}; }
 PeerStep Delay(long ms) { return {PeerStep::Kind::Delay, "", ms}; }
@@ -243,6 +244,18 @@ void ScriptedPeer::TncCommand(const std::string& line) {
 }
 
 void ScriptedPeer::BbsByte(char c) {
+  if (started_ && !Done() && script_[next_].kind == PeerStep::Kind::ExpectRaw &&
+      pendingLines_.empty() && bbsLine_.empty()) {
+    rawGot_.push_back(c);
+    if (rawGot_.size() < script_[next_].text.size()) return;
+    if (rawGot_ != script_[next_].text)
+      failures_.push_back("step " + std::to_string(next_ + 1) + ": expected the bytes " +
+                          Shown(script_[next_].text) + ", got " + Shown(rawGot_));
+    rawGot_.clear();
+    ++next_;
+    Play();
+    return;
+  }
   if (c == '\n') return;
   if (c != '\r') {
     bbsLine_.push_back(c);
@@ -279,6 +292,8 @@ void ScriptedPeer::Play() {
                               Shown(got));
         break;
       }
+      case PeerStep::Kind::ExpectRaw:
+        return;  // BbsByte takes them
       case PeerStep::Kind::Send:
         Say(s.text);
         break;

@@ -23,7 +23,17 @@
 namespace vxq::test {
 
 struct PeerStep {
-  enum class Kind { Expect, ExpectHas, ExpectAny, Send, Delay, Drop, HangUp, Flood } kind;
+  enum class Kind {
+    Expect,
+    ExpectHas,
+    ExpectAny,
+    ExpectRaw,
+    Send,
+    Delay,
+    Drop,
+    HangUp,
+    Flood
+  } kind;
   std::string text;
   long ms = 0;
 };
@@ -34,6 +44,9 @@ PeerStep Expect(std::string line);
 PeerStep ExpectHas(std::string part);
 // ... may be anything.
 PeerStep ExpectAny();
+// The next bytes from the client, not cut into lines, must be exactly `bytes` (binary data:
+// the blocks of a compressed message).
+PeerStep ExpectRaw(std::string bytes);
 // Sends `line` and CR LF.
 PeerStep Send(std::string line);
 // Sends bytes as they are: prompts without a line end, telnet commands, odd line ends.
@@ -129,6 +142,7 @@ class ScriptedPeer {
   bool echo_;
   std::string tncLine_;
   std::string bbsLine_;
+  std::string rawGot_;                    // bytes taken for an ExpectRaw step
   std::deque<std::string> pendingLines_;  // lines to the BBS not yet matched
   std::vector<std::string> failures_;
   std::vector<std::string> tncCommands_;

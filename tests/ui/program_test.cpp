@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -193,18 +194,38 @@ class ProgramTest : public QObject {
     QCOMPARE(Key(s.env.SettingsPath(), "Config", "Mode"), std::string("AUTO"));
     // Each OK ends with the notice of what waits for the next start.
     QCOMPARE(s.env.ui.boxes.size(), size_t(2));
+    // English, chosen on the first page, takes effect at once in the main window's menus.
+    QTimer::singleShot(0, [] {
+      QWidget* setup = QApplication::activeModalWidget();
+      QVERIFY(setup && setup->objectName() == "frmSetup");
+      QTest::mouseClick(setup->findChild<QRadioButton*>("optLanguage1"), Qt::LeftButton);
+      QTest::mouseClick(setup->findChild<QPushButton*>("cmdOK0"), Qt::LeftButton);
+    });
+    s.W().Action("mnuConfig")->trigger();
+    QCOMPARE(s.W().Menu("mnuFile")->title(), QString("File(&F)"));
+    QCOMPARE(s.W().Action("mnuReduce")->text(), QString("Empty the Trash"));
+    QCOMPARE(s.W().cmdScan->text(), QString("Search"));
+    QCOMPARE(Key(s.env.SettingsPath(), "Config", "Language"), std::string("1"));
+    AppState().LanguageEnglish = 0;
   }
 
   // No settings file: the greeting, the setup dialog, and the end whichever way it is left.
   void firstStart_data() {
     QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("english");  // English chosen in the dialog
     QTest::addColumn<QString>("last");  // the last message
-    QTest::newRow("OK") << true << QString::fromUtf8("ＶＸＱ－ＮＥＷＳを再起動して下さい。");
-    QTest::newRow("Cancel") << false << QString::fromUtf8("初期設定はキャンセルされました。");
+    QTest::newRow("OK") << true << false
+                        << QString::fromUtf8("ＶＸＱ－ＮＥＷＳを再起動して下さい。");
+    QTest::newRow("Cancel") << false << false
+                            << QString::fromUtf8("初期設定はキャンセルされました。");
+    // The language choice puts the dialog in English at once, and OK keeps it.
+    QTest::newRow("English, OK") << true << true << QString("Start VXQ-NEWS again.");
   }
   void firstStart() {
     QFETCH(bool, ok);
+    QFETCH(bool, english);
     QFETCH(QString, last);
+    QString titleAfterChoice;
     TestEnv env;
     ui::QtUi qt;
     ui::Program p(qt);
@@ -214,6 +235,10 @@ class ProgramTest : public QObject {
       if (!setup || setup->objectName() != "frmSetup") return setup ? setup->reject() : void();
       shown = true;
       QTest::keyClicks(setup->findChild<QLineEdit*>("txtMyCall"), "ja1abc");
+      if (english) {
+        QTest::mouseClick(setup->findChild<QRadioButton*>("optLanguage1"), Qt::LeftButton);
+        titleAfterChoice = setup->windowTitle();
+      }
       QTest::mouseClick(setup->findChild<QPushButton*>(ok ? "cmdOK0" : "cmdCancel0"),
                         Qt::LeftButton);
     });
@@ -221,10 +246,13 @@ class ProgramTest : public QObject {
     QVERIFY(shown);
     QVERIFY(!p.Main());
     QCOMPARE(env.ui.boxes.size(), size_t(2));
-    QCOMPARE(env.ui.boxes[0].text, FirstStartGreeting());
+    QVERIFY(env.ui.boxes[0].text.starts_with(
+        ToSjis("ＶＸＱ－ＮＥＷＳをご利用いただきありがとうございます。")));
     QCOMPARE(ui::ToQt(env.ui.boxes[1].text), last);
     QVERIFY(!AppState().FirstStart);
+    if (english) QCOMPARE(titleAfterChoice, QString("VXQ-NEWS Setup"));
     if (ok) {
+      QCOMPARE(Key(env.SettingsPath(), "Config", "Language"), std::string(english ? "1" : "0"));
       QCOMPARE(Key(env.SettingsPath(), "Config", "MyCall"), std::string("JA1ABC"));
       QCOMPARE(Key(env.SettingsPath(), "Config", "Mode"), std::string("FWD"));
     } else {

@@ -22,7 +22,7 @@ constexpr int kColumnTwips[] = {500, 800, 800, 800, 800, 5000};
 frmDownSet::frmDownSet(QWidget* parent) : QDialog(parent) {
   setObjectName("frmDownSet");
   setModal(true);
-  setWindowTitle(UiText("ダウンロード設定"));
+  setWindowTitle(UiText("ダウンロード設定", "Down Load"));
   editRule = [this](const std::vector<DownloadRule>& rows, int changed) {
     frmDownSet1 dialog(rows, changed, this);
     return dialog.exec() == QDialog::Accepted ? std::optional(dialog.Rule()) : std::nullopt;
@@ -74,7 +74,7 @@ frmDownSet::frmDownSet(QWidget* parent) : QDialog(parent) {
   connect(cmdOK, &QPushButton::clicked, this, [this] {
     std::vector<DownloadRule> all = rows_;
     all.insert(all.end(), unshown_.begin(), unshown_.end());
-    SaveDownloadRules(all);
+    if (!Written(SaveDownloadRules(all))) return;
     accept();
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

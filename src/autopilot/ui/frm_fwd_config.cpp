@@ -15,6 +15,7 @@
 #include "core/settings_record.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "ui/common/dialog_parts.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_place.h"
 
@@ -75,12 +76,7 @@ void frmFWDConfig::Accept() {
     steps.push_back(
         {Option3D1[2 * row]->isChecked() ? "S" : "R", FromQt(txtConnect1[row]->text())});
   }
-  if (!WriteConnectScript(UserFile(kConnectScriptName), steps)) {
-    Ui().MessageBox(Bilingual("接続設定を保存できません: ", "Can't save the connect script: ") +
-                        UserFile(kConnectScriptName),
-                    BoxIcon::Exclamation, kBoxTitle);
-    return;
-  }
+  if (!Written(WriteConnectScript(UserFile(kConnectScriptName), steps))) return;
   accept();
 }
 

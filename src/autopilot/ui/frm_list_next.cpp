@@ -32,17 +32,19 @@ std::vector<std::string> Lines(const QListWidget* list) {
 frmListNext::frmListNext(QWidget* parent) : QDialog(parent) {
   setObjectName("frmListNext");
   setModal(true);
-  setWindowTitle(UiText("次回読み出し候補選択"));
-  fraNextRead1 = NamedFrame(this, "fraNextRead1", UiText("未読メッセージ一覧"));
+  setWindowTitle(UiText("次回読み出し候補選択", "Read Next Choice"));
+  fraNextRead1 = NamedFrame(this, "fraNextRead1", UiText("未読メッセージ一覧", "Unread Messages"));
   lstNextRead1 = List(fraNextRead1, "lstNextRead1");
-  fraNextRead2 = NamedFrame(this, "fraNextRead2", UiText("次回読み込み予定メッセージ"));
+  fraNextRead2 =
+      NamedFrame(this, "fraNextRead2", UiText("次回読み込み予定メッセージ", "To Be Read Next"));
   lstNextRead2 = List(fraNextRead2, "lstNextRead2");
   lstNextRead0 = List(this, "lstNextRead0");
   lstNextRead0->hide();
-  cmdReadNextKill = NamedButton(this, "cmdReadNextKill", UiText("未読メッセージファイル削除"));
+  cmdReadNextKill = NamedButton(this, "cmdReadNextKill",
+                                UiText("未読メッセージファイル削除", "Delete the Unread List"));
   cmdOK = NamedButton(this, "cmdOK", "OK");
   cmdOK->setDefault(true);
-  cmdCancel = NamedButton(this, "cmdCancel", UiText("ｷｬﾝｾﾙ"));
+  cmdCancel = NamedButton(this, "cmdCancel", UiText("ｷｬﾝｾﾙ", "Cancel"));
   for (QPushButton* b : {cmdReadNextKill, cmdOK, cmdCancel}) b->resize(b->sizeHint());
   // The list lines are columns of a BBS list: a fixed-pitch face keeps them lined up.
   QFont fixed("IPAGothic");
@@ -74,7 +76,7 @@ void frmListNext::Add(const QString& line) {
 }
 
 void frmListNext::Accept() {
-  SaveReadNext(Lines(lstNextRead2));
+  if (!Written(SaveReadNext(Lines(lstNextRead2)))) return;
   accept();
 }
 

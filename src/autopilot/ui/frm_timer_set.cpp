@@ -149,12 +149,14 @@ void frmTimerSet::Ok() {
   const TimerField wrong = saved.wrong;
   txtStartHour->setText(ToQt(form.startHour));
   txtEndHour->setText(ToQt(form.endHour));
+  txtIntervalMinutes->setText(ToQt(form.interval));
   if (!Written(saved.written)) return;
   if (wrong != TimerField::None) {
     Ui().MessageBox(ToSjis("時刻設定が間違っています。"), BoxIcon::Exclamation, kBoxTitle);
     QLineEdit* box = wrong == TimerField::StartHour ? txtStartHour
                      : wrong == TimerField::EndHour ? txtEndHour
-                                                    : txtMinutes;
+                     : wrong == TimerField::Minutes ? txtMinutes
+                                                    : txtIntervalMinutes;
     box->setFocus();
     box->selectAll();
     return;

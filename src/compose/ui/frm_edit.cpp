@@ -64,7 +64,7 @@ std::string Utf8Lines(QString text) {
 frmEdit::frmEdit(QWidget* parent) : QMainWindow(parent) {
   setObjectName("frmEdit");
   setAttribute(Qt::WA_QuitOnClose, false);
-  setWindowTitle(QString::fromUtf8("VXQ-NEWS for Windows テキストエディタ"));
+  setWindowTitle(Text("VXQ-NEWS for Windows テキストエディタ", "VXQ-NEWS for Windows Text Editor"));
   BuildMenus();
   auto* centre = new QWidget(this);
   auto* column = new QVBoxLayout(centre);
@@ -95,11 +95,11 @@ void frmEdit::BuildMenus() {
   QMenu* file = menuBar()->addMenu(Text("ファイル", "File"));
   file->setObjectName("mnuFile");
   MenuAction(file, "mnuEditNew", "新規作成", "New", &frmEdit::New);
-  MenuAction(file, "mnuEditCancel", "取り消し", "Edit Abort", &frmEdit::Abort);
-  QAction* reserve = file->addAction(Text("送信保留", "Reserve"));
+  MenuAction(file, "mnuEditCancel", "取り消し", "Abort", &frmEdit::Abort);
+  QAction* reserve = file->addAction(Text("送信保留", "Hold"));
   reserve->setObjectName("mnuReserve");
   connect(reserve, &QAction::triggered, this, [this] { Store(true); });
-  QAction* exit = file->addAction(Text("送信予約", "Exit"));
+  QAction* exit = file->addAction(Text("送信予約", "Send"));
   exit->setObjectName("mnuEditExit");
   connect(exit, &QAction::triggered, this, [this] { Store(false); });
   QMenu* edit = menuBar()->addMenu(Text("編集(&E)", "Edit(&E)"));

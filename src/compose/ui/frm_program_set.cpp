@@ -27,13 +27,17 @@ struct KindTexts {
   const char* box;
   Key key;
   const char* dialogTitle;
+  const char* captionEn;
+  const char* labelEn;
 };
 
 const KindTexts& Texts(ProgramKind kind) {
   static const KindTexts html{"frmHTMLEditorSet", "ＨＴＭＬエディタ設定", "ＨＴＭＬエディタ",
-                              "txtHTMLEditor",    Key::HTMLEditor,        "ＨＴＭＬエディタの設定"};
+                              "txtHTMLEditor",    Key::HTMLEditor,        "ＨＴＭＬエディタの設定",
+                              "HTML Editor",      "HTML editor"};
   static const KindTexts web{"frmWEBBrowserSet", "ＷＥＢブラウザ設定", "ＷＥＢブラウザ",
-                             "txtWEBBrowser",    Key::WEBBrowser,      "ＷＥＢブラウザの設定"};
+                             "txtWEBBrowser",    Key::WEBBrowser,      "ＷＥＢブラウザの設定",
+                             "Web Browser",      "Web browser"};
   return kind == ProgramKind::HtmlEditor ? html : web;
 }
 
@@ -51,17 +55,17 @@ void BackToProgramDir() {
 frmProgramSet::frmProgramSet(ProgramKind kind, QWidget* parent) : QDialog(parent), kind_(kind) {
   const KindTexts& t = Texts(kind);
   setObjectName(t.window);
-  setWindowTitle(QString::fromUtf8(t.caption));
-  lblPath = new QLabel(QString::fromUtf8(t.label), this);
+  setWindowTitle(UiText(t.caption, t.captionEn));
+  lblPath = new QLabel(UiText(t.label, t.labelEn), this);
   txtPath = new QLineEdit(ToQt(Setting(kind)), this);
   txtPath->setObjectName(t.box);
   txtPath->setMinimumWidth(320);
   Command1 = new QPushButton(QStringLiteral("OK"), this);
   Command1->setObjectName("Command1");
   Command1->setDefault(true);
-  Command2 = new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ"), this);
+  Command2 = new QPushButton(UiText("ｷｬﾝｾﾙ", "Cancel"), this);
   Command2->setObjectName("Command2");
-  Command3 = new QPushButton(QString::fromUtf8("参照..."), this);
+  Command3 = new QPushButton(UiText("参照...", "Browse..."), this);
   Command3->setObjectName("Command3");
   auto* grid = new QGridLayout(this);
   grid->addWidget(lblPath, 0, 0);

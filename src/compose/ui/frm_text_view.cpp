@@ -73,6 +73,11 @@ std::string FromBox(QString text) {
 const char* const kSelectModeCaption = "テキスト選択モード";
 const char* const kHandModeCaption = "猫の手ｽｸﾛｰﾙﾓｰﾄﾞ";
 
+QString ModeCaption(const char* japanese) {
+  return ToQt(Bilingual(
+      japanese, japanese == kSelectModeCaption ? "Text Selection Mode" : "Hand Scroll Mode"));
+}
+
 }  // namespace
 
 frmTextView::frmTextView(QListWidget* list, QWidget* parent) : QMainWindow(parent), list_(list) {
@@ -93,7 +98,7 @@ frmTextView::frmTextView(QListWidget* list, QWidget* parent) : QMainWindow(paren
   setCentralWidget(centre);
 
   chooseSaveFile = [this]() -> std::optional<QString> {
-    const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8("ファイルの保存"),
+    const QString path = QFileDialog::getSaveFileName(this, Text("ファイルの保存", "Save the File"),
                                                       QString(), QStringLiteral("All File (*.*)"),
                                                       nullptr, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
@@ -154,19 +159,19 @@ QWidget* frmTextView::BuildButtonBar() {
   rows->setSpacing(2);
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(2);
-  cmdBrowser = Button(bar, "cmdBrowser", QString::fromUtf8("WEBブラウザ起動"));
-  cmdNextDel = Button(bar, "cmdNextDel", QString::fromUtf8("削除･次"));
-  cmdNext = Button(bar, "cmdNext", QString::fromUtf8("次を読む"));
-  cmdPre = Button(bar, "cmdPre", QString::fromUtf8("前を読む"));
-  cmdDownLoad = Button(bar, "cmdDownLoad", QString::fromUtf8("保存"));
-  cmdCopy = Button(bar, "cmdCopy", QString::fromUtf8("コピー"));
-  cmdSelectAll = Button(bar, "cmdSelectAll", QString::fromUtf8("全てｺﾋﾟｰ"));
+  cmdBrowser = Button(bar, "cmdBrowser", Text("WEBブラウザ起動", "Web Browser"));
+  cmdNextDel = Button(bar, "cmdNextDel", Text("削除･次", "Delete/Next"));
+  cmdNext = Button(bar, "cmdNext", Text("次を読む", "Next"));
+  cmdPre = Button(bar, "cmdPre", Text("前を読む", "Previous"));
+  cmdDownLoad = Button(bar, "cmdDownLoad", Text("保存", "Save"));
+  cmdCopy = Button(bar, "cmdCopy", Text("コピー", "Copy"));
+  cmdSelectAll = Button(bar, "cmdSelectAll", Text("全てｺﾋﾟｰ", "Copy All"));
   cmdMode = Button(bar, "cmdMode", QString());
   cmdUp = Button(bar, "cmdUp", QStringLiteral("UP"));
   cmdDown = Button(bar, "cmdDown", QStringLiteral("DOWN"));
-  optSelect = new QRadioButton(QString::fromUtf8("ﾃｷｽﾄ選択"), bar);
+  optSelect = new QRadioButton(Text("ﾃｷｽﾄ選択", "Select Text"), bar);
   optSelect->setObjectName("optSelect");
-  optHand = new QRadioButton(QString::fromUtf8("猫の手ｽｸﾛｰﾙ"), bar);
+  optHand = new QRadioButton(Text("猫の手ｽｸﾛｰﾙ", "Hand Scroll"), bar);
   optHand->setObjectName("optHand");
   pnlHTML = new QLabel(QStringLiteral("HTML"), bar);
   pnlHTML->setObjectName("pnlHTML");
@@ -187,8 +192,15 @@ QWidget* frmTextView::BuildButtonBar() {
   pnlToField = HeaderPanel(bar, "pnlToField");
   pnlFrom = HeaderPanel(bar, "pnlFrom");
   pnlTitle = HeaderPanel(bar, "pnlTitle");
+  // Shown for a message stored with a BBS's header block, which gives its date and BID.
+  pnlDate = HeaderPanel(bar, "pnlDate");
+  pnlBid = HeaderPanel(bar, "pnlBid");
+  pnlDate->setVisible(false);
+  pnlBid->setVisible(false);
   header->addWidget(pnlToField, 2);
   header->addWidget(pnlFrom, 2);
+  header->addWidget(pnlDate, 2);
+  header->addWidget(pnlBid, 2);
   header->addWidget(pnlTitle, 5);
   rows->addLayout(header);
 
@@ -214,7 +226,8 @@ void frmTextView::ShowMessage(long number) {
   if (number == 0) return;
   const std::optional<ViewedMessage> m = ReadForView(number);
   if (!m) {
-    Ui().MessageBox(ToSjis("メッセージはありません"), BoxIcon::Exclamation, kBoxTitle);
+    Ui().MessageBox(Bilingual("メッセージはありません", "There is no such message."),
+                    BoxIcon::Exclamation, kBoxTitle);
     return;
   }
   const MessageEntry& entry = Table()[EntryLookup(number)];
@@ -226,9 +239,14 @@ void frmTextView::ShowMessage(long number) {
   txtTextView->setPlainText(ForBox(m->text));
   pnlHTML->setProperty("hasHtml", m->hasHtml);
   const std::string at = entry.AtBbs.substr(0, entry.AtBbs.find('.'));
-  pnlToField->setText(ToQt("To: " + entry.To + "@" + at));
-  pnlFrom->setText(ToQt("From: " + entry.From));
+  const BbsHeaderBlock* block = m->bbsHeader ? &*m->bbsHeader : nullptr;
+  pnlToField->setText(ToQt("To: " + (block ? block->to : entry.To + "@" + at)));
+  pnlFrom->setText(ToQt("From: " + (block ? block->from : entry.From)));
   pnlTitle->setText(ToQt("Subject: " + m->subject));
+  pnlDate->setText(block ? ToQt("Date: " + block->date) : QString());
+  pnlBid->setText(block ? ToQt("BID: " + block->bid) : QString());
+  pnlDate->setVisible(block != nullptr);
+  pnlBid->setVisible(block != nullptr);
   mnuReplyBulletin->setEnabled(entry.Status.empty() || entry.Status[0] != 'P');
   position_.clear();
   if (isMinimized()) showNormal();
@@ -347,12 +365,12 @@ void frmTextView::SetHandScroll(bool on) {
 
 void frmTextView::ModeButton() {
   // The caption names the mode a press selects.
-  if (cmdMode->text() == QString::fromUtf8(kSelectModeCaption)) {
+  if (cmdMode->text() == ModeCaption(kSelectModeCaption)) {
     SetHandScroll(false);
-    cmdMode->setText(QString::fromUtf8(kHandModeCaption));
+    cmdMode->setText(ModeCaption(kHandModeCaption));
   } else {
     SetHandScroll(true);
-    cmdMode->setText(QString::fromUtf8(kSelectModeCaption));
+    cmdMode->setText(ModeCaption(kSelectModeCaption));
   }
 }
 

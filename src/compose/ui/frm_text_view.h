@@ -59,6 +59,8 @@ class frmTextView : public QMainWindow {
   QLabel* pnlToField;
   QLabel* pnlFrom;
   QLabel* pnlTitle;
+  QLabel* pnlDate;  // a BBS header block's date and BID
+  QLabel* pnlBid;
   QLabel* pnlHTML;
   QPushButton* cmdBrowser;
   QPushButton* cmdNextDel;

@@ -20,7 +20,7 @@ namespace vxq::ui {
 frmMenuSet::frmMenuSet(QWidget* parent) : QDialog(parent) {
   setObjectName("frmMenuSet");
   setModal(true);
-  setWindowTitle(UiText("リストメニューカスタム設定"));
+  setWindowTitle(UiText("リストメニューカスタム設定", "List Menu Setup"));
   cboLabel = new QComboBox(this);
   cboLabel->setObjectName("cboLabel");
   cboLabel->setEditable(true);
@@ -28,18 +28,21 @@ frmMenuSet::frmMenuSet(QWidget* parent) : QDialog(parent) {
   txtToField = NamedEdit(this, "txtToField");
   txtAtbbs = NamedEdit(this, "txtAtbbs");
   txtCall = NamedEdit(this, "txtCall");
-  cmdAdd = NamedButton(this, "cmdAdd", UiText("追加"));
-  cmdChange = NamedButton(this, "cmdChange", UiText("変更"));
-  cmdDelete = NamedButton(this, "cmdDelete", UiText("削除"));
+  cmdAdd = NamedButton(this, "cmdAdd", UiText("追加", "Add"));
+  cmdChange = NamedButton(this, "cmdChange", UiText("変更", "Change"));
+  cmdDelete = NamedButton(this, "cmdDelete", UiText("削除", "Delete"));
   cmdOK = NamedButton(this, "cmdOK", "OK");
-  cmdCancel = NamedButton(this, "cmdCancel", UiText("ｷｬﾝｾﾙ"));
+  cmdCancel = NamedButton(this, "cmdCancel", UiText("ｷｬﾝｾﾙ", "Cancel"));
   auto* help = NamedLabel(this, "lblHelp",
                           UiText("追加：ラベル名と３つのパターンを入力して「追加」を押します。\n"
                                  "変更：ラベル名を選び、内容を書き換えて「変更」を押します。\n"
-                                 "削除：ラベル名を選んで「削除」を押します。"));
+                                 "削除：ラベル名を選んで「削除」を押します。",
+                                 "Add: type a label and the three patterns, then press Add.\n"
+                                 "Change: choose a label, change what it holds, press Change.\n"
+                                 "Delete: choose a label and press Delete."));
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(UiText("ラベル名"), this), 0, 0);
+  grid->addWidget(new QLabel(UiText("ラベル名", "Label"), this), 0, 0);
   grid->addWidget(cboLabel, 0, 1);
   grid->addWidget(new QLabel("To:", this), 1, 0);
   grid->addWidget(txtToField, 1, 1);
@@ -64,7 +67,7 @@ frmMenuSet::frmMenuSet(QWidget* parent) : QDialog(parent) {
   connect(cmdChange, &QPushButton::clicked, this, [this] { Change(); });
   connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] {
-    SaveListMenu(UserFile(kListMenuFile));
+    if (!Written(SaveListMenu(UserFile(kListMenuFile)))) return;
     accept();
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -98,7 +98,7 @@ class ExecutableFilter final : public QSortFilterProxyModel {
 };
 
 std::optional<QString> ChooseExecutable(QWidget* parent, const QString& startDir) {
-  QFileDialog dialog(parent, ToQt(ToSjis("外部エディタの設定")), startDir);
+  QFileDialog dialog(parent, ToQt(Bilingual("外部エディタの設定", "External Editor")), startDir);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::ReadOnly);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -180,7 +180,24 @@ QWidget* frmSetup::PersonalPage() {
   grid->addWidget(txtMyName, 2, 1, 1, 2);
   grid->addWidget(lblTimeZone, 3, 0);
   grid->addWidget(cboTimeZone, 3, 1);
+  fraLanguage = Named(new QGroupBox(w), "fraLanguage");
+  languageGroup_ = new QButtonGroup(this);
+  auto* languages = new QHBoxLayout(fraLanguage);
+  const char* names[] = {"日本語", "English"};
+  for (int i = 0; i < 2; ++i) {
+    optLanguage[i] = Named(new QRadioButton(QString::fromUtf8(names[i]), fraLanguage),
+                           QString("optLanguage%1").arg(i));
+    languageGroup_->addButton(optLanguage[i], i);
+    languages->addWidget(optLanguage[i]);
+  }
+  languages->addStretch(1);
+  grid->addWidget(fraLanguage, 4, 0, 1, 3);
   grid->setColumnStretch(2, 1);
+  grid->setRowStretch(5, 1);
+  connect(languageGroup_, &QButtonGroup::idClicked, this, [this](int id) {
+    AppState().LanguageEnglish = id;
+    SetCaptions();
+  });
   return w;
 }
 
@@ -316,6 +333,7 @@ void frmSetup::SetCaptions() {
   lblFwdCall->setText(Text("ホームＲＢＢＳ", "Home RBBS"));
   lblMyName->setText(Text("使用者名", "Name"));
   lblTimeZone->setText("TimeZone");
+  fraLanguage->setTitle(Text("言語", "Language"));
   fraLink->setTitle(Text("接続方法", "Connect Method"));
   optLink[0]->setText("TNC");
   optLink[1]->setText(Text("直結", "Serial Link"));
@@ -377,6 +395,8 @@ void frmSetup::Fill() {
   Check(modeGroup_, f.mode);
   FillDirectory(QString::fromStdString(f.msgDir));
   txtEditor->setText(QString::fromStdString(f.editor));
+  languageAtOpen_ = AppState().LanguageEnglish;
+  Check(languageGroup_, f.language);
 }
 
 // The box shows the stored directory as it is, even one that does not exist; the lists show
@@ -429,14 +449,15 @@ void frmSetup::Ok() {
   f.mode = modeGroup_->checkedId();
   f.msgDir = txtMsgDir->text().toStdString();
   f.editor = txtEditor->text().toStdString();
+  f.language = languageGroup_->checkedId() == 1 ? 1 : 0;
   if (!Written(SaveSetup(f))) return;
   // Stored all the same: the TNC may be unplugged just now.
   if (!f.device.empty())
     if (const std::string problem = DeviceProblem(f.device); !problem.empty())
       Ui().MessageBox(problem, BoxIcon::Exclamation, kBoxTitle);
   if (AppState().FirstStart) {
-    Ui().MessageBox(ToSjis("ＶＸＱ－ＮＥＷＳを再起動して下さい。"), BoxIcon::Information,
-                    kBoxTitle);
+    Ui().MessageBox(Bilingual("ＶＸＱ－ＮＥＷＳを再起動して下さい。", "Start VXQ-NEWS again."),
+                    BoxIcon::Information, kBoxTitle);
   } else {
     Ui().MessageBox(SetupNoticeText(), BoxIcon::Information, kBoxTitle);
   }
@@ -444,8 +465,10 @@ void frmSetup::Ok() {
 }
 
 void frmSetup::reject() {
+  AppState().LanguageEnglish = languageAtOpen_;  // the language tried is not kept
   if (AppState().FirstStart)
-    Ui().MessageBox(ToSjis("初期設定はキャンセルされました。"), BoxIcon::Information, kBoxTitle);
+    Ui().MessageBox(Bilingual("初期設定はキャンセルされました。", "The first setup was cancelled."),
+                    BoxIcon::Information, kBoxTitle);
   QDialog::reject();
 }
 

@@ -42,6 +42,9 @@ class frmSetup : public QDialog {
   QLineEdit* txtFwdCall;
   QLineEdit* txtMyName;
   QComboBox* cboTimeZone;
+  // The interface language: choosing one puts the dialog in it at once; OK keeps it.
+  QGroupBox* fraLanguage;
+  QRadioButton* optLanguage[2];
   // Communication.
   QGroupBox* fraLink;
   QRadioButton* optLink[2];
@@ -93,6 +96,8 @@ class frmSetup : public QDialog {
   QButtonGroup* portGroup_;
   QButtonGroup* flowGroup_;
   QButtonGroup* modeGroup_;
+  QButtonGroup* languageGroup_;
+  int languageAtOpen_ = 0;  // given back by Cancel
   bool filling_ = false;
 };
 

@@ -15,14 +15,14 @@ namespace vxq::ui {
 frmDJLSetUp::frmDJLSetUp(QWidget* parent) : QDialog(parent) {
   setObjectName("frmDJLSetUp");
   setModal(true);
-  setWindowTitle(UiText("DJL-MBﾃﾞｨﾚｸﾄﾘ設定"));
+  setWindowTitle(UiText("DJL-MBﾃﾞｨﾚｸﾄﾘ設定", "DJL-MB Directory"));
   txtDjlDir = NamedEdit(this, "txtDjlDir", ToQt(AppSettings().djldir));
   txtDjlSpool = NamedEdit(this, "txtDjlSpool", ToQt(AppSettings().djlspool));
   cmdOK = NamedButton(this, "cmdOK", "OK");
-  cmdCancel = NamedButton(this, "cmdCancel", UiText("ｷｬﾝｾﾙ"));
+  cmdCancel = NamedButton(this, "cmdCancel", UiText("ｷｬﾝｾﾙ", "Cancel"));
   auto* form = new QFormLayout;
-  form->addRow(UiText("MAIL.MBのあるﾃﾞｨﾚｸﾄﾘ"), txtDjlDir);
-  form->addRow(UiText("自動ｱｯﾌﾟﾛｰﾄﾞﾃﾞｨﾚｸﾄﾘ"), txtDjlSpool);
+  form->addRow(UiText("MAIL.MBのあるﾃﾞｨﾚｸﾄﾘ", "Directory of MAIL.MB"), txtDjlDir);
+  form->addRow(UiText("自動ｱｯﾌﾟﾛｰﾄﾞﾃﾞｨﾚｸﾄﾘ", "Upload Directory"), txtDjlSpool);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(ButtonRow(cmdOK, cmdCancel));

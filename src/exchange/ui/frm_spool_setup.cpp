@@ -18,14 +18,15 @@ namespace vxq::ui {
 frmSpoolSetup::frmSpoolSetup(QWidget* parent) : QDialog(parent) {
   setObjectName("frmSpoolSetup");
   setModal(true);
-  setWindowTitle(UiText("自動アップロードディレクトリ設定"));
+  setWindowTitle(UiText("自動アップロードディレクトリ設定", "Upload Directory"));
   txtSpoolDir = NamedEdit(this, "txtSpoolDir", ToQt(AppSettings().spooldir));
-  chkSpoolUp = NamedCheck(this, "chkSpoolUp", UiText("自分自身の書き込みとして送信する"));
+  chkSpoolUp = NamedCheck(this, "chkSpoolUp",
+                          UiText("自分自身の書き込みとして送信する", "Send as my own messages"));
   chkSpoolUp->setChecked(AppSettings().spoolup == -1);
   cmdOK = NamedButton(this, "cmdOK", "OK");
-  cmdCancel = NamedButton(this, "cmdCancel", UiText("ｷｬﾝｾﾙ"));
+  cmdCancel = NamedButton(this, "cmdCancel", UiText("ｷｬﾝｾﾙ", "Cancel"));
   auto* form = new QFormLayout;
-  form->addRow(UiText("自動アップロードディレクトリ"), txtSpoolDir);
+  form->addRow(UiText("自動アップロードディレクトリ", "Upload directory"), txtSpoolDir);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(chkSpoolUp);

@@ -8,6 +8,7 @@
 
 #include "core/log.h"
 #include "core/monitor.h"
+#include "core/state.h"
 #include "ui/common/fonts.h"
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_text.h"
@@ -30,7 +31,7 @@ QString Display(const std::string& cp932) {
 
 frmMonitor::frmMonitor(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("frmMonitor");
-  setWindowTitle(QString::fromUtf8("通信モニタ"));
+  setWindowTitle(ToQt(Bilingual("通信モニタ", "Monitor")));
   txtMonitor = new QPlainTextEdit(this);
   txtMonitor->setObjectName("txtMonitor");
   txtMonitor->setReadOnly(true);

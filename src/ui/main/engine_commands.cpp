@@ -5,7 +5,6 @@
 #include "autopilot/auto_start.h"
 #include "autopilot/auto_timer.h"
 #include "autopilot/scheduler.h"
-#include "autopilot/ui/frm_auto_config.h"
 #include "autopilot/ui/frm_fwd_config.h"
 #include "core/indicators.h"
 #include "core/run_failure.h"
@@ -38,17 +37,6 @@ void InstallEngineCommands(frmMain& window, frmTimer& timers) {
     if (r != FwdEnd::Busy && r != FwdEnd::NoScript)
       window.ShowRunResult(ChangesSince(before), r != FwdEnd::Normal);
   });
-  SetStartCommandsEnabler([&window] { window.EnableStartCommand(); });
-  SetAutoConfigOpener([&window] {
-    frmAutoConfig dialog(&window);
-    dialog.exec();
-  });
-  SetAutoTimerSwitch([&timers](bool on) {
-    if (on)
-      timers.tmrAuto->start();
-    else
-      timers.tmrAuto->stop();
-  });
   QObject::connect(&timers, &frmTimer::autoTick, &window, [] { TimeLimitTick(); });
   window.SetCommand("mnuSpoolOut", [&window] {
     const StoreSnapshot before = SnapshotStore();
@@ -57,25 +45,7 @@ void InstallEngineCommands(frmMain& window, frmTimer& timers) {
     MouseNormal();
     if (const StoreChanges c = ChangesSince(before); c.Any()) window.ShowStoreChanges(c);
   });
-  // A scheduled start goes through the window's start command, which is disabled for the run.
-  SetSchedulerHooks({.showClock = [&window] { window.ShowClock(); },
-                     .spoolTick =
-                         [&window] {
-                           const StoreSnapshot before = SnapshotStore();
-                           SpoolTick();
-                           if (const StoreChanges c = ChangesSince(before); c.Any())
-                             window.ShowStoreChanges(c);
-                         },
-                     .startAutoPilot = [&window] { window.StartModeRun(); },
-                     .startForward = [&window] { window.StartModeRun(); }});
   QObject::connect(&timers, &frmTimer::minuteTick, &window, [] { SchedulerTick(); });
-}
-
-void RemoveEngineCommands() {
-  SetSchedulerHooks({});
-  SetAutoConfigOpener({});
-  SetStartCommandsEnabler({});
-  SetAutoTimerSwitch({});
 }
 
 }  // namespace vxq::ui

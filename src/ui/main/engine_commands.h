@@ -6,11 +6,9 @@ namespace vxq::ui {
 class frmMain;
 class frmTimer;
 
-// The AutoPilot and forwarding starts and the spool output behind their commands; the timer
-// window's tmrAuto as the run's time limit, which enables the start command again when it
-// strikes; the scheduler (clock, spool tick, scheduled starts) on the timer window's minute.
+// The AutoPilot and forwarding starts and the spool output behind their commands; the time
+// limit's tick and the scheduler's minute on the timer window's (the engine's calls back
+// into the windows are the desktop hooks).
 void InstallEngineCommands(frmMain& window, frmTimer& timers);
-// Takes the engine's hooks back (the windows are going away).
-void RemoveEngineCommands();
 
 }  // namespace vxq::ui

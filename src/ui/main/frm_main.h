@@ -67,6 +67,9 @@ class frmMain : public QMainWindow {
   // screen, wide enough for its bars. Before the window is shown the bars' heights are
   // estimated; once shown, a second call makes it exact.
   void SizeForListLines(int lines);
+  // The menus, the filter bar's labels and the column header in the interface language, after
+  // the setup dialog changed it.
+  void ApplyLanguage();
   // Caption "VXQ-NEWS for Windows [ MyCall ］", status panel and clock, as the start shows them.
   void ShowStartTexts();
   // pnl3DTime: the engine clock as "yy/mm/dd hh:mm"; tmrClock shows it again just after the

@@ -10,8 +10,6 @@
 #include "core/paths.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "exchange/exchange_hooks.h"
-#include "store/store_hooks.h"
 #include "ui/common/product_logo.h"
 #include "ui/common/qt_services.h"
 #include "ui/main/program.h"
@@ -23,8 +21,6 @@ int main(int argc, char** argv) {
   static vxq::ui::QtUi qtUi;
   static vxq::ui::QtPump qtPump;
   vxq::InstallServices(&qtUi, nullptr, &qtPump);
-  vxq::InstallStoreHooks();
-  vxq::InstallExchangeHooks();
 
   std::vector<std::string> commandLine;
   for (const QString& a : app.arguments().mid(1)) commandLine.push_back(a.toStdString());

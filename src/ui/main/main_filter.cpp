@@ -13,7 +13,7 @@
 #include "core/log.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "store/djl_seam.h"
+#include "store/djl_hooks.h"
 #include "store/history_choices.h"
 #include "store/history_files.h"
 #include "ui/common/qt_text.h"

@@ -1,8 +1,13 @@
 // The menus of the main window, built from the caption table.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
+#include "core/state.h"
+#include "store/list_builder.h"
+#include "ui/common/qt_text.h"
 #include "ui/main/frm_main.h"
 
 namespace vxq::ui {
@@ -35,6 +40,19 @@ void frmMain::BuildMenus() {
     connect(a, &QAction::triggered, this, [this, name = std::string(t.name)] { Run(name); });
   }
   Action("mnuMonitor")->setCheckable(true);
+}
+
+void frmMain::ApplyLanguage() {
+  for (const MenuText& t : MenuTexts()) {
+    if (QMenu* m = Menu(t.name))
+      m->setTitle(Caption(t));
+    else if (QAction* a = Action(t.name))
+      a->setText(Caption(t));
+  }
+  const bool english = AppState().LanguageEnglish == 1;
+  Label1->setText(english ? "Content of List" : QString::fromUtf8("リスト表示内容"));
+  cmdScan->setText(english ? "Search" : QString::fromUtf8("最新リスト"));
+  Label3->setText(ToQt(ListHeader()));
 }
 
 QAction* frmMain::Action(const std::string& name) const {

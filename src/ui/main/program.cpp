@@ -22,6 +22,7 @@
 #include "ui/common/qt_services.h"
 #include "ui/common/qt_translations.h"
 #include "ui/common/window_place.h"
+#include "ui/main/desktop_hooks.h"
 #include "ui/main/engine_commands.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/message_list.h"
@@ -30,15 +31,15 @@
 namespace vxq::ui {
 
 Program::Program(QtUi& ui) : ui_(ui) {}
-Program::~Program() {
-  SetupDialogOpener() = {};
-  RemoveEngineCommands();
-}
+Program::~Program() { RemoveDesktopHooks(); }
 
 void Program::OpenSetup() {
   frmSetup dialog(main_.get());
   // The commands of a changed mode are enabled or disabled at once.
-  if (dialog.exec() == QDialog::Accepted && main_) main_->SetModeCommands();
+  if (dialog.exec() == QDialog::Accepted && main_) {
+    main_->SetModeCommands();
+    main_->ApplyLanguage();
+  }
 }
 
 bool Program::Start(const std::vector<std::string>& commandLine, const std::string& programDir,
@@ -50,10 +51,9 @@ bool Program::Start(const std::vector<std::string>& commandLine, const std::stri
     exitStatus_ = 1;
     return false;
   }
+  InstallDesktopHooks(*this);
   const bool firstStart = VXQNEWSInit(commandLine, programDir);
   qtTexts_ = InstallQtTranslations(AppState().LanguageEnglish != 1);
-  // The setup dialog, from the configuration menu and at the first start.
-  SetupDialogOpener() = [this] { OpenSetup(); };
   if (firstStart) {
     // Greeting, the setup dialog, and the end either way: the next start runs on what it wrote.
     AppState().FirstStart = true;

@@ -35,10 +35,11 @@ class Program {
   frmMain* Main() const { return main_.get(); }
   frmPanel* Panel() const { return panel_.get(); }
   frmTimer* Timers() const { return timers_.get(); }
+  // The setup dialog over the main window; a changed mode's commands follow at once.
+  void OpenSetup();
 
  private:
   void PlaceCompanions(bool mainMayGiveWay);
-  void OpenSetup();
 
   QtUi& ui_;
   std::unique_ptr<QTranslator> qtTexts_;

@@ -11,7 +11,7 @@ void InstallSetupCommands(frmMain& window) {
     frmTimerSet dialog(&window);
     dialog.exec();
   });
-  // The settings are read again, then the dialog shows them (SetupDialogOpener).
+  // The settings are read again, then the dialog shows them (SetupDialogHook).
   window.SetCommand("mnuConfig", [] { LoadSettings(true); });
 }
 

@@ -131,7 +131,7 @@ class TimerSetTest : public QObject {
     Type(d.txtStartHour, "24");
     Type(d.txtEndHour, "2");
     Type(d.txtMinutes, "35");
-    d.txtIntervalMinutes->setText("abc");  // not checked (nor editable in this kind)
+    d.txtIntervalMinutes->setText("abc");  // not editable in this kind: the interval is kept
     QTest::mouseClick(d.cmdOk, Qt::LeftButton);
     QVERIFY(env.ui.boxes.empty());
     QVERIFY(d.isHidden());
@@ -139,11 +139,11 @@ class TimerSetTest : public QObject {
     QCOMPARE(Key("StartHour"), std::string("00"));
     QCOMPARE(Key("EndHour"), std::string("2"));
     QCOMPARE(Key("Minutes"), std::string("35"));
-    QCOMPARE(Key("IntervalMinutes"), std::string("abc"));
+    QCOMPARE(Key("IntervalMinutes"), std::string("60"));
     QCOMPARE(Key("Mode"), std::string("0"));
     QCOMPARE(vxq::AppSettings().Schedule,
              (std::vector<std::string>{"00:35", "01:35", "02:35", "-1"}));
-    QCOMPARE(vxq::AppSettings().IntervalMinutes, 0);
+    QCOMPARE(vxq::AppSettings().IntervalMinutes, 60);
 
     // The next tick at 01:35 starts a run.
     int started = 0;
@@ -205,6 +205,26 @@ class TimerSetTest : public QObject {
     QVERIFY(d.isHidden());
     QVERIFY(!env.Exists("VXQNEWS.INI"));
     QCOMPARE(vxq::AppSettings().TimerEnable, std::string("OFF"));
+  }
+
+  // An interval of no minutes or fewer would start a run every minute.
+  void wrongIntervalKeepsTheDialogWithTheFocusInItsBox() {
+    for (const char* interval : {"0", "-10", ""}) {
+      vxq::test::TestEnv env;
+      frmTimerSet d;
+      d.show();
+      QVERIFY(QTest::qWaitForWindowActive(&d));
+      QTest::mouseClick(d.chkTimerOn, Qt::LeftButton);
+      QTest::mouseClick(d.optTimerMode[1], Qt::LeftButton);
+      Type(d.txtIntervalMinutes, interval);
+      QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+      QCOMPARE(env.ui.boxes.size(), size_t(1));
+      QCOMPARE(env.ui.boxes[0].text, vxq::ToSjis("時刻設定が間違っています。"));
+      QVERIFY(d.isVisible());
+      QCOMPARE(QApplication::focusWidget()->objectName(), QString("txtIntervalMinutes"));
+      QVERIFY(!env.Exists("VXQNEWS.INI"));
+      QCOMPARE(vxq::AppSettings().IntervalMinutes, 60);
+    }
   }
 };
 

@@ -123,6 +123,32 @@ class ComposeWindowsTest : public QObject {
     QCOMPARE(s.ViewText(), U("From: JA2ABC\n\nplain\n/EX\n"));
   }
 
+  // A message stored as FBB 7.0.11 showed it: the header strip takes From, To, the date, the
+  // BID and the subject from FBB's block; the text shows alone, and a reply quotes only it.
+  void fbbHeaderBlockInTheStripAndOutOfTheQuote() {
+    Desk s("1:AF:ALL:WW:JA1DEF");
+    const std::string text = "Type H at\r\n(1) JA1BBS BBS (H for help) >\r\n\r\nend\r\n";
+    s.env.Write("1",
+                "From        : JA1DEF\r\nTo          : ALL@WW      \r\nType/Status : B$\r\n"
+                "Date/Time   : 02-Jan-27 13:36\r\nBID (MID)   : 101_JA1BBS\r\nMessage #   : 101\r\n"
+                "Subject     : Quote test\r\n\r\n(This message has been read 1   times so far "
+                "in this BBS).\r\n\r\n" +
+                    text + "\r\n         --- End of message#: 101 from JA1DEF to ALL ---\r\n\r\n");
+    s.compose->Read();
+    ui::frmTextView* v = s.Viewer();
+    QCOMPARE(v->pnlFrom->text(), U("From: JA1DEF"));
+    QCOMPARE(v->pnlToField->text(), U("To: ALL@WW"));
+    QCOMPARE(v->pnlDate->text(), U("Date: 02-Jan-27 13:36"));
+    QCOMPARE(v->pnlBid->text(), U("BID: 101_JA1BBS"));
+    QCOMPARE(v->pnlTitle->text(), U("Subject: Quote test"));
+    QVERIFY(v->pnlBid->isVisibleTo(v));
+    QCOMPARE(s.ViewText(), U("Type H at\n(1) JA1BBS BBS (H for help) >\n\nend\n"));
+    v->mnuReplyBulletin->trigger();
+    ui::frmEdit* e = s.compose->Editor();
+    QVERIFY(e);
+    QCOMPARE(e->txtEdit->toPlainText(), U(">Type H at\n>(1) JA1BBS BBS (H for help) >\n>\n>end\n"));
+  }
+
   void englishMessagesAndNextOnTopStaysJapanese() {
     Desk s("1:B$;2:B$", 1);
     s.Select(1);
@@ -408,7 +434,7 @@ class ComposeWindowsTest : public QObject {
     Desk s("1:B$", 1);
     s.compose->NewBulletin();
     ui::frmEdit* e = s.compose->Editor();
-    QCOMPARE(e->findChild<QAction*>("mnuEditCancel")->text(), U("Edit Abort"));
+    QCOMPARE(e->findChild<QAction*>("mnuEditCancel")->text(), U("Abort"));
     QCOMPARE(e->lblToField->text(), U("To"));
     e->txtEdit->setPlainText(U("draft"));
     s.env.ui.answers = {false};
@@ -432,7 +458,7 @@ class ComposeWindowsTest : public QObject {
     QTRY_VERIFY(!s.compose->Editor());
     // An editor opened from the window menu starts empty under its own caption.
     s.compose->ShowEditor();
-    QCOMPARE(s.compose->Editor()->windowTitle(), U("VXQ-NEWS for Windows テキストエディタ"));
+    QCOMPARE(s.compose->Editor()->windowTitle(), U("VXQ-NEWS for Windows Text Editor"));
     QVERIFY(s.env.ui.composeEnabled);
   }
 

@@ -180,7 +180,7 @@ class SetupTest : public QObject {
     QCOMPARE(KeyOrder(env.Read("VXQNEWS.INI")),
              (QStringList{"MyCall", "HomeRBBS", "MyName", "Link", "Baud", "MsgDir", "Editor",
                           "Port", "Device", "Mode", "RcvTimeOut", "SendTimeOut", "SendDelay",
-                          "TimeZone", "XFlow"}));
+                          "TimeZone", "XFlow", "Language"}));
     QCOMPARE(Key("MyCall"), std::string("JA1ABC"));
     QCOMPARE(Key("Baud"), std::string("9600"));
     QCOMPARE(Key("Port"), std::string("4"));

@@ -80,9 +80,10 @@ class LinkWindowsTest : public QObject {
     QCOMPARE(p.findChild<QLabel*>("pnlInfo")->text(), captions[8]);
     for (const char* name : {"pnlRcv", "pnlTitle", "pnlCall", "pnlAtbbs", "pnlToField"})
       QVERIFY2(p.findChild<QLabel*>(name), name);
-    // The monitor's caption exists in Japanese only.
+    // The monitor's caption in the interface language too.
     vxq::ui::frmMonitor m;
-    QCOMPARE(m.windowTitle(), U("通信モニタ"));
+    QCOMPARE(m.windowTitle(),
+             vxq::AppState().LanguageEnglish == 1 ? QString("Monitor") : U("通信モニタ"));
   }
 
   // Mode 0: the stored place, the panel's own size; closing stores state and place, and the

@@ -127,6 +127,22 @@ TEST_F(WebAppTest, ChangesNeedTheSessionsToken) {
   EXPECT_EQ(browser.Post("/message/1/revive").status, 303);
   EXPECT_EQ(Table()[EntryLookup(1)].Status, "BF");
   EXPECT_EQ(browser.Post("/message/999/delete").status, 404);
+
+  // A message written in a form whose token has expired is stored only after a second Send,
+  // with the token of the form that came back holding it.
+  const int count = Table().Count();
+  const WebClient::Fields mail = {{"kind", "mail"},
+                                  {"to", "JA3CCC"},
+                                  {"title", "t"},
+                                  {"text", "typed on a phone"},
+                                  {"action", "send"}};
+  WebClient::Fields stale = mail;
+  stale.emplace_back("token", "old");
+  const WebResponse expired = browser.Post("/compose", stale);
+  EXPECT_EQ(expired.status, 403);
+  EXPECT_NE(expired.body.find("typed on a phone"), std::string::npos);
+  EXPECT_EQ(Table().Count(), count);
+  EXPECT_EQ(browser.Post("/compose", mail).status, 303);
 }
 
 // With a password: nothing but the login page without a session, a pause after a wrong

@@ -68,6 +68,15 @@ TEST_F(WebAppTest, PeerTextsAreEscapedInTheListAndTheMessage) {
   EXPECT_NE(message.body.find("id=\"older\" href=\"/message/1\""), std::string::npos);
 }
 
+// A message in JIS, as a subject marker says, is shown as the viewer converts it.
+TEST_F(WebAppTest, JisMessageIsShownConverted) {
+  env.Write("1", "Subject: first [JIS]\r\n\r\n\x1b$B$3$s$K$A$O\x1b(B JIS\r\n");
+  WebClient browser(App());
+  const WebResponse page = browser.Get("/message/1");
+  EXPECT_NE(page.body.find("こんにちは JIS"), std::string::npos) << page.body;
+  EXPECT_EQ(page.body.find("\x1b"), std::string::npos);
+}
+
 // Addresses that name nothing, or try to name a file, get a page that says so; no handler
 // ever opens a path from a request.
 TEST_F(WebAppTest, AddressesOutsideThePageAreRefused) {

@@ -126,7 +126,7 @@ int ServeVerb(Invocation& inv) {
   while (!StopRequested()) {
     Pump().Wait(-1, kSchedulerInterval);
     if (const auto kind = app->TakeRunRequest()) {
-      const char* how = "requested on the web page:";
+      const char* how = "requested";  // "requested AutoPilot run", beside "scheduled ..."
       app->SetLastResult(*kind == web::RunKind::AutoPilot ? AutoPilotRun(how) : ForwardRun(how));
     }
   }

@@ -6,7 +6,8 @@
 
 namespace vxq {
 
-enum class BoxIcon { Exclamation, Information, Question };
+// Stop: a failure that ends what was asked (the line cannot be opened); None: a plain box.
+enum class BoxIcon { Exclamation, Information, Question, Stop, None };
 
 // The panels of the operation panel window and the main window's status bar that the engine
 // writes to.

@@ -275,7 +275,7 @@ int Line::ComOpen() {
     const std::string text = device.NetworkLink()
                                  ? NetOpenFailureText(device.text, r.code, r.hostError, r.reason)
                                  : SerialOpenFailureText(device, r.code, r.hostError);
-    Ui().MessageBox(text, BoxIcon::Exclamation, kBoxTitle);
+    Ui().MessageBox(text, BoxIcon::Stop, kBoxTitle);
     RecordRunFailure(Bilingual("回線オープン", "opening the line"), text);
     ComClose();
     return -1;

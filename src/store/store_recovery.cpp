@@ -11,6 +11,7 @@
 #include "core/state.h"
 #include "store/history_files.h"
 #include "store/index_file.h"
+#include "store/line_file.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
 
@@ -85,7 +86,8 @@ void RecordIndexedBids() {
   for (const MessageEntry& e : entries) {
     const std::string bid = Trim(e.Bid);
     if (e.Blank() || IsDeleted(e.Status) || bid.empty() || !known.insert(bid).second) continue;
-    if (FileDataBaseAdd(path, bid) != 0) continue;
+    // Known to be absent: appended without a scan of the file for each.
+    if (AppendWholeLine(path, CleanField(bid)) != 0) continue;
     if (++added == 1) first = bid;
   }
   // One line, however many: a store from before this rule may lack many.

@@ -171,10 +171,15 @@ WebResponse WebApp::Handle(const WebRequest& request) {
     LanguageScope language(session->english);
     Call call{request, *session};
     // A changing form carries the token of its session's pages: another site's form cannot.
-    if (request.method == "POST" && request.Param("token") != session->token)
-      return TextPage(call, 403,
-                      Say("このページはもう使えません。開き直してください。",
-                          "This form has expired: open the page again."));
+    if (request.method == "POST" && request.Param("token") != session->token) {
+      const std::string expired = Say("このページはもう使えません。開き直してください。",
+                                      "This form has expired: open the page again.");
+      // A message being written comes back whole, for a Send with the new form's token.
+      WebResponse r =
+          request.path == "/compose" ? ExpiredCompose(call, expired) : TextPage(call, 403, expired);
+      if (!newCookie.empty()) r.headers.emplace_back("Set-Cookie", Sessions::CookieFor(newCookie));
+      return r;
+    }
     WebResponse r = Route(call);
     if (!newCookie.empty()) r.headers.emplace_back("Set-Cookie", Sessions::CookieFor(newCookie));
     return r;

@@ -58,6 +58,8 @@ class WebApp {
   WebResponse MarkMessage(Call& call, long number, bool deleted);
   WebResponse ComposeForm(Call& call, long number, const std::string& what);
   WebResponse ComposeStore(Call& call);
+  // The compose form of a request whose token had expired: as sent, nothing stored.
+  WebResponse ExpiredCompose(Call& call, const std::string& why);
   WebResponse RunPage(Call& call);
   WebResponse RunEvents(Call& call);
   WebResponse RunStart(Call& call, const std::string& what);

@@ -156,5 +156,77 @@ TEST_F(ForwardFbbTest, OverASerialLineTheBatchesGoAsPlainTexts) {
   EXPECT_NE(log.find("SEND>FF\r\r\nRecive>FQ\r\n"), std::string::npos) << log;
 }
 
+// Count of `part` in `text`.
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Lines of Japanese and English, about 1 KB.
+std::vector<std::string> NetText(int n) {
+  std::vector<std::string> lines;
+  for (int k = 0; k < 12; ++k)
+    lines.push_back(ToSjis("本日の移動運用は富士山五合目から。周波数は４３３．００ＭＨｚ ①～") +
+                    " #" + std::to_string(n) + "/" + std::to_string(k));
+  lines.push_back("73 de JA1DEF");
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
+TEST_F(ForwardFbbTest, TwentyEachWayCompressedInBatchesThenNothingMoves) {
+  constexpr int kEach = 20;
+  for (int n = 0; n < kEach; ++n)
+    Server().Post(kFbbUser.call, kFbbUser.password, n % 4 == 3 ? "SP JA1ABC" : "SB ALL @ WW",
+                  ToSjis("ＦＢＢから ") + std::to_string(n), NetText(n));
+  for (int n = 0; n < kEach; ++n)
+    Own(n % 4 == 3 ? "P " : "B$", n % 4 == 3 ? "JA1DEF" : "ALL", n % 4 == 3 ? "JA1BBS" : "WW",
+        ToSjis("当局から ") + std::to_string(n), Joined(NetText(100 + n)));
+  const int own = Table().Count();
+
+  EXPECT_EQ(FwdExchange(), FwdEnd::Normal) << env.Read("LOG.TXT");
+  const std::string log = env.Read("LOG.TXT");
+  EXPECT_NE(log.find("SEND>[VXQ-4.3-B1F$]\r"), std::string::npos);
+  // Five proposals a turn each way, compressed ("FA"), each turn ended by its checksum.
+  EXPECT_EQ(Count(log, "SEND>FA "), size_t{kEach});
+  EXPECT_EQ(Count(log, "Recive>FA "), size_t{kEach});
+  EXPECT_EQ(Count(log, "SEND>F> "), size_t{kEach / 5});
+  EXPECT_EQ(Count(log, "Recive>F> "), size_t{kEach / 5});
+  for (int i = own - kEach; i < own; ++i) EXPECT_EQ(Table()[i].Status[1], 'F') << i;
+
+  // Every one of FBB's arrived once, its Japanese text as FBB had it.
+  for (int n = 0; n < kEach; ++n) {
+    const auto got = WithTitle(ToSjis("ＦＢＢから ") + std::to_string(n));
+    ASSERT_EQ(got.size(), 1u) << n;
+    EXPECT_EQ(got[0].Status, n % 4 == 3 ? "PF" : "BF");
+    EXPECT_NE(env.Read(got[0].Number).find(Joined(NetText(n))), std::string::npos) << n;
+  }
+  // FBB holds ours, and decompressed them right.
+  const std::string list = Server().List(kFbbSysop.call, kFbbSysop.password, "101-");
+  for (int n : {0, 3, kEach - 1}) {
+    const int atFbb = ListedNumber(list, ToSjis("当局から ") + std::to_string(n));
+    ASSERT_GT(atFbb, 0) << list;
+    FbbSession sysop = Server().Login(kFbbSysop.call, kFbbSysop.password);
+    sysop.Send("R " + std::to_string(atFbb));
+    const std::string read = sysop.ReadUntil("--- End of message#");
+    sysop.Logout();
+    EXPECT_NE(read.find(Joined(NetText(100 + n))), std::string::npos) << read;
+  }
+
+  // Nothing new on either side: our "FF", FBB's "FQ", nothing stored or sent.
+  env.Write("LOG.TXT", "");
+  const int before = Table().Count();
+  EXPECT_EQ(FwdExchange(), FwdEnd::Normal) << env.Read("LOG.TXT");
+  EXPECT_EQ(Table().Count(), before);
+  const std::string second = env.Read("LOG.TXT");
+  EXPECT_NE(second.find("SEND>FF\r\r\nRecive>FQ\r\n"), std::string::npos) << second;
+  EXPECT_EQ(second.find("FA "), std::string::npos) << second;
+}
+
 }  // namespace
 }  // namespace vxq

@@ -57,6 +57,10 @@ QMessageBox::Icon QtIcon(BoxIcon icon) {
       return QMessageBox::Information;
     case BoxIcon::Question:
       return QMessageBox::Question;
+    case BoxIcon::Stop:
+      return QMessageBox::Critical;
+    case BoxIcon::None:
+      return QMessageBox::NoIcon;
   }
   return QMessageBox::NoIcon;
 }

@@ -167,6 +167,7 @@ class SetupTest : public QObject {
     d.tabSetup->setCurrentIndex(1);
     d.optPort[3]->click();
     QVERIFY(d.cboDevice->findText("agw:127.0.0.1:8000") > 0);  // a soundcard modem is offered
+    QVERIFY(d.cboDevice->findText("kiss:127.0.0.1:8001") > 0);  // and its KISS port
     d.cboDevice->setCurrentText(QString::fromStdString(env.Path("no-such-tty")));
     d.txtSendDelay->setText("5x");
     d.tabSetup->setCurrentIndex(2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "autopilot/connect.h"
@@ -277,13 +278,20 @@ void Terminal::TermDisconnect() {
 }
 
 void Terminal::PrintTerminal(const std::string& received) {
-  std::string shown = ShowControls(NormaliseLineEnds(carry_ + received));
-  carry_.clear();
-  if (EndsWithLoneLead(shown)) {
-    carry_ = shown.substr(shown.size() - 1);
-    shown.pop_back();
+  int statement = 10;
+  try {
+    std::string shown = ShowControls(NormaliseLineEnds(carry_ + received));
+    carry_.clear();
+    statement = 20;
+    if (EndsWithLoneLead(shown)) {
+      carry_ = shown.substr(shown.size() - 1);
+      shown.pop_back();
+    }
+    statement = 30;
+    Append(shown);
+  } catch (const std::exception& e) {
+    ShowFailed("PrintTerminal", e, statement, received);
   }
-  Append(shown);
 }
 
 void Terminal::PrintOwn(const std::string& text) { Append(NormaliseLineEnds(text)); }
@@ -295,7 +303,14 @@ void Terminal::Append(const std::string& shown) {
     display_.erase(0, BoundaryFrom(display_, kTerminalDrop));
     reset = true;
   }
-  display_ += shown;
+  try {
+    display_ += shown;
+  } catch (const std::bad_alloc&) {
+    // The insertion failed: the display starts afresh and the text is dropped.
+    display_.clear();
+    if (onDisplay) onDisplay({}, true);
+    return;
+  }
   if (onDisplay) onDisplay(shown, reset);
 }
 

@@ -170,11 +170,13 @@ std::vector<size_t> LineStarts(const std::string& text) {
 }
 
 // "READNEXT.TXT" without the lines from byte `at` on (those already read, as the file is
-// read from its end), on the disk before the next message is read.
+// read from its end). A killed program leaves the cut in place; no flush of its own: the next
+// message's store flushes the file system's journal, the cut with it, so a power cut repeats
+// at most the last message read (a flush here would double the disk waits of a visit).
 bool CutReadNextAt(const std::string& path, size_t at) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
-  const bool ok = ::ftruncate(fd, static_cast<off_t>(at)) == 0 && ::fdatasync(fd) == 0;
+  const bool ok = ::ftruncate(fd, static_cast<off_t>(at)) == 0;
   return ::close(fd) == 0 && ok;
 }
 

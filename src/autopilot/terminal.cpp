@@ -47,8 +47,10 @@ Terminal::Hold Terminal::Open() {
   if (IsOpen()) return Hold::Held;
   const Line* inUse = LineInUse();
   if (AppState().InComm || (AppState().ComActive && inUse && inUse != line_.get())) {
-    Ui().MessageBox(ToSjis("現在転送中またはオートパイロット運用中です。ターミナルソフトの使用は"
-                           "できません。"),
+    Ui().MessageBox(Bilingual("現在転送中またはオートパイロット運用中です。ターミナルソフトの使用は"
+                              "できません。",
+                              "A forwarding or Auto Pilot run holds the line: the terminal cannot "
+                              "be used now."),
                     BoxIcon::Exclamation, kBoxTitle);
     return Hold::Busy;
   }

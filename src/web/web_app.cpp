@@ -80,7 +80,7 @@ WebResponse HtmlPage(const WebApp::Call& call, int status, const std::string& ti
       sep = '&';
     }
   }
-  r.body = Page(title, body, call.session.token, OwnAddress(here) ? here : "/");
+  r.body = Page(title, body, call.session.token, OwnAddress(here) ? here : "/", call.withPassword);
   return r;
 }
 
@@ -169,7 +169,7 @@ WebResponse WebApp::Handle(const WebRequest& request) {
       if (!session) return Plain(500, "no random source for a session");
     }
     LanguageScope language(session->english);
-    Call call{request, *session};
+    Call call{request, *session, !open};
     // A changing form carries the token of its session's pages: another site's form cannot.
     if (request.method == "POST" && request.Param("token") != session->token) {
       const std::string expired = Say("このページはもう使えません。開き直してください。",

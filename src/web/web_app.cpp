@@ -206,6 +206,7 @@ WebResponse WebApp::Route(Call& call) {
   }
   if (req.path == "/compose")
     return get ? ComposeForm(call, 0, req.Param("kind")) : ComposeStore(call);
+  if (req.path == "/mark" && !get) return MarkChosen(call);
   if (req.path == "/run" && get) return RunPage(call);
   if (req.path == "/run/events" && get) return RunEvents(call);
   if (req.path.compare(0, 5, "/run/") == 0 && !get) return RunStart(call, req.path.substr(5));

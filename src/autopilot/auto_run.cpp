@@ -317,7 +317,7 @@ std::string GetPrompt(Line& link) {
         ToSjis("ＲＢＢＳのプロンプトが > のみです。メッセージ中の引用符などをプロンプトとして"
                "誤認識する可能性があります。オートパイロット停止後手動でＲＢＢＳに接続し"
                "プロンプトを変更することをおすすめします。"),
-        BoxIcon::Information, kBoxTitle);
+        BoxIcon::None, kBoxTitle);
   return PromptPatternOf(line);
 }
 

@@ -58,14 +58,22 @@ class Terminal {
   void SendControl(char code);
 
   // The connect sequence: the TNC preparation (or the three CRs of a direct line), then the
-  // connect script. Shows "コネクト成功" or "コネクト失敗"; true on success.
+  // connect script. Shows "コネクト成功", or "コネクト失敗" with what it waited for and why it
+  // ended; true on success. A receive step is met at once by what arrived since the last thing
+  // sent (a telnet BBS greets the moment the window opens the line).
   bool TermConnect();
+  // Ends a running connect sequence at its next look at the line (the user's stop).
+  void StopConnect();
+  // Whether the far end's last line asks for a password: a line typed now is shown masked.
+  bool AwaitsPassword() const;
   // The disconnect command: "D" after three Ctrl-C to a TNC, "*** DISCONNECTED" on a direct
-  // line. The port stays open, except on a network link, where the connection ends.
+  // line. The port stays open, except on a network link, where the connection ends. The
+  // display says what was done.
   void TermDisconnect();
   // The next line or fragment read by the connect sequence, shown; `TimeOutMark` on time-out.
   std::string TermRcvStr(int timeoutMinutes);
   // Reads lines until one contains `target`: false after a time-out or the 11th other line.
+  // Text that arrived since the last thing sent counts first.
   bool TermWaitStr(const std::string& target, int timeoutMinutes);
 
   // Appends received text to the display.
@@ -79,13 +87,20 @@ class Terminal {
   std::function<void(const std::string& appended, bool reset)> onDisplay;
 
  private:
+  // How the last TermWaitStr ended.
+  enum class WaitEnd { Found, TimedOut, TooManyLines, LineDown, Stopped };
   void SendRaw(const std::string& bytes);
   void DropWhenDown();
   void Append(const std::string& shown);
+  // "コネクト失敗" and why, for the step that waited for `target`.
+  std::string WaitFailure(const std::string& target) const;
 
   std::unique_ptr<Line> line_;
   std::string display_;
-  std::string carry_;  // a lead byte that ended the last received text, waiting for its trail
+  std::string carry_;   // a lead byte that ended the last received text, waiting for its trail
+  std::string unread_;  // received since the last thing sent (its last few KB)
+  WaitEnd waitEnd_ = WaitEnd::Found;
+  bool stopping_ = false;
 };
 
 }  // namespace vxq

@@ -10,10 +10,29 @@
 #include "core/run_failure.h"
 #include "core/sjis.h"
 #include "link/line.h"
+#include "link/link_device.h"
 
 namespace vxq::cli {
 
 namespace {
+
+// What the line is, as connect-test names it.
+std::string LineKind() {
+  const Settings& s = AppSettings();
+  switch (StationDevice().kind) {
+    case DeviceKind::Tcp:
+      return "telnet";
+    case DeviceKind::Agw:
+      return "soundcard modem over AGW, PacLen " + std::to_string(s.PacLen);
+    case DeviceKind::Kiss:
+      return "KISS TNC, our AX.25: MaxFrame " + std::to_string(s.MaxFrame) + ", PacLen " +
+             std::to_string(s.PacLen) + ", Frack " + std::to_string(s.Frack) + " s, Retry " +
+             std::to_string(s.Retry);
+    case DeviceKind::Serial:
+      break;
+  }
+  return s.Link + ", " + s.Baud;
+}
 
 int ConnectTestVerb(Invocation& inv) {
   if (WantsHelp(inv, "connect-test",
@@ -28,7 +47,7 @@ int ConnectTestVerb(Invocation& inv) {
   }
   inv.monitor = true;  // the point is to see the conversation
   StartEngine(inv);
-  Print("line: " + LinkDevice() + " (" + AppSettings().Link + ", " + AppSettings().Baud + ")");
+  Print("line: " + LinkDevice() + " (" + LineKind() + ")");
   ClearRunFailure();
   Line link;
   if (Connect(link) != 0) {

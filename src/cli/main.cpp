@@ -69,15 +69,21 @@ bool WantsHelp(const Invocation& inv, const char* usage, const char* about) {
   return true;
 }
 
-void Print(const std::string& cp932) {
-  std::fputs(ToLocale(cp932).c_str(), stdout);
-  std::fputc('\n', stdout);
+namespace {
+
+void PrintTo(FILE* out, const std::string& cp932) {
+  const std::string text = terminalUi ? terminalUi->StampedLines(cp932) : cp932;
+  std::fputs(ToLocale(text).c_str(), out);
+  std::fputc('\n', out);
 }
+
+}  // namespace
+
+void Print(const std::string& cp932) { PrintTo(stdout, cp932); }
 
 void PrintError(const std::string& cp932) {
   std::fflush(stdout);
-  std::fputs(ToLocale(cp932).c_str(), stderr);
-  std::fputc('\n', stderr);
+  PrintTo(stderr, cp932);
 }
 
 std::string FailureLine() {
@@ -124,6 +130,8 @@ void OpenStoreForWriting() {
 
 int main(int argc, char** argv) {
   using namespace vxq::cli;
+  // A pipe or a file (systemd's journal) would otherwise get the output in 4 KB blocks.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Invocation inv;
   std::string verb;
   for (int i = 1; i < argc; ++i) {

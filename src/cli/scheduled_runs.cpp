@@ -20,8 +20,10 @@ StopPump& InstallStoppablePumps() {
   static ScaledClock fast(ClockScaleFromEnvironment());
   static PollPump poll;
   static StopPump stop(poll, [] {
-    Ui().ShowNotice("stopping");
-    if (AppState().InComm) AbortRun();
+    Ui().ShowNotice("stopping (" + StopSignalName() + ")");
+    if (!AppState().InComm) return;
+    RecordStopSignal(StopSignalName());
+    AbortRun();
   });
   static ScaledPump scaled(stop, fast.Scale());
   // No window timers here: the time limit and the scheduler's minute tick in the waits.
@@ -73,8 +75,10 @@ std::string AutoPilotRun(const char* how) {
       end = Ended("AutoPilot run not started: not set up");
       break;
     case AutoStartResult::Busy:
+      end = Ended("AutoPilot run failed: the line is in use");
+      break;
     case AutoStartResult::Failed:
-      end = Ended("AutoPilot run failed");
+      end = Ended("AutoPilot run failed: " + FailureLine());
       break;
   }
   CompactIfChanged();
@@ -87,7 +91,7 @@ std::string ForwardRun(const char* how) {
   const std::string text =
       Ended(end == FwdEnd::Normal     ? "forwarding exchange ended normally"
             : end == FwdEnd::NoScript ? "forwarding exchange not started: no connect script"
-                                      : "forwarding exchange failed");
+                                      : "forwarding exchange failed: " + FailureLine());
   CompactIfChanged();
   return text;
 }

@@ -46,6 +46,19 @@ void CatchStopSignals() {
 
 bool StopRequested() { return stopSignal != 0; }
 
+std::string StopSignalName() {
+  switch (stopSignal) {
+    case 0:
+      return "";
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "signal " + std::to_string(stopSignal);
+  }
+}
+
 void StopPump::Check() {
   if (stopped_ || !StopRequested()) return;
   stopped_ = true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "core/clock.h"
 
@@ -12,6 +13,8 @@ namespace vxq::cli {
 void CatchStopSignals();
 // Whether one of them has arrived.
 bool StopRequested();
+// Its name ("SIGTERM"), or "" while none has arrived.
+std::string StopSignalName();
 
 // An event pump that also wakes on a stop signal and then calls `onStop`, once, from the
 // wait (not from the signal handler), so the handler may do anything the engine does.

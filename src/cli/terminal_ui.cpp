@@ -37,18 +37,28 @@ const char* PanelName(Panel p) {
   return "?";
 }
 
-}  // namespace
-
-std::string TerminalUi::Stamped(const std::string& text) const {
-  if (!timeStamps_) return text;
+std::string Stamp() {
   const std::tm tm = LocalTime(Clk());
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &tm);
-  return stamp + text;
+  return stamp;
+}
+
+}  // namespace
+
+std::string TerminalUi::StampedLines(const std::string& text) const {
+  if (!timeStamps_) return text;
+  const std::string stamp = Stamp();
+  std::string out = stamp;
+  for (size_t at = 0; at < text.size(); ++at) {
+    out += text[at];
+    if (text[at] == '\n' && at + 1 < text.size()) out += stamp;
+  }
+  return out;
 }
 
 void TerminalUi::MessageBox(const std::string& text, BoxIcon, const std::string& title) {
-  PrintError(Stamped(title + ": " + text));
+  PrintError(title + ": " + text);
 }
 
 bool TerminalUi::Ask(const std::string& text, BoxIcon, const std::string& title) {
@@ -64,7 +74,7 @@ bool TerminalUi::Ask(const std::string& text, BoxIcon, const std::string& title)
 
 void TerminalUi::SetPanelText(Panel panel, const std::string& text) {
   if (text.empty()) return;
-  Print(Stamped(std::string("[") + PanelName(panel) + "] " + text));
+  Print(std::string("[") + PanelName(panel) + "] " + text);
 }
 
 void TerminalUi::MonitorChanged() {
@@ -73,13 +83,21 @@ void TerminalUi::MonitorChanged() {
   // Bytes dropped from the front of the window text are counted in DroppedFront.
   size_t start = monitorShown_ > m.DroppedFront() ? monitorShown_ - m.DroppedFront() : 0;
   if (start < m.Text().size()) {
-    std::fputs(ToLocale(m.Text().substr(start)).c_str(), stdout);
+    std::string text;
+    const std::string stamp = timeStamps_ ? Stamp() : "";
+    for (char c : m.Text().substr(start)) {
+      // Dated at each line's start, the line a last piece left open included.
+      if (monitorLineStart_) text += stamp;
+      text += c;
+      monitorLineStart_ = c == '\n';
+    }
+    std::fputs(ToLocale(text).c_str(), stdout);
     std::fflush(stdout);
   }
   monitorShown_ = m.DroppedFront() + m.Text().size();
 }
 
-void TerminalUi::ShowNotice(const std::string& text) { Print(Stamped(text)); }
+void TerminalUi::ShowNotice(const std::string& text) { Print(text); }
 
 void TerminalUi::EndProgram(int status) {
   std::fflush(stdout);

@@ -9,8 +9,8 @@ namespace vxq::cli {
 
 class TerminalUi final : public UserInterface {
  public:
-  // `timeStamps`: each panel text, notice and message begins with the local date and time
-  // (a long-running verb's output read later).
+  // `timeStamps`: each line printed (panel texts, notices, messages, the monitor with
+  // --monitor) begins with the local date and time (a long-running verb's output read later).
   explicit TerminalUi(bool showMonitor, bool timeStamps = false)
       : showMonitor_(showMonitor), timeStamps_(timeStamps) {}
   void MessageBox(const std::string& text, BoxIcon icon, const std::string& title) override;
@@ -22,12 +22,14 @@ class TerminalUi final : public UserInterface {
   void MonitorChanged() override;
   void ShowNotice(const std::string& text) override;
   [[noreturn]] void EndProgram(int status) override;
+  // `text` with the date and time at the start of each line, when time stamps are on.
+  std::string StampedLines(const std::string& text) const;
 
  private:
-  std::string Stamped(const std::string& text) const;
   bool showMonitor_;
   bool timeStamps_;
-  size_t monitorShown_ = 0;  // monitor bytes already printed (counted from the first byte)
+  bool monitorLineStart_ = true;  // the monitor output printed so far ends a line
+  size_t monitorShown_ = 0;       // monitor bytes already printed (counted from the first byte)
 };
 
 }  // namespace vxq::cli

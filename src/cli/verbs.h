@@ -38,7 +38,9 @@ void OpenStoreForWriting();
 // status (75 when another program holds it) after its refusal went to standard error.
 int LockStoreForWriting();
 
-// Prints engine bytes (CP932) in the terminal's encoding.
+// Prints engine bytes (CP932) in the terminal's encoding, a line at a time (standard output is
+// line-buffered whatever it is: a console, a pipe, a journal). With the invocation's
+// `timeStamps` each line begins with the local date and time.
 void Print(const std::string& cp932);
 void PrintError(const std::string& cp932);
 // Why the last run failed, as its one line on standard error (engine bytes): the step, the

@@ -18,7 +18,7 @@ struct SetupForm {
   bool tnc = false;        // optLink 0 ("TNC"), otherwise the direct line
   std::string baud;        // the text of the chosen list entry
   int port = -1;           // optPort: 0 to 3 for COM1 to COM4
-  std::string device;      // `Device`: a device path, "tcp:HOST:PORT", "agw:HOST:PORT[/N]" or ""
+  std::string device;      // `Device`: a device path, tcp:, agw:, kiss: (link_device.h) or ""
   int flow = 0;            // optFlow: 0 hardware, 1 software
   std::string sendDelay;   // the box as typed
   std::string rcvTimeOut;  // the texts of the chosen list entries
@@ -50,7 +50,8 @@ SetupForm CurrentSetup();
 // written and the record stays as it was.
 [[nodiscard]] WriteResult SaveSetup(const SetupForm& form);
 
-// The notice after OK: a change of the directory or the language waits for the next start.
+// The notice after OK: a change of the directory waits for the next start, the language
+// changes at once.
 std::string SetupNoticeText();
 
 // A path for the editor box: quoted when it holds a blank, since the editor setting is a

@@ -44,6 +44,11 @@ void RecordForcedStop() {
                    Bilingual("中断ボタンで強制終了しました", "the run was stopped by hand"));
 }
 
+void RecordStopSignal(const std::string& name) {
+  RecordRunFailure(Bilingual("通信中断", "stopped"),
+                   name + Bilingual(" を受けて停止しました", " received"));
+}
+
 void RecordTimeLimit(int minutes) {
   RecordRunFailure(
       Bilingual("時間制限", "time limit"),

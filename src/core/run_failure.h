@@ -31,6 +31,8 @@ void NoteReceivedLine(const std::string& line);
 // The abort button (or a stop asked for from outside): recorded before the line is closed,
 // so that the step it interrupts is not taken for the cause.
 void RecordForcedStop();
+// A stop asked for by a signal (`name`, "SIGTERM"), as the forced stop above.
+void RecordStopSignal(const std::string& name);
 // The AutoPilot time limit of `minutes` ran out; recorded before the line is closed.
 void RecordTimeLimit(int minutes);
 // The record of the current or last run.

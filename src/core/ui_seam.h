@@ -6,7 +6,8 @@
 
 namespace vxq {
 
-enum class BoxIcon { Exclamation, Information, Question };
+// Stop: a failure that ends what was asked (the line cannot be opened); None: a plain box.
+enum class BoxIcon { Exclamation, Information, Question, Stop, None };
 
 // The panels of the operation panel window and the main window's status bar that the engine
 // writes to.
@@ -38,6 +39,7 @@ class UserInterface {
   virtual void SetStopEnabled(bool enabled) = 0;     // cmdComStop
   virtual void SetComposeEnabled(bool enabled) = 0;  // cmdBull, cmdMail, cmdFollowup, cmdReply
   virtual void SetBusyPointer(bool busy) = 0;        // hourglass or default pointer
+  virtual void Beep() {}
 
   // The monitor text (an engine object) changed; a window may repaint it.
   virtual void MonitorChanged() {}

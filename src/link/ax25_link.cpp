@@ -32,8 +32,26 @@ bool Ax25Link::ForUs(const Ax25Frame& f) const {
 // T1 waits for the frame to go out and the answer to come back through every digipeater.
 Millis Ax25Link::T1() const { return params_.frack * static_cast<long>(2 * via_.size() + 1); }
 
+// A KISS TNC says nothing of when a frame is on the air: T1 counts from the moment the
+// frames in flight have had time to go out at the channel's rate, as a TNC-2 counts it from
+// the end of its transmission.
+Millis Ax25Link::Airtime() const {
+  size_t bytes = 0;
+  for (int n = va_; n != vs_; n = (n + 1) % 8) bytes += sent_[n].size();
+  return AirtimeOf(bytes, InFlight());
+}
+
+// `info` bytes in `frames` frames at the channel's rate, with their addresses, control, PID,
+// checksum and flags.
+Millis Ax25Link::AirtimeOf(size_t info, int frames) const {
+  if (params_.airBitsPerSecond <= 0) return Millis(0);
+  const size_t bytes = info + static_cast<size_t>(frames) * (18 + 7 * via_.size());
+  return Millis(
+      static_cast<long>(bytes * 8 * 1000 / static_cast<size_t>(params_.airBitsPerSecond)));
+}
+
 void Ax25Link::StartT1() {
-  t1_ = Now() + T1();
+  t1_ = Now() + T1() + Airtime();
   t3_.reset();
 }
 
@@ -117,6 +135,18 @@ void Ax25Link::Connect(const std::string& remote, const std::vector<std::string>
   t3_.reset();
   state_ = State::Connecting;
   discSent_ = false;
+  // A DISC first: a far end still connected from a link that faded out under us (it had
+  // nothing to send, so it never gave up) ends that session, instead of taking our SABM as a
+  // reset of it and going on where it was. It answers UA, or DM when it was free; then the
+  // call proper.
+  clearing_ = true;
+  Out(Ax25Type::DISC, true, true);
+  StartT1();
+}
+
+void Ax25Link::Call() {
+  clearing_ = false;
+  tries_ = 0;
   Out(Ax25Type::SABM, true, true);
   StartT1();
 }
@@ -186,7 +216,8 @@ void Ax25Link::SendPending() {
     const int ns = vs_;
     vs_ = (vs_ + 1) % 8;
     Out(Ax25Type::I, true, false, sent_[ns], ns);
-    if (!t1_) StartT1();
+    // A frame queued behind others goes out later: T1 waits for it too.
+    if (!t1_ || (!polling_ && *t1_ < Now() + T1() + Airtime())) StartT1();
   }
   if (state_ == State::Disconnecting && !discSent_ && queue_.empty() && InFlight() == 0) SendDisc();
 }
@@ -285,10 +316,13 @@ void Ax25Link::OnI(const Ax25Frame& f) {
   vr_ = (vr_ + 1) % 8;
   rejSent_ = false;
   events_.LinkReceived(f.info);
-  if (f.pf)
-    Supervisory(false, true);
+  // One acknowledgement for a burst: RESPTIME after another frame like this one would have
+  // ended, as a TNC-2 waits RESPTIME after the channel goes quiet; at once when asked, or
+  // when seven frames wait for it (all that modulo 8 allows).
+  if (f.pf || ++unackedIn_ >= 7)
+    Supervisory(false, f.pf);
   else
-    t2_ = Now() + params_.resptime;  // the next frame of the burst may carry it along
+    t2_ = Now() + params_.resptime + AirtimeOf(f.info.size(), 1);
 }
 
 void Ax25Link::OnSupervisory(const Ax25Frame& f) {
@@ -354,7 +388,9 @@ void Ax25Link::OnDisc(const Ax25Frame& f) {
 }
 
 void Ax25Link::OnUa(const Ax25Frame&) {
-  if (state_ == State::Connecting) {
+  if (state_ == State::Connecting && clearing_) {
+    Call();
+  } else if (state_ == State::Connecting) {
     Reset();
     state_ = State::Connected;
     StopT1();
@@ -365,7 +401,9 @@ void Ax25Link::OnUa(const Ax25Frame&) {
 }
 
 void Ax25Link::OnDm(const Ax25Frame&) {
-  if (state_ == State::Connecting)
+  if (state_ == State::Connecting && clearing_)
+    Call();
+  else if (state_ == State::Connecting)
     Down("DISCONNECTED BUSY" + With());
   else if (state_ == State::Disconnecting && discSent_)
     Finish();
@@ -382,7 +420,9 @@ void Ax25Link::OnFrmr(const Ax25Frame&) {
 void Ax25Link::OnT1() {
   const bool giveUp = tries_ >= params_.retry;
   if (!giveUp) ++tries_;
-  if (state_ == State::Connecting) {
+  if (state_ == State::Connecting && clearing_) {
+    Call();  // nobody answered the DISC: the call may still find the station
+  } else if (state_ == State::Connecting) {
     if (giveUp) return Down("DISCONNECTED RETRYOUT" + With());
     Out(Ax25Type::SABM, true, true);
     StartT1();

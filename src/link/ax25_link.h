@@ -1,8 +1,8 @@
 // AX.25 version 2.0 connected mode (modulo 8) of our own, for a KISS TNC, as a TNC-2 does it:
-// SABM/UA to connect (DM is a refusal), I frames with N(S)/N(R), RR and RNR, REJ on a frame
-// out of sequence, T1 (FRACK, multiplied for the digipeaters) with N2 (RETRY) retries of a
-// poll, T2 (RESPTIME) before an acknowledgement, T3 (CHECK) polling an idle link, DISC/UA at
-// the end after everything sent is acknowledged.
+// SABM/UA to connect (DM is a refusal; a DISC goes first), I frames with N(S)/N(R), RR and RNR, REJ
+// on a frame out of sequence, T1 (FRACK, multiplied for the digipeaters) with N2 (RETRY) retries of
+// a poll, T2 (RESPTIME) before an acknowledgement, T3 (CHECK) polling an idle link, DISC/UA at the
+// end after everything sent is acknowledged.
 //
 // It runs on the engine clock: Service() does what is due, the port calls it whenever it
 // looks at the line. Frames go out through the sink; only frames for our call whose
@@ -23,13 +23,14 @@
 namespace vxq {
 
 struct Ax25Params {
-  int maxFrame = 4;            // MAXFRAME: I frames sent and not acknowledged, 1-7
-  int pacLen = 128;            // PACLEN: the most information in one frame, 1-256
-  Millis frack{3000};          // FRACK: T1 for a direct link
-  int retry = 10;              // RETRY: N2
-  Millis resptime{500};        // RESPTIME: T2
-  Millis check{300000};        // CHECK: T3
-  size_t receiveBound = 4096;  // unread bytes past which the far end gets RNR
+  int maxFrame = 4;             // MAXFRAME: I frames sent and not acknowledged, 1-7
+  int pacLen = 128;             // PACLEN: the most information in one frame, 1-256
+  Millis frack{3000};           // FRACK: T1 for a direct link
+  int retry = 10;               // RETRY: N2
+  Millis resptime{500};         // RESPTIME: T2
+  Millis check{300000};         // CHECK: T3
+  size_t receiveBound = 4096;   // unread bytes past which the far end gets RNR
+  int airBitsPerSecond = 1200;  // the channel's rate, for the frames' time on the air
 };
 
 class Ax25Link final : public ConnectedMode {
@@ -64,6 +65,8 @@ class Ax25Link final : public ConnectedMode {
   }
   int InFlight() const { return (vs_ - va_ + 8) % 8; }
   Millis T1() const;
+  Millis Airtime() const;
+  Millis AirtimeOf(size_t info, int frames) const;
   void StartT1();
   void StopT1();
 
@@ -86,6 +89,7 @@ class Ax25Link final : public ConnectedMode {
   void OnFrmr(const Ax25Frame& f);
   void OnT1();
   void SendDisc();
+  void Call();
   std::string With() const;
 
   Ax25Address me_;
@@ -97,6 +101,7 @@ class Ax25Link final : public ConnectedMode {
   Ax25Address remote_;
   std::vector<Ax25Address> via_;  // as we send them: not yet repeated
   bool discSent_ = false;
+  bool clearing_ = false;  // connecting: the DISC before the SABM is out
 
   int vs_ = 0, va_ = 0, vr_ = 0;
   int tries_ = 0;
@@ -105,6 +110,7 @@ class Ax25Link final : public ConnectedMode {
   bool ownBusy_ = false;   // we sent RNR
   bool droppedWhileBusy_ = false;
   bool rejSent_ = false;
+  int unackedIn_ = 0;                // I frames taken since our last N(R) went out
   std::deque<std::string> queue_;    // given, not yet sent
   std::array<std::string, 8> sent_;  // sent, by N(S), until acknowledged
   std::optional<Millis> t1_, t2_, t3_;

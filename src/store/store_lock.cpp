@@ -32,8 +32,10 @@ class TextGuard {
     struct flock range {};
     range.l_type = F_WRLCK;
     range.l_whence = SEEK_SET;
-    for (int tries = 0; tries < 500; ++tries, ::usleep(2000))
+    for (int tries = 0; tries < 500; ++tries, ::usleep(2000)) {
       if (::fcntl(fd_, F_OFD_SETLK, &range) == 0) return;
+      if (errno != EAGAIN && errno != EACCES && errno != EINTR) return;  // no record locks here
+    }
   }
   ~TextGuard() {
     struct flock range {};

@@ -11,6 +11,7 @@
 #include "core/state.h"
 #include "store/history_files.h"
 #include "store/index_file.h"
+#include "store/line_file.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
 
@@ -85,7 +86,8 @@ void RecordIndexedBids() {
   for (const MessageEntry& e : entries) {
     const std::string bid = Trim(e.Bid);
     if (e.Blank() || IsDeleted(e.Status) || bid.empty() || !known.insert(bid).second) continue;
-    if (FileDataBaseAdd(path, bid) != 0) continue;
+    // Known to be absent: appended without a scan of the file for each.
+    if (AppendWholeLine(path, CleanField(bid)) != 0) continue;
     if (++added == 1) first = bid;
   }
   // One line, however many: a store from before this rule may lack many.
@@ -112,9 +114,9 @@ void ClearCrashLeftovers() {
   RemoveTemporaries(msgDir, [](const std::string&) { return true; });
   // Beside the user's other files only the program's own: another program may be writing
   // its files there the same way.
-  static const std::set<std::string> kOwn = {kToFieldFile,   kAtBbsFile,     kCallFile,  kAddrFile,
-                                             kBidFile,       "SPOOLOUT.TXT", "vxq-text", "SEND.TXT",
-                                             "READhtml.TXT", "READ.HTM"};
+  static const std::set<std::string> kOwn = {
+      kToFieldFile, kAtBbsFile, kCallFile,      kAddrFile,  kBidFile,   "SPOOLOUT.TXT",
+      "vxq-text",   "SEND.TXT", "READhtml.TXT", "READ.HTM", "READ.JNL", "READNEXT.TXT"};
   RemoveTemporaries(AppSettings().UserDirPrefix, [](const std::string& of) {
     return kOwn.count(of) != 0 || IsWorkFileName(of);
   });

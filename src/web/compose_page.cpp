@@ -141,6 +141,14 @@ WebResponse WebApp::ComposeForm(Call& call, long number, const std::string& what
                       FormHtml(call, form, Notices(ui_.TakeMessages(), "notice")));
 }
 
+WebResponse WebApp::ExpiredCompose(Call& call, const std::string& why) {
+  const Form form = FromRequest(call.request);
+  return HtmlPage(
+      call, 403, FormTitle(form),
+      "<h1>" + FormTitle(form) + "</h1>" +
+          FormHtml(call, form, "<p class=\"error\" id=\"refusal\">" + Escape(why) + "</p>"));
+}
+
 WebResponse WebApp::ComposeStore(Call& call) {
   Form form = FromRequest(call.request);
   const auto again = [&](int status, const std::string& notices) {

@@ -100,6 +100,17 @@ class AutoRunTest : public AutoTest {
   }
 };
 
+// A BBS whose prompt is ">" alone: the run warns in a plain box (no icon) and goes on with it.
+TEST_F(AutoRunTest, PromptOfOnlyTheMarkIsWarnedInAPlainBox) {
+  FakeLineState state;
+  f.PeerOnFake(state, {Send("JA1BBS de BBS"), Send(">")});
+  ASSERT_EQ(f.line->ComOpen(), 0);
+  EXPECT_EQ(GetPrompt(*f.line), ">\r\n");
+  ASSERT_EQ(f.env.ui.boxes.size(), 1u);
+  EXPECT_EQ(f.env.ui.boxes[0].icon, BoxIcon::None);
+  EXPECT_EQ(f.env.ui.boxes[0].text.rfind(ToSjis("ＲＢＢＳのプロンプトが > のみです。"), 0), 0u);
+}
+
 TEST_F(AutoRunTest, DirectLineRoad) {
   f.PeerOnPty(Road());
   EXPECT_TRUE(Auto(*f.line));

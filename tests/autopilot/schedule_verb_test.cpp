@@ -27,6 +27,13 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// Every line carries its local date and time.
+void ExpectEveryLineDated(const std::string& out) {
+  const std::regex dated(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d .*)");
+  for (const std::string& line : SplitLines(out))
+    EXPECT_TRUE(std::regex_match(line, dated)) << line;
+}
+
 class ScheduleVerb : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -71,9 +78,17 @@ TEST_F(ScheduleVerb, StartsARunEveryIntervalAndStopsOnSigterm) {
   const std::string out = env.Read("out.txt");
   EXPECT_GE(Count(out, "ＲＢＢＳへのコネクト方法が指定されていません。"), 3u) << out;
   EXPECT_NE(out.find(" stopped\n"), std::string::npos) << out;
-  // Every line of the run carries its local date and time.
-  const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d scheduled AutoPilot run\n)");
-  EXPECT_TRUE(std::regex_search(out, stamped)) << out;
+  ExpectEveryLineDated(out);
+}
+
+TEST_F(ScheduleVerb, OutputToAFileComesLineByLine) {
+  // As under systemd: standard output is a file, and nothing else happens for minutes.
+  ASSERT_EQ(Vxq(env, "set Timer Enable OFF").status, 0);
+  auto child = Start();
+  EXPECT_TRUE(WaitForOutput("schedule off\n")) << "held back in a buffer";
+  ::kill(child->Pid(), SIGTERM);
+  EXPECT_EQ(child->WaitExit(10s), 0);
+  ExpectEveryLineDated(env.Read("out.txt"));
 }
 
 TEST_F(ScheduleVerb, SigtermInTheMiddleOfARunAbortsItAndKeepsTheStore) {
@@ -103,7 +118,11 @@ TEST_F(ScheduleVerb, SigtermInTheMiddleOfARunAbortsItAndKeepsTheStore) {
   EXPECT_EQ(child->WaitExit(20s), 0) << env.Read("out.txt");
   EXPECT_LT(std::chrono::steady_clock::now() - sent, 10s) << "long before the receive time-out";
   const std::string out = env.Read("out.txt");
-  EXPECT_NE(out.find("AutoPilot run failed"), std::string::npos) << out;
+  // The signal is named as such, not taken for the abort button.
+  EXPECT_NE(out.find("AutoPilot run failed: 通信中断: SIGTERM を受けて停止しました"),
+            std::string::npos)
+      << out;
+  ExpectEveryLineDated(out);
   // The upload's "F" reached the index through the compaction after the run.
   EXPECT_NE(env.Read("FILE.IDX").find("\tBF\t"), std::string::npos) << env.Read("FILE.IDX");
   peerProgram.Finish();

@@ -24,9 +24,10 @@ TEST(Ax25LinkTest, ConnectAndARefusedConnect) {
   Ax25Bench b;
   ASSERT_TRUE(b.ConnectPeer());
   EXPECT_EQ(b.connectedTo, "JA1BBS");
-  ASSERT_FALSE(b.sent.empty());
-  EXPECT_EQ(b.sent[0].type, Ax25Type::SABM);
-  EXPECT_TRUE(b.sent[0].command && b.sent[0].pf);
+  // A DISC first ends whatever the far end still holds of an earlier link; then the call.
+  ASSERT_GE(b.sent.size(), 2u);
+  EXPECT_EQ(MonitorLine(b.sent[0]), "JA1ABC>JA1BBS: <DISC C P>");
+  EXPECT_EQ(MonitorLine(b.sent[1]), "JA1ABC>JA1BBS: <SABM C P>");
   EXPECT_EQ(b.peer.ours.Text(), "JA1ABC");
 
   Ax25Bench refused;
@@ -40,7 +41,7 @@ TEST(Ax25LinkTest, ConnectAndARefusedConnect) {
 }
 
 TEST(Ax25LinkTest, TheWindowTheFrameLengthAndTheDrainBeforeDisc) {
-  Ax25Params params;
+  Ax25Params params = test::BenchParams();
   params.maxFrame = 3;
   params.pacLen = 100;
   Ax25Bench b(params);
@@ -53,7 +54,7 @@ TEST(Ax25LinkTest, TheWindowTheFrameLengthAndTheDrainBeforeDisc) {
   b.Run(Millis(1000));
   ASSERT_EQ(b.Sent(Ax25Type::I).size(), 3u);
   for (const Ax25Frame& f : b.Sent(Ax25Type::I)) EXPECT_LE(f.info.size(), 100u);
-  EXPECT_TRUE(b.Sent(Ax25Type::DISC).empty());
+  EXPECT_EQ(b.Sent(Ax25Type::DISC).size(), 1u);  // only the one before the call
   EXPECT_GT(b.link.Unacknowledged(), 0u);
 
   b.loseToUs = nullptr;
@@ -62,7 +63,7 @@ TEST(Ax25LinkTest, TheWindowTheFrameLengthAndTheDrainBeforeDisc) {
   EXPECT_TRUE(b.downAsked);
   EXPECT_EQ(b.downReason, "DISCONNECTED");
   // DISC only after the last I frame, and only once.
-  ASSERT_EQ(b.Sent(Ax25Type::DISC).size(), 1u);
+  ASSERT_EQ(b.Sent(Ax25Type::DISC).size(), 2u);
   EXPECT_EQ(b.sent.back().type, Ax25Type::DISC);
   EXPECT_EQ(b.link.Unacknowledged(), 0u);
 }
@@ -118,6 +119,22 @@ TEST(Ax25LinkTest, T1PollsAndSendsAgainOnlyWhatDidNotArrive) {
   }
 }
 
+TEST(Ax25LinkTest, T1WaitsForTheWindowsTimeOnTheAir) {
+  // A KISS TNC sends a window of four long frames for seconds after we gave them: polling
+  // after FRACK alone would put a poll behind every window.
+  Ax25Params params = test::BenchParams();
+  params.airBitsPerSecond = 1200;
+  Ax25Bench b(params);
+  ASSERT_TRUE(b.ConnectPeer());
+  b.peer.mute = true;
+  b.link.Send(Text(4 * 128));
+  const Millis air{4 * (128 + 18) * 8 * 1000 / 1200};
+  b.Run(params.frack + air - Millis(100));
+  EXPECT_TRUE(b.Sent(Ax25Type::RR).empty());
+  b.Run(Millis(200));
+  EXPECT_EQ(b.Sent(Ax25Type::RR).size(), 1u);
+}
+
 TEST(Ax25LinkTest, AnIdleLinkIsPolledAfterCheck) {
   Ax25Bench b;
   ASSERT_TRUE(b.ConnectPeer());
@@ -145,7 +162,7 @@ TEST(Ax25LinkTest, ABusyFarEndHoldsUsUntilItIsClear) {
 }
 
 TEST(Ax25LinkTest, OurReceiveBoundSendsRnrAndAsksAgainWhenRead) {
-  Ax25Params params;
+  Ax25Params params = test::BenchParams();
   params.receiveBound = 300;
   Ax25Bench b(params);
   ASSERT_TRUE(b.ConnectPeer());
@@ -206,8 +223,9 @@ TEST(Ax25LinkTest, RetryOutWhenTheFarEndIsGone) {
     EXPECT_EQ(b.downReason, "DISCONNECTED RETRYOUT With JA1BBS");
     EXPECT_FALSE(b.downAsked);
     const int retry = b.link.Params().retry;
-    // The first try and RETRY more, each after T1.
-    EXPECT_EQ(b.env.clock.Monotonic() - start, b.link.Params().frack * (retry + 1));
+    // The first try and RETRY more, each after T1 (calling: after the DISC's T1).
+    EXPECT_EQ(b.env.clock.Monotonic() - start,
+              b.link.Params().frack * (retry + (connected ? 1 : 2)));
     if (connected)
       EXPECT_EQ(b.Sent(Ax25Type::RR).size(), static_cast<size_t>(retry));
     else
@@ -243,7 +261,7 @@ TEST(Ax25LinkTest, TheFarEndsDiscInTheMiddleOfAMessage) {
 TEST(Ax25LinkTest, ADigipeaterPathBothWays) {
   Ax25Bench b;
   ASSERT_TRUE(b.ConnectPeer({"RELAY", "WIDE2-2"}));
-  const Ax25Frame& sabm = b.sent[0];
+  const Ax25Frame sabm = b.Sent(Ax25Type::SABM).at(0);
   ASSERT_EQ(sabm.via.size(), 2u);
   EXPECT_EQ(sabm.via[0].Text(), "RELAY");
   EXPECT_EQ(sabm.via[1].Text(), "WIDE2-2");

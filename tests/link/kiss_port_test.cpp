@@ -49,7 +49,7 @@ TEST_F(KissPortTest, TheConnectScriptRunsOverOurAx25AndTheGoodbyeIsAcknowledgedF
   // The TNC dialogue of a run worked on our face of it, and the call went out as SABM.
   EXPECT_NE(Log().find("Link state is: DISCONNECTED\r\n"), std::string::npos) << Log();
   ASSERT_FALSE(f.kiss->station.heard.empty());
-  EXPECT_EQ(MonitorLine(f.kiss->station.heard[0]), "JA1ABC>JA1BBS: <SABM C P>");
+  EXPECT_EQ(MonitorLine(f.kiss->station.heard.at(1)), "JA1ABC>JA1BBS: <SABM C P>");
   EXPECT_NE(Monitor().Text().find("< JA1ABC>JA1BBS: <SABM C P>"), std::string::npos);
   EXPECT_NE(Monitor().Text().find("> JA1BBS>JA1ABC: <UA R F>"), std::string::npos);
   EXPECT_EQ(f.line->WaitStr("FBB", 3), "[FBB-7.0.11-AB1FHMRX$]\r\n");

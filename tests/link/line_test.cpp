@@ -313,6 +313,7 @@ TEST_F(SerialLinkTest, LineInUseIsTheOpenedSessionUntilItGoes) {
   EXPECT_EQ(f.env.ui.boxes.back().text,
             "Port all ready open. COM:" + std::to_string(AppSettings().Port) + ": /dev/ttyS" +
                 std::to_string(AppSettings().Port - 1));
+  EXPECT_EQ(f.env.ui.boxes.back().icon, BoxIcon::Stop);
   f.line.reset();
   EXPECT_EQ(LineInUse(), nullptr);
 }

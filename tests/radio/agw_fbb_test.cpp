@@ -136,6 +136,8 @@ class AgwFbbTest : public ::testing::Test {
     return n;
   }
   std::string Why() const { return f.env.Read("LOG.TXT") + station_->Logs(); }
+  void RunTwice(const std::string& name);
+  void FadeWhileReading();
   static FbbServer& Server() { return *server_; }
 
   LineFixture f;
@@ -147,7 +149,9 @@ class AgwFbbTest : public ::testing::Test {
   static inline std::string why_, error_;
 };
 
-TEST_F(AgwFbbTest, AutoPilotRunOverTheAirThenASecondRunStoresNothingTwice) {
+// An AutoPilot run that uploads Japanese text, lists and reads two messages and says good-bye,
+// then a second run that stores nothing twice; prints the payload rate under `name`.
+void AgwFbbTest::RunTwice(const std::string& name) {
   const std::string tag = std::to_string(::getpid() % 10000);
   // A bulletin of about 2 KB (many frames each way), and a short mail.
   std::vector<std::string> net;
@@ -195,7 +199,7 @@ TEST_F(AgwFbbTest, AutoPilotRunOverTheAirThenASecondRunStoresNothingTwice) {
   for (const std::string& l : SplitLines(f.env.Read("LOG.TXT")))
     if (l.rfind("SEND>", 0) == 0 || l.rfind("Recive>", 0) == 0)
       payload += l.size() - (l[0] == 'S' ? 5 : 7) + 1;
-  std::cout << "radio run: " << payload << " bytes of payload in " << seconds << " s, "
+  std::cout << name << " run: " << payload << " bytes of payload in " << seconds << " s, "
             << payload / seconds << " bytes/s; client CPU " << cpuShare * 100 << " %\n";
   RecordProperty("payload_bytes_per_second", std::to_string(payload / seconds));
   RecordProperty("client_cpu_percent", std::to_string(cpuShare * 100));
@@ -216,19 +220,8 @@ TEST_F(AgwFbbTest, AutoPilotRunOverTheAirThenASecondRunStoresNothingTwice) {
       << after;
 }
 
-TEST_F(AgwFbbTest, ACallThatDoesNotAnswerEndsInARetryOut) {
-  Script("JA1ZZZ");
-  const auto start = Clock::now();
-  EXPECT_EQ(StartAutoPilotRun(), AutoStartResult::Failed);
-  // The modem gives up after its retries (about 50 s), well within the receive time-out
-  // plus the disconnect's bound.
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(150));
-  EXPECT_NE(f.env.Read("LOG.TXT").find("RETRYOUT"), std::string::npos) << Why();
-  EXPECT_EQ(StoredCount(), 0);
-  EXPECT_FALSE(AppState().ComActive);
-}
-
-TEST_F(AgwFbbTest, AFadeWhileReadingEndsTheRunAndTheNextRunCompletes) {
+// A fade while reading: the run fails, what was read is kept, the next run completes.
+void AgwFbbTest::FadeWhileReading() {
   const std::string tag = "F" + std::to_string(::getpid() % 10000);
   std::vector<std::string> lines;
   for (int i = 0; i < 12; ++i)
@@ -276,6 +269,36 @@ TEST_F(AgwFbbTest, ForwardingOverTheAirGoesInBatchesOfPlainTexts) {
   ASSERT_EQ(got.size(), 1u) << Why();
   EXPECT_NE(f.env.Read(got[0]->Number).find(ToSjis("日本語の本文です。\r\n")), std::string::npos);
 }
+
+TEST_F(AgwFbbTest, AutoPilotRunOverTheAirThenASecondRunStoresNothingTwice) { RunTwice("AGW"); }
+
+TEST_F(AgwFbbTest, ACallThatDoesNotAnswerEndsInARetryOut) {
+  Script("JA1ZZZ");
+  const auto start = Clock::now();
+  EXPECT_EQ(StartAutoPilotRun(), AutoStartResult::Failed);
+  // The modem gives up after its retries (about 50 s), well within the receive time-out
+  // plus the disconnect's bound.
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(150));
+  EXPECT_NE(f.env.Read("LOG.TXT").find("RETRYOUT"), std::string::npos) << Why();
+  EXPECT_EQ(StoredCount(), 0);
+  EXPECT_FALSE(AppState().ComActive);
+}
+
+TEST_F(AgwFbbTest, AFadeWhileReadingEndsTheRunAndTheNextRunCompletes) { FadeWhileReading(); }
+
+// The same over the first modem's KISS port: our own AX.25 against the second modem's.
+class KissFbbTest : public AgwFbbTest {
+ protected:
+  void SetUp() override {
+    AgwFbbTest::SetUp();
+    AppSettings().Device = RadioStation::KissDevice();
+    AppSettings().Link = "RS232C";  // a KISS TNC is a TNC whatever `Link` says
+  }
+};
+
+TEST_F(KissFbbTest, AutoPilotRunOverTheAirThenASecondRunStoresNothingTwice) { RunTwice("KISS"); }
+
+TEST_F(KissFbbTest, AFadeWhileReadingEndsTheRunAndTheNextRunCompletes) { FadeWhileReading(); }
 
 }  // namespace
 }  // namespace vxq

@@ -51,6 +51,9 @@ void Ax25Peer::Hear(const Ax25Frame& f) {
     return Answer(Ax25Type::UA, f.pf);
   }
   if (f.type == Ax25Type::DISC) {
+    ours = f.src;
+    pathBack.assign(f.via.rbegin(), f.via.rend());
+    for (Ax25Address& a : pathBack) a.bit = true;
     const bool was = connected;
     connected = false;
     return Answer(was ? Ax25Type::UA : Ax25Type::DM, f.pf);

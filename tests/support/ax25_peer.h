@@ -54,10 +54,18 @@ class Ax25Peer {
   std::vector<std::string> sent_ = std::vector<std::string>(8);
 };
 
+// The parameters of the bench: a TNC-2's, on a channel without time on the air (so that T1
+// is FRACK alone).
+inline Ax25Params BenchParams() {
+  Ax25Params p;
+  p.airBitsPerSecond = 0;
+  return p;
+}
+
 // Our link and the peer on the manual clock.
 class Ax25Bench : public ConnectedModeEvents {
  public:
-  explicit Ax25Bench(Ax25Params params = {}, const std::string& myCall = "JA1ABC");
+  explicit Ax25Bench(Ax25Params params = BenchParams(), const std::string& myCall = "JA1ABC");
 
   // Delivers frames both ways and moves the clock in steps of 100 ms until `done` holds or
   // `limit` has passed; true when `done` held.

@@ -29,7 +29,8 @@ class HeldStore {
         {"VXQNEWS_HOME=" + env.Dir(), "LC_ALL=C.UTF-8"},
         fifo,
         env.Path("held.out")});
-    writer_ = ::open(fifo.c_str(), O_WRONLY);  // meets the child's open for reading
+    // Not inherited: a program the test starts later would keep the post from seeing the end.
+    writer_ = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // meets the child's open for reading
     const std::string holder = "vxq " + std::to_string(post_->Pid());
     for (int i = 0; i < 1000 && env.Read(lockFile).rfind(holder, 0) != 0 && post_->Running(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

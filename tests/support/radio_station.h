@@ -34,6 +34,8 @@ class RadioStation {
   RadioStation& operator=(const RadioStation&) = delete;
 
   static std::string Device() { return "agw:127.0.0.1:8000"; }
+  // The first modem's KISS port.
+  static std::string KissDevice() { return "kiss:127.0.0.1:8001"; }
   // How many times the bridge has started to listen for a call (once more after each call).
   int BridgeListens() const;
   // Waits (a minute and a half at most) until the bridge listens for the `count`th time: the

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "autopilot/ui/frm_terminal.h"
 #include "config/profile.h"
 #include "core/indicators.h"
 #include "core/services.h"
@@ -547,15 +548,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.lstMenu->y() + w.lstMenu->height(), w.picStatBar->y());
     QCOMPARE(w.lstMenu->width(), w.centralWidget()->width());
 
+    w.OpenTerminal();
+    QVERIFY(w.Terminal());
     w.setWindowState(Qt::WindowMinimized);
     QCOMPARE(AppState().MainWindowState, 1);
     QVERIFY(w.Monitor()->windowState() & Qt::WindowMinimized);
+    QVERIFY(w.Terminal()->windowState() & Qt::WindowMinimized);
     QVERIFY(!w.Monitor()->isVisible());  // a closed companion stays closed
     w.setWindowState(Qt::WindowMaximized);
     QCOMPARE(AppState().MainWindowState, 1);  // maximised leaves it
     w.setWindowState(Qt::WindowNoState);
     QCOMPARE(AppState().MainWindowState, 0);
     QVERIFY(!(w.Monitor()->windowState() & Qt::WindowMinimized));
+    QVERIFY(!(w.Terminal()->windowState() & Qt::WindowMinimized));
   }
 
   // The clock shows again just after the minute turns, not up to a minute later.

@@ -13,6 +13,7 @@
 
 #include "store/store_lock.h"
 #include "support/child_process.h"
+#include "support/held_store.h"
 #include "support/test_env.h"
 #include "support/vxq_run.h"
 
@@ -107,6 +108,24 @@ TEST(ServeVerbTest, ServesAsTheStoresWriterAndEndsOnSigterm) {
   ::kill(serve.Pid(), SIGTERM);
   EXPECT_EQ(serve.WaitExit(std::chrono::seconds(20)), 0) << env.Read("serve.out");
   EXPECT_NE(env.Read("serve.out").find("stopped"), std::string::npos);
+}
+
+// Started while another program writes the store: the page reads it meanwhile.
+TEST(ServeVerbTest, StartsReadingWhileAnotherProgramWrites) {
+  TestEnv env;
+  env.Write("VXQNEWS.INI", "[Config]\r\nMyCall=JA1XYZ\r\n");
+  HeldStore held(env, kStoreLockName);
+  ASSERT_TRUE(held.Holding());
+  ChildProcess serve(Serve(env, "127.0.0.1:0"));
+  const int port = ServedPort(env, serve, "127.0.0.1");
+  ASSERT_GT(port, 0) << env.Read("serve.out");
+  EXPECT_NE(env.Read("serve.out").find("(pid " + std::to_string(held.Pid()) + ")"),
+            std::string::npos)
+      << env.Read("serve.out");
+  EXPECT_EQ(HttpGet(port, "/").rfind("HTTP/1.1 200", 0), 0u);
+  EXPECT_EQ(held.Release(), 0);
+  ::kill(serve.Pid(), SIGTERM);
+  EXPECT_EQ(serve.WaitExit(std::chrono::seconds(20)), 0) << env.Read("serve.out");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "autopilot/ui/frm_terminal.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -52,6 +53,7 @@ frmTerminal::frmTerminal(QWidget* parent, std::unique_ptr<Terminal> terminal)
   txtTerminal->setFont(FixedSysFont());
   txtTerminal->setUndoRedoEnabled(false);
   txtTerminal->setFocusPolicy(Qt::ClickFocus);  // selectable and copyable, typing goes below
+  txtTerminal->installEventFilter(this);
   txtSend = new QLineEdit(this);
   txtSend->setObjectName("txtSend");
   txtSend->setFont(FixedSysFont());
@@ -106,6 +108,8 @@ void frmTerminal::Show(const std::string& appended, bool reset) {
   }
   // The view follows new text unless the user has scrolled back to read.
   bar->setValue(following ? bar->maximum() : std::min(kept, bar->maximum()));
+  // A password asked for is typed unseen, and shown masked once sent.
+  txtSend->setEchoMode(terminal_->AwaitsPassword() ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void frmTerminal::WatchPort() {
@@ -156,9 +160,12 @@ void frmTerminal::Connect() {
   connecting_ = true;
   WatchPort();
   Command1->setEnabled(false);
+  // While the script waits, the disconnect button stops it.
+  Command2->setText(Caption("中止", "Stop"));
   terminal_->TermConnect();
   connecting_ = false;
   Command1->setEnabled(true);
+  Command2->setText(Caption("回線断", "Disconnect"));
   WatchPort();
   Received();  // what came while the sequence ended
   txtSend->setFocus();
@@ -166,12 +173,29 @@ void frmTerminal::Connect() {
 
 void frmTerminal::Disconnect() {
   Trace("Command2_Click");
+  if (connecting_) {
+    terminal_->StopConnect();
+    return;
+  }
   terminal_->TermDisconnect();
   WatchPort();
   txtSend->setFocus();
 }
 
 bool frmTerminal::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtTerminal && event->type() == QEvent::KeyPress) {
+    // Typing in the output area goes to the input line; copying and moving stay here.
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool copying =
+        key->matches(QKeySequence::Copy) && txtTerminal->textCursor().hasSelection();
+    const bool typed = !key->text().isEmpty() && !copying && !key->matches(QKeySequence::SelectAll);
+    if (!typed) return QWidget::eventFilter(watched, event);
+    txtSend->setFocus();
+    QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                    key->count());
+    QCoreApplication::sendEvent(txtSend, &again);
+    return true;
+  }
   if (watched != txtSend || event->type() != QEvent::KeyPress)
     return QWidget::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);

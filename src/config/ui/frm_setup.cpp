@@ -226,9 +226,13 @@ QWidget* frmSetup::CommunicationPage() {
   cboDevice = Named(new QComboBox(w), "cboDevice");
   cboDevice->setEditable(true);
   cboDevice->addItem(QString());  // the port number decides
-  for (const std::string& d : SerialDevices()) cboDevice->addItem(QString::fromStdString(d));
-  // A soundcard modem on this computer, at the AGW port Direwolf opens by default.
+  const std::vector<std::string> serial = SerialDevices();
+  for (const std::string& d : serial) cboDevice->addItem(QString::fromStdString(d));
+  // A soundcard modem on this computer, at the AGW and KISS ports Direwolf opens by default,
+  // and each serial device as a KISS TNC.
   cboDevice->addItem(QStringLiteral("agw:127.0.0.1:8000"));
+  cboDevice->addItem(QStringLiteral("kiss:127.0.0.1:8001"));
+  for (const std::string& d : serial) cboDevice->addItem(QString::fromStdString("kiss:" + d));
   fraFlow = Named(new QGroupBox(w), "fraFlow");
   flowGroup_ = new QButtonGroup(this);
   auto* flow = new QHBoxLayout(fraFlow);
@@ -337,8 +341,10 @@ void frmSetup::SetCaptions() {
   fraPort->setTitle(Text("通信ポート", "Com Port"));
   lblDevice->setText(Text("通信デバイス", "Device"));
   cboDevice->setToolTip(
-      Text("空欄: 通信ポートの /dev/ttyS; 他に tcp:ホスト:ポート, agw:ホスト:ポート[/N]",
-           "Empty: the Com Port's /dev/ttyS; also tcp:HOST:PORT, agw:HOST:PORT[/N]"));
+      Text("空欄: 通信ポートの /dev/ttyS; 他に tcp:ホスト:ポート, agw:ホスト:ポート[/N], "
+           "kiss:ホスト:ポート[/N], kiss:デバイス[@速度[/N]]",
+           "Empty: the Com Port's /dev/ttyS; also tcp:HOST:PORT, agw:HOST:PORT[/N], "
+           "kiss:HOST:PORT[/N], kiss:DEVICE[@BAUD[/N]]"));
   fraFlow->setTitle(ToQt(ToSjis("フロー制御")));
   optFlow[0]->setText(ToQt(ToSjis("ﾊｰﾄﾞﾌﾛｰ")));
   optFlow[1]->setText(ToQt(ToSjis("ｿﾌﾄﾌﾛｰ")));

@@ -53,7 +53,7 @@ class frmSetup : public QDialog {
   QGroupBox* fraPort;
   QRadioButton* optPort[4];
   QLabel* lblDevice;
-  QComboBox* cboDevice;  // `Device`: a device of the host, tcp:HOST:PORT or agw:HOST:PORT[/N]
+  QComboBox* cboDevice;  // `Device`: a device of the host, tcp:, agw: or kiss: (link_device.h)
   QGroupBox* fraFlow;
   QRadioButton* optFlow[2];
   QLabel* lblSendDelay;

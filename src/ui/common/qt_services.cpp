@@ -57,6 +57,10 @@ QMessageBox::Icon QtIcon(BoxIcon icon) {
       return QMessageBox::Information;
     case BoxIcon::Question:
       return QMessageBox::Question;
+    case BoxIcon::Stop:
+      return QMessageBox::Critical;
+    case BoxIcon::None:
+      return QMessageBox::NoIcon;
   }
   return QMessageBox::NoIcon;
 }
@@ -105,6 +109,8 @@ bool QtUi::Ask(const std::string& text, BoxIcon icon, const std::string& title) 
 bool QtUi::AskDefaultNo(const std::string& text, BoxIcon icon, const std::string& title) {
   return AskWith(text, icon, title, QMessageBox::No);
 }
+
+void QtUi::Beep() { QApplication::beep(); }
 
 void QtUi::SetBusyPointer(bool busy) {
   if (busy)

@@ -163,7 +163,7 @@ void frmMain::ShowClock() {
 
 void frmMain::ShowCompanions(bool minimised) {
   // Hidden companions change state without being shown.
-  QList<QWidget*> windows = {monitor_.get(), panel_};
+  QList<QWidget*> windows = {monitor_.get(), panel_, terminal_.get()};
   if (compose_) windows << compose_->Windows();
   for (QWidget* w : windows) {
     if (!w) continue;

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "autopilot/connect_script.h"
+#include "autopilot/ui/frm_terminal.h"
 #include "config/settings.h"
 #include "core/sjis.h"
 #include "core/state.h"
-#include "autopilot/ui/frm_terminal.h"
 #include "support/line_fixture.h"
 #include "ui/common/qt_text.h"
 
@@ -122,6 +122,55 @@ class TerminalWindowTest : public QObject {
     QVERIFY(w.Shown().contains(QString::fromUtf8("Callsign :\nJA1ABC\nコネクト成功\n")));
     QVERIFY(w.Shown().contains("[FBB-7.0.11-AB1FHMRX$]"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.window->txtSend));
+  }
+
+  // A telnet BBS greets the moment the window opens the line: the connect button's script
+  // finds "Callsign :" already shown instead of waiting for it again; the password it sends
+  // is shown masked, and so is one the user types by hand into the output area after the
+  // BBS asks again. The disconnect button says what it did.
+  void telnetLoginAsANewUserMeetsIt() {
+    TerminalWorld w({Send("Callsign :"), Expect("JA1ABC"), SendRaw("Password :"), Expect("secret"),
+                     SendRaw("Password :"), Expect("hunter2"), Send("Hello")},
+                    true);
+    w.f.env.Write(kConnectScriptName,
+                  "R\r\nCallsign\r\nS\r\nJA1ABC\r\nR\r\nPassword\r\nS\r\n"
+                  "secret\r\n");
+    QVERIFY(w.OpenActive());
+    w.Exchange();
+    QVERIFY(w.Shown().contains("Callsign :"));
+    w.window->Command1->click();
+    QVERIFY2(w.Shown().contains(QString::fromUtf8("Password :********\nコネクト成功\n")),
+             qPrintable(w.Shown()));
+    w.Exchange();
+    // Typed by hand where the user looks: into the output area.
+    QTest::mouseClick(w.window->txtTerminal->viewport(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.window->txtTerminal));
+    QTest::keyClicks(QApplication::focusWidget(), "hunter2");
+    QCOMPARE(w.window->txtSend->text(), QString("hunter2"));
+    QCOMPARE(w.window->txtSend->echoMode(), QLineEdit::Password);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    w.Exchange();
+    QVERIFY2(w.f.peer->Done() && w.f.peer->Failures().empty(), w.f.peer->Report().c_str());
+    QVERIFY(!w.Shown().contains("secret"));
+    QVERIFY(!w.Shown().contains("hunter2"));
+    QVERIFY(w.Shown().contains("Hello"));
+    QCOMPARE(w.window->txtSend->echoMode(), QLineEdit::Normal);
+    w.window->Command2->click();
+    QVERIFY(w.Shown().endsWith(QString::fromUtf8("*** 回線断: 接続を閉じました\n")));
+    QVERIFY(!w.window->Session().IsOpen());
+  }
+
+  // A failed connect says what it waited for and why it gave up.
+  void failedConnectSaysWhatItWaitedFor() {
+    TerminalWorld w({Send("Login please")}, true);
+    AppSettings().RcvTimeOut = 3;
+    w.f.env.Write(kConnectScriptName, "R\r\nCallsign\r\nS\r\nJA1ABC\r\n");
+    QVERIFY(w.OpenActive());
+    w.window->Command1->click();
+    QVERIFY2(w.Shown().contains(
+                 QString::fromUtf8("コネクト失敗: 「Callsign」が 3 分待っても来ません\n")),
+             qPrintable(w.Shown()));
+    QVERIFY(w.window->Command1->isEnabled());
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "autopilot/connect.h"
@@ -46,8 +47,10 @@ Terminal::Hold Terminal::Open() {
   if (IsOpen()) return Hold::Held;
   const Line* inUse = LineInUse();
   if (AppState().InComm || (AppState().ComActive && inUse && inUse != line_.get())) {
-    Ui().MessageBox(ToSjis("現在転送中またはオートパイロット運用中です。ターミナルソフトの使用は"
-                           "できません。"),
+    Ui().MessageBox(Bilingual("現在転送中またはオートパイロット運用中です。ターミナルソフトの使用は"
+                              "できません。",
+                              "A forwarding or Auto Pilot run holds the line: the terminal cannot "
+                              "be used now."),
                     BoxIcon::Exclamation, kBoxTitle);
     return Hold::Busy;
   }
@@ -277,13 +280,20 @@ void Terminal::TermDisconnect() {
 }
 
 void Terminal::PrintTerminal(const std::string& received) {
-  std::string shown = ShowControls(NormaliseLineEnds(carry_ + received));
-  carry_.clear();
-  if (EndsWithLoneLead(shown)) {
-    carry_ = shown.substr(shown.size() - 1);
-    shown.pop_back();
+  int statement = 10;
+  try {
+    std::string shown = ShowControls(NormaliseLineEnds(carry_ + received));
+    carry_.clear();
+    statement = 20;
+    if (EndsWithLoneLead(shown)) {
+      carry_ = shown.substr(shown.size() - 1);
+      shown.pop_back();
+    }
+    statement = 30;
+    Append(shown);
+  } catch (const std::exception& e) {
+    ShowFailed("PrintTerminal", e, statement, received);
   }
-  Append(shown);
 }
 
 void Terminal::PrintOwn(const std::string& text) { Append(NormaliseLineEnds(text)); }
@@ -295,7 +305,14 @@ void Terminal::Append(const std::string& shown) {
     display_.erase(0, BoundaryFrom(display_, kTerminalDrop));
     reset = true;
   }
-  display_ += shown;
+  try {
+    display_ += shown;
+  } catch (const std::bad_alloc&) {
+    // The insertion failed: the display starts afresh and the text is dropped.
+    display_.clear();
+    if (onDisplay) onDisplay({}, true);
+    return;
+  }
   if (onDisplay) onDisplay(shown, reset);
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "core/monitor.h"
 #include "core/paths.h"
@@ -64,6 +65,17 @@ void ErrorProc(const std::string& routine, int number, int statement,
                     BoxIcon::Exclamation, kAppTitle);
     Ui().EndProgram(1);
   }
+}
+
+void ShowFailed(const std::string& routine, const std::exception& failure, int statement,
+                const std::string& text) {
+  const int number = dynamic_cast<const std::bad_alloc*>(&failure) ? 7 : 5;
+  ErrorProc(routine, number, statement, failure.what());
+  std::string logged;
+  for (char c : text)
+    if (c != '\r' && c != '\n' && c != '\0') logged += c;
+  LogLine(routine + ">Error " + std::to_string(number) + ":" + std::to_string(statement) + ": Str" +
+          logged);
 }
 
 void Trace(const std::string& routine) {

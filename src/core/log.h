@@ -2,6 +2,7 @@
 // open and close, so a line written just before a crash is on disk.
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace vxq {
@@ -18,6 +19,12 @@ void LogErrorLine(const std::string& area, int number, int statement);
 // shows the last-resort message and ends the program.
 void ErrorProc(const std::string& routine, int number, int statement,
                const std::string& description);
+
+// A failure while showing text (PrtInfo, PrintTerminal): reported to ErrorProc, then
+// "routine>Error number:statement: Str" and the text (without its line ends, which would split
+// the entry) appended to "LOG.TXT". The number is 7 for memory, 5 for any other failure.
+void ShowFailed(const std::string& routine, const std::exception& failure, int statement,
+                const std::string& text);
 
 // The detail text of an error report (without date and time).
 std::string ErrorDetail(const std::string& routine, int number, int statement,

@@ -1,7 +1,6 @@
 #include "core/monitor.h"
 
-#include <new>
-#include <stdexcept>
+#include <exception>
 
 #include "core/log.h"
 #include "core/services.h"
@@ -104,14 +103,7 @@ void PrtInfo(const std::string& text) {
     m.Append(t);
     Ui().MonitorChanged();
   } catch (const std::exception& e) {
-    const int number = dynamic_cast<const std::bad_alloc*>(&e) ? 7 : 5;
-    ErrorProc("PrtInfo", number, statement, e.what());
-    // The text goes on one log line: its own line ends would split the entry.
-    std::string logged;
-    for (char c : text)
-      if (c != '\r' && c != '\n' && c != '\0') logged += c;
-    LogLine("PrtInfo>Error " + std::to_string(number) + ":" + std::to_string(statement) + ": Str" +
-            logged);
+    ShowFailed("PrtInfo", e, statement, text);
   }
 }
 

@@ -39,6 +39,7 @@ class UserInterface {
   virtual void SetStopEnabled(bool enabled) = 0;     // cmdComStop
   virtual void SetComposeEnabled(bool enabled) = 0;  // cmdBull, cmdMail, cmdFollowup, cmdReply
   virtual void SetBusyPointer(bool busy) = 0;        // hourglass or default pointer
+  virtual void Beep() {}
 
   // The monitor text (an engine object) changed; a window may repaint it.
   virtual void MonitorChanged() {}

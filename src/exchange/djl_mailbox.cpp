@@ -30,6 +30,10 @@ std::string DjlIndexMissingText() {
   return DjlIndexMissingFact() + ToSjis("MAIL.MBのディレクトリを設定していない場合は設定しますか?");
 }
 
+std::string DjlDirectoryMissingText() {
+  return ToSjis("DJL-MBのメッセージを格納するディレクトリがありません");
+}
+
 std::string DjlIndexFullText() { return ToSjis("これ以上メッセージを読み込むことができません"); }
 
 namespace {
@@ -146,7 +150,16 @@ void LoadDjlMailbox(bool showProgress) {
   ui.SetBusyPointer(true);
   std::string data;
   if (!ReadFile(FindNoCase(AppSettings().djldir, kDjlIndexName), data)) {
+    const int reason = errno;
     ui.SetBusyPointer(false);
+    // There but not readable (a folder of that name, no permission, too large): the setup,
+    // then the end.
+    if (reason != ENOENT && reason != ENOTDIR) {
+      ui.Beep();
+      ui.MessageBox(DjlDirectoryMissingText(), BoxIcon::Exclamation, kBoxTitle);
+      LoadSettings(true);
+      ui.EndProgram(1);
+    }
     if (ui.Ask(DjlIndexMissingText(), BoxIcon::Question, kBoxTitle)) {
       LoadSettings(true);
       ui.EndProgram(1);

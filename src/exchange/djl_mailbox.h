@@ -88,5 +88,7 @@ std::string DjlIndexMissingText();
 // Its first sentence, without the question: for a program that cannot ask.
 std::string DjlIndexMissingFact();
 std::string DjlIndexFullText();
+// The message when "MAIL.MB" is there but cannot be read.
+std::string DjlDirectoryMissingText();
 
 }  // namespace vxq

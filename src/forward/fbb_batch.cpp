@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "core/indicators.h"
 #include "core/log.h"
+#include "core/panel_texts.h"
 #include "core/paths.h"
 #include "core/run_failure.h"
 #include "core/services.h"
@@ -27,7 +28,7 @@ namespace vxq {
 
 namespace {
 
-void FwdInfo(const char* utf8) { Ui().SetPanelText(Panel::Info, ToSjis(utf8)); }
+void FwdInfo(const char* utf8) { Ui().SetPanelText(Panel::Info, PanelText(utf8)); }
 
 // How the texts travel: as in the specified exchange (title line, text, Ctrl-Z), or in blocks,
 // compressed, with B1's CRC and offsets when both have B1.

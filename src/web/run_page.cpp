@@ -81,6 +81,12 @@ WebResponse WebApp::RunPage(Call& call) {
     body += std::string("<dt>") + PanelKey(i) + "</dt><dd id=\"panel-" + PanelKey(i) + "\">" +
             EscapeSjis(ui_.Panels()[static_cast<size_t>(i)]) + "</dd>";
   body += "</dl>";
+  if (!ui_.Notes().empty()) {
+    body += "<h2>" + Say("お知らせ", "Notices") + "</h2><ul id=\"notes\">";
+    for (auto it = ui_.Notes().rbegin(); it != ui_.Notes().rend(); ++it)
+      body += "<li>" + EscapeSjis(*it) + "</li>";
+    body += "</ul>";
+  }
   body += "<h2>" + Say("モニタ", "Monitor") + "</h2><pre class=\"message\" id=\"monitor\">" +
           EscapeSjis(MonitorSince(0)) + "</pre>";
   const std::string failure = RunFailureText(LastRunFailure());

@@ -80,7 +80,7 @@ WebResponse HtmlPage(const WebApp::Call& call, int status, const std::string& ti
       sep = '&';
     }
   }
-  r.body = Page(title, body, call.session.token, OwnAddress(here) ? here : "/");
+  r.body = Page(title, body, call.session.token, OwnAddress(here) ? here : "/", call.withPassword);
   return r;
 }
 
@@ -169,7 +169,7 @@ WebResponse WebApp::Handle(const WebRequest& request) {
       if (!session) return Plain(500, "no random source for a session");
     }
     LanguageScope language(session->english);
-    Call call{request, *session};
+    Call call{request, *session, !open};
     // A changing form carries the token of its session's pages: another site's form cannot.
     if (request.method == "POST" && request.Param("token") != session->token) {
       const std::string expired = Say("このページはもう使えません。開き直してください。",
@@ -206,6 +206,7 @@ WebResponse WebApp::Route(Call& call) {
   }
   if (req.path == "/compose")
     return get ? ComposeForm(call, 0, req.Param("kind")) : ComposeStore(call);
+  if (req.path == "/mark" && !get) return MarkChosen(call);
   if (req.path == "/run" && get) return RunPage(call);
   if (req.path == "/run/events" && get) return RunEvents(call);
   if (req.path.compare(0, 5, "/run/") == 0 && !get) return RunStart(call, req.path.substr(5));

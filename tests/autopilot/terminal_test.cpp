@@ -161,6 +161,22 @@ TEST(TerminalDisplayTest, LineEndsBoundAndSplitCharacters) {
   EXPECT_EQ(bounded.Display().size(), kTerminalBound - 10 + 20 - kTerminalDrop);
 }
 
+// A display that fails while showing: the error path (the monitor's report, ERROR.LOG and the
+// line in LOG.TXT with the text), and the terminal goes on.
+TEST(TerminalDisplayTest, AFailureWhileShowingGoesThroughTheErrorPath) {
+  LineFixture f;
+  Terminal t(std::move(f.line));
+  t.onDisplay = [](const std::string&, bool) { throw std::runtime_error("window gone"); };
+  t.PrintTerminal("JA1BBS>\r\n");
+  EXPECT_NE(f.env.Read("LOG.TXT").find("PrintTerminal>Error 5:30: StrJA1BBS>\r\n"),
+            std::string::npos)
+      << f.env.Read("LOG.TXT");
+  EXPECT_NE(f.env.Read("ERROR.LOG").find("PrintTerminal"), std::string::npos);
+  t.onDisplay = nullptr;
+  t.PrintTerminal("next");
+  EXPECT_EQ(t.Display().substr(t.Display().size() - 4), "next");
+}
+
 TEST(TerminalDisplayTest, TheFarEndsControlsShowByNameAndItsSplitCharacterWaitsForItsOwnHalf) {
   LineFixture f;
   Terminal t(std::move(f.line));

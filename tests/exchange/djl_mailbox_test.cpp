@@ -214,6 +214,30 @@ TEST_F(DjlTest, MissingMailbox) {
   }
 }
 
+// "MAIL.MB" there but not readable (here a folder of that name): a beep, the message, the
+// setup dialog, the end, whether at startup or at a reload.
+TEST_F(DjlTest, UnreadableMailboxOpensTheSetupAndEnds) {
+  fs::create_directories(env.Path("djl/MAIL.MB"));
+  int setups = 0;
+  SetupDialogHook() = [&] { ++setups; };
+  for (const bool showProgress : {true, false}) {
+    env.ui.boxes.clear();
+    bool ended = false;
+    try {
+      LoadDjlMailbox(showProgress);
+    } catch (const ProgramEnded&) {
+      ended = true;
+    }
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(env.ui.boxes.size(), 1u);
+    EXPECT_EQ(env.ui.boxes[0].text, ToSjis("DJL-MBのメッセージを格納するディレクトリがありません"));
+    EXPECT_FALSE(env.ui.busy);
+    AppSettings().djldir = env.Path("djl");  // the setup's load may have put the default back
+  }
+  EXPECT_EQ(setups, 2);
+  EXPECT_EQ(env.ui.beeps, 2);
+}
+
 TEST_F(DjlTest, MessageFileRule) {
   AppSettings().DjlSubdirectory = false;
   EXPECT_EQ(MessageFilePath("1234"), env.Path("djl/1234"));

@@ -55,6 +55,8 @@ class FakeUi : public UserInterface {
   void SetStopEnabled(bool e) override { stopEnabled = e; }
   void SetComposeEnabled(bool e) override { composeEnabled = e; }
   void SetBusyPointer(bool b) override { busy = b; }
+  void Beep() override { ++beeps; }
+  int beeps = 0;
   void ShowNotice(const std::string& text) override {
     notices.push_back(text);
     noticeShown = true;

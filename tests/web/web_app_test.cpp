@@ -68,6 +68,15 @@ TEST_F(WebAppTest, PeerTextsAreEscapedInTheListAndTheMessage) {
   EXPECT_NE(message.body.find("id=\"older\" href=\"/message/1\""), std::string::npos);
 }
 
+// A message in JIS, as a subject marker says, is shown as the viewer converts it.
+TEST_F(WebAppTest, JisMessageIsShownConverted) {
+  env.Write("1", "Subject: first [JIS]\r\n\r\n\x1b$B$3$s$K$A$O\x1b(B JIS\r\n");
+  WebClient browser(App());
+  const WebResponse page = browser.Get("/message/1");
+  EXPECT_NE(page.body.find("こんにちは JIS"), std::string::npos) << page.body;
+  EXPECT_EQ(page.body.find("\x1b"), std::string::npos);
+}
+
 // Addresses that name nothing, or try to name a file, get a page that says so; no handler
 // ever opens a path from a request.
 TEST_F(WebAppTest, AddressesOutsideThePageAreRefused) {
@@ -127,6 +136,20 @@ TEST_F(WebAppTest, ChangesNeedTheSessionsToken) {
   EXPECT_EQ(browser.Post("/message/1/revive").status, 303);
   EXPECT_EQ(Table()[EntryLookup(1)].Status, "BF");
   EXPECT_EQ(browser.Post("/message/999/delete").status, 404);
+  // Rows chosen in the list go together; what names no message is passed over.
+  browser.Get("/");
+  const WebResponse chosen = browser.Post(
+      "/mark", {{"n", "1"}, {"n", "3"}, {"n", "999"}, {"n", "../2"}, {"action", "delete"}});
+  EXPECT_EQ(chosen.status, 303);
+  EXPECT_EQ(Table()[EntryLookup(1)].Status, "BFK");
+  EXPECT_EQ(Table()[EntryLookup(2)].Status, "BF");
+  EXPECT_EQ(Table()[EntryLookup(3)].Status, "PFK");
+  browser.Get("/", {{"view", "trash"}});
+  EXPECT_EQ(browser.Post("/mark", {{"n", "1"}, {"n", "3"}, {"action", "revive"}, {"view", "trash"}})
+                .status,
+            303);
+  EXPECT_EQ(Table()[EntryLookup(1)].Status, "BF");
+  EXPECT_EQ(Table()[EntryLookup(3)].Status, "PF");
 
   // A message written in a form whose token has expired is stored only after a second Send,
   // with the token of the form that came back holding it.

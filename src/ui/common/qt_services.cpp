@@ -110,6 +110,8 @@ bool QtUi::AskDefaultNo(const std::string& text, BoxIcon icon, const std::string
   return AskWith(text, icon, title, QMessageBox::No);
 }
 
+void QtUi::Beep() { QApplication::beep(); }
+
 void QtUi::SetBusyPointer(bool busy) {
   if (busy)
     QApplication::setOverrideCursor(Qt::WaitCursor);

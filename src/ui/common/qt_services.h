@@ -58,6 +58,7 @@ class QtUi : public QObject, public UserInterface {
   void SetStopEnabled(bool enabled) override;
   void SetComposeEnabled(bool enabled) override;
   void SetBusyPointer(bool busy) override;
+  void Beep() override;
   void MonitorChanged() override { emit monitorChanged(); }
   void ShowNotice(const std::string& text) override;
   void HideNotice() override;

@@ -197,6 +197,7 @@ class ComposeWindowsTest : public QObject {
     QVERIFY(AppState().StoreChanged);
   }
 
+  // Save onto a file that exists opens the file-exists dialog; the user's button decides.
   void saveNewAddOverwriteCancel() {
     Desk s("1:B$");
     s.env.Write("1", "text\r\n");
@@ -204,24 +205,30 @@ class ComposeWindowsTest : public QObject {
     ui::frmTextView* v = s.Viewer();
     const QString path = QString::fromStdString(s.env.Path("saved.txt"));
     v->chooseSaveFile = [&] { return std::optional<QString>(path); };
-    FileExistChoice answer = FileExistChoice::Add;
-    int asked = 0;
-    v->askFileExists = [&] {
-      ++asked;
-      return answer;
-    };
-    v->cmdDownLoad->click();
-    QCOMPARE(asked, 0);
+    v->cmdDownLoad->click();  // a new file: no question
     QCOMPARE(s.env.Read("saved.txt"), std::string("text\r\n\r\n"));
-    v->cmdDownLoad->click();
-    QCOMPARE(s.env.Read("saved.txt"), std::string("text\r\n\r\ntext\r\n\r\n"));
-    answer = FileExistChoice::Cancel;
-    v->Save();
-    QCOMPARE(s.env.Read("saved.txt"), std::string("text\r\n\r\ntext\r\n\r\n"));
-    answer = FileExistChoice::Overwrite;
-    v->Save();
-    QCOMPARE(s.env.Read("saved.txt"), std::string("text\r\n\r\n"));
-    QCOMPARE(asked, 3);
+    struct Case {
+      const char* button;
+      std::string after;
+    } cases[] = {{"cmdAdd", "text\r\n\r\ntext\r\n\r\n"},
+                 {"cmdCancel", "text\r\n\r\ntext\r\n\r\n"},
+                 {"cmdOver", "text\r\n\r\n"}};
+    for (const Case& c : cases) {
+      QString asked;
+      QTimer watch;
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible() || dialog->objectName() != "frmFileExist") return;
+        asked = dialog->findChild<QLabel*>("lblText")->text();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(c.button), Qt::LeftButton);
+        if (QApplication::activeModalWidget() == dialog) dialog->close();  // never hang
+      });
+      watch.start(20);
+      QTest::mouseClick(v->cmdDownLoad, Qt::LeftButton);
+      watch.stop();
+      QCOMPARE(asked, U("指定したファイルは存在します"));
+      QCOMPARE(s.env.Read("saved.txt"), c.after);
+    }
     v->chooseSaveFile = [] { return std::optional<QString>(); };  // cancelled: silence
     v->Save();
     QVERIFY(s.env.ui.boxes.empty());

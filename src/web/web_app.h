@@ -65,7 +65,7 @@ class WebApp {
   WebResponse RunPage(Call& call);
   WebResponse RunEvents(Call& call);
   WebResponse RunStart(Call& call, const std::string& what);
-  WebResponse LoginPage(const WebRequest& request, const std::string& error, int status);
+  WebResponse LoginPage(const std::string& error, int status);
   WebResponse Login(const WebRequest& request);
   // 409 with the reason when the store may not change now (a run, another writer); nothing
   // otherwise.

@@ -24,6 +24,7 @@
 #include "core/monitor.h"
 #include "core/paths.h"
 #include "core/run_failure.h"
+#include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
 #include "link/line.h"
@@ -146,7 +147,8 @@ bool TooLargeToRead(long number, long listedSize) {
   if (listedSize < 0 || listedSize <= MaxMessageBytes()) return false;
   const std::string kb = std::to_string((listedSize + 1023) / 1024);
   RunLog("メッセージが大きすぎるため読みません ", std::to_string(number) + " " + kb + " KB");
-  RunInfo("オートパイロット 大きすぎるメッセージを飛ばしました");
+  Ui().SetPanelText(Panel::Info, ToSjis("オートパイロット 大きすぎるメッセージを飛ばしました ") +
+                                     std::to_string(number) + " (" + kb + " KB)");
   PrtInfo(
       Bilingual("メッセージ ", "message ") + std::to_string(number) + Bilingual(" は ", " is ") +
       kb +

@@ -306,6 +306,7 @@ TEST(FbbProposal, TheSidOffersWhatBothSidesAndTheLineCanDo) {
   EXPECT_TRUE(ParseSid("[FBB-7.0.11-AB1FHMRX$]").resume);
 
   // A line that does not pass every byte gets no compressed forms.
+  TestEnv env;  // settings of this test's own
   const SidFeatures fbb = ParseSid("[FBB-7.0.11-AB1FHMRX$]");
   AppSettings().Device = "/dev/ttyS0";
   AppSettings().Link = "RS232C";

@@ -18,6 +18,7 @@
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "forward/fwd_run.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
 #include "store/store_write.h"
@@ -245,6 +246,29 @@ void AgwFbbTest::FadeWhileReading() {
     ASSERT_EQ(found.size(), 1u) << title << " stored once";
     EXPECT_NE(f.env.Read(found[0]->Number).find(lines.back()), std::string::npos);
   }
+}
+
+// Forwarding with FBB over the air: the modem's TNC-2 face takes Ctrl-C from the data, so the
+// program offers FBB batches of plain texts ("[VXQ-4.3-F$]"), and they come through whole.
+TEST_F(AgwFbbTest, ForwardingOverTheAirGoesInBatchesOfPlainTexts) {
+  const std::string tag = std::to_string(::getpid() % 10000);
+  Post("SB ALL @ WW", "Air net " + tag, {"Net over the air.", ToSjis("日本語の本文です。")});
+  const std::string text = ToSjis("移動運用のお知らせ\r\n明日は 430.000MHz で運用します。\r\n");
+  f.env.Write("SEND.TXT", text);
+  ASSERT_EQ(FileWrite(f.env.Path("SEND.TXT"), "B$", "ALL", "WW", "Air own " + tag, "*", false), 0);
+
+  const auto start = Clock::now();
+  ASSERT_EQ(FwdExchange(), FwdEnd::Normal) << Why();
+  std::cout << "radio forwarding round: "
+            << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
+  const std::string log = f.env.Read("LOG.TXT");
+  EXPECT_NE(log.find("SEND>[VXQ-4.3-F$]\r"), std::string::npos) << log;
+  EXPECT_NE(log.find("SEND>FB B JA1ABC WW ALL "), std::string::npos) << log;
+  ASSERT_EQ(Stored("Air own " + tag).size(), 1u);
+  EXPECT_EQ(Stored("Air own " + tag)[0]->Status, "BF");
+  const auto got = Stored("Air net " + tag);
+  ASSERT_EQ(got.size(), 1u) << Why();
+  EXPECT_NE(f.env.Read(got[0]->Number).find(ToSjis("日本語の本文です。\r\n")), std::string::npos);
 }
 
 TEST_F(AgwFbbTest, AutoPilotRunOverTheAirThenASecondRunStoresNothingTwice) { RunTwice("AGW"); }

@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "core/indicators.h"
 #include "core/log.h"
+#include "core/panel_texts.h"
 #include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
@@ -19,7 +20,7 @@
 
 namespace vxq {
 
-void RunInfo(const char* utf8) { Ui().SetPanelText(Panel::Info, ToSjis(utf8)); }
+void RunInfo(const char* utf8) { Ui().SetPanelText(Panel::Info, PanelText(utf8)); }
 
 void RunLog(const char* utf8, const std::string& after) {
   LogLine("AutoPilot>" + ToSjis(utf8) + after);

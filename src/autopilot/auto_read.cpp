@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -23,9 +24,12 @@
 #include "core/monitor.h"
 #include "core/paths.h"
 #include "core/run_failure.h"
+#include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
 #include "link/line.h"
+#include "store/message_counter.h"
+#include "store/message_table.h"
 #include "store/store_text.h"
 #include "store/store_write.h"
 
@@ -143,7 +147,8 @@ bool TooLargeToRead(long number, long listedSize) {
   if (listedSize < 0 || listedSize <= MaxMessageBytes()) return false;
   const std::string kb = std::to_string((listedSize + 1023) / 1024);
   RunLog("メッセージが大きすぎるため読みません ", std::to_string(number) + " " + kb + " KB");
-  RunInfo("オートパイロット 大きすぎるメッセージを飛ばしました");
+  Ui().SetPanelText(Panel::Info, ToSjis("オートパイロット 大きすぎるメッセージを飛ばしました ") +
+                                     std::to_string(number) + " (" + kb + " KB)");
   PrtInfo(
       Bilingual("メッセージ ", "message ") + std::to_string(number) + Bilingual(" は ", " is ") +
       kb +
@@ -167,17 +172,64 @@ std::vector<size_t> LineStarts(const std::string& text) {
 }
 
 // "READNEXT.TXT" without the lines from byte `at` on (those already read, as the file is
-// read from its end), on the disk before the next message is read.
+// read from its end). A killed program leaves the cut in place; no flush of its own: the next
+// message's store flushes the file system's journal, the cut with it, so a power cut repeats
+// at most the last message read (a flush here would double the disk waits of a visit).
 bool CutReadNextAt(const std::string& path, size_t at) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
-  const bool ok = ::ftruncate(fd, static_cast<off_t>(at)) == 0 && ::fdatasync(fd) == 0;
+  const bool ok = ::ftruncate(fd, static_cast<off_t>(at)) == 0;
   return ::close(fd) == 0 && ok;
 }
 
 std::string StoreFailureText(const StoreError& e) { return "FileWrite2: " + e.text; }
 
+// The reserved message being stored: written before it is stored, removed once
+// "READNEXT.TXT" no longer holds its line. A run killed in between leaves it behind, and the
+// next run learns from the index whether the message reached the store, and so whether its
+// line is done: a message is never stored twice, nor its line dropped unstored.
+constexpr const char* kReadJournal = "READ.JNL";
+
+struct ReadJournal {
+  long number = 0;        // the number the message gets
+  std::string to, title;  // as the index keeps them
+  size_t lineStart = 0;   // where its line starts in "READNEXT.TXT"
+  size_t fileSize = 0;    // the size of "READNEXT.TXT" then
+};
+
+bool WriteReadJournal(const ReadJournal& j) {
+  return WriteFileAtomic(UserFile(kReadJournal), std::to_string(j.number) + " " +
+                                                     std::to_string(j.lineStart) + " " +
+                                                     std::to_string(j.fileSize) + "\r\n" + j.to +
+                                                     "\r\n" + j.title + "\r\n");
+}
+
+void RemoveReadJournal() {
+  std::error_code ec;
+  fs::remove(UserFile(kReadJournal), ec);
+}
+
 }  // namespace
+
+// The line of a message stored just before a kill is taken out of "READNEXT.TXT" when the file
+// is still as the journal saw it.
+void FinishInterruptedRead() {
+  const std::string path = UserFile(kReadNextFile);
+  std::string text;
+  if (!ReadFile(UserFile(kReadJournal), text)) return;
+  const std::vector<std::string> lines = SplitLines(text);
+  long number = 0;
+  unsigned long long start = 0, size = 0;
+  if (lines.size() >= 3 &&
+      std::sscanf(lines[0].c_str(), "%ld %llu %llu", &number, &start, &size) == 3) {
+    const int i = EntryLookup(number);
+    std::error_code ec;
+    if (i >= 0 && Table()[i].To == lines[1] && Table()[i].Title == lines[2] &&
+        fs::file_size(path, ec) == size && !ec && CutReadNextAt(path, start))
+      RunLog("保存済みの予約行を除きました ", std::to_string(number));
+  }
+  RemoveReadJournal();
+}
 
 int AutoReadMail(Line& link, const std::string& line, const std::function<bool()>& keep) {
   Trace("AutoReadMail");
@@ -213,12 +265,14 @@ bool AutoReadNextMail(Line& link) {
   int statement = 10;
   try {
     std::error_code ec;
+    FinishInterruptedRead();
     if (!fs::exists(path, ec)) return true;
     std::string text;
     if (!ReadFile(path, text))
       throw RunError(errno != 0 ? errno : EIO, 10, "READNEXT.TXT: cannot read");
     std::vector<std::string> lines = SplitLines(text);
     const std::vector<size_t> starts = LineStarts(text);
+    size_t onDisk = text.size();  // the file's size now, as lines are cut off its end
     long failedAt = -1;
     bool failed = false, storeFailed = false;
     StoreResult stored;  // of the last message stored
@@ -237,7 +291,12 @@ bool AutoReadNextMail(Line& link) {
       // would read as message 0.
       if (e.To == AppSettings().MyCall && line[0] != '-') line.insert(0, "-");
       if (e.AtBbs.empty()) e.AtBbs = AppSettings().HomeRBBS;
+      const ReadJournal journal{NextMessageNumber(), UpperAscii(CleanField(e.To)),
+                                CleanField(e.Title, true), starts[static_cast<size_t>(k)], onDisk};
       const int r = AutoReadMail(link, line, [&] {
+        if (!WriteReadJournal(journal))
+          throw RunError(errno != 0 ? errno : EIO, 22,
+                         std::string(kReadJournal) + ": cannot write");
         if (FileWrite2(UserFile(kReadFile), e.Status, e.To, e.AtBbs, e.From, e.Title, e.Bid, "***",
                        false, &stored) == 0)
           return true;
@@ -256,6 +315,8 @@ bool AutoReadNextMail(Line& link) {
       // Done with this line: a run killed from here on starts again at the line before it.
       if (!CutReadNextAt(path, starts[static_cast<size_t>(k)]))
         throw RunError(errno != 0 ? errno : EIO, 25, "READNEXT.TXT: cannot shorten");
+      onDisk = starts[static_cast<size_t>(k)];
+      RemoveReadJournal();
     }
     statement = 30;
     if (!failed) {

@@ -27,4 +27,9 @@ int AutoReadMail(Line& link, const std::string& line, const std::function<bool()
 // "READNEXT.TXT" for the next run. A line that cannot be cut into fields is logged and dropped.
 bool AutoReadNextMail(Line& link);
 
+// A writer's start (and every reserved read's): a run killed after a reserved message reached
+// the store and before its line left "READNEXT.TXT" leaves "READ.JNL"; the line is taken out
+// then, so the next run does not store the message twice.
+void FinishInterruptedRead();
+
 }  // namespace vxq

@@ -27,13 +27,15 @@ AutoStartResult AutoPilotStart() {
   std::error_code ec;
   if (!std::filesystem::exists(UserFile(kConnectScriptName), ec)) {
     Ui().MessageBox(
-        ToSjis("ＲＢＢＳへのコネクト方法が指定されていません。通信設定で指定してください。"),
+        Bilingual("ＲＢＢＳへのコネクト方法が指定されていません。通信設定で指定してください。",
+                  "The connection method to RBBS is not specified (Setup > Connect Method...)."),
         BoxIcon::Information, kBoxTitle);
     return AutoStartResult::NotSetUp;
   }
   if (!SettingStored(Key::ToFieldColum)) {
     Ui().MessageBox(
-        ToSjis("オートパイロットの設定がありません。オートパイロット設定で設定してください。"),
+        Bilingual("オートパイロットの設定がありません。オートパイロット設定で設定してください。",
+                  "The Auto Pilot is not set up yet: set it up in Auto Pilot Setup."),
         BoxIcon::Information, kBoxTitle);
     if (openAutoConfig) openAutoConfig();
     return AutoStartResult::NotSetUp;

@@ -12,6 +12,7 @@
 #include "autopilot/list_columns.h"
 #include "config/settings.h"
 #include "core/log.h"
+#include "core/panel_texts.h"
 #include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
@@ -46,7 +47,7 @@ bool PlayScript(Line& link, const ConnectScript& script) {
   bool maskNext = false;
   for (const ConnectStep& step : script.steps) {
     if (step.Receives()) {
-      Info(ToSjis("[受信待ち] ") + step.text);
+      Info(Bilingual("[受信待ち] ", "[waiting for] ") + step.text);
       if (link.WaitText(step.text, AppSettings().RcvTimeOut) == TimeOutMark) {
         RecordConnectFailure(
             link, Bilingual("「", "waiting for \"") + step.text + Bilingual("」待ち", "\""));
@@ -57,7 +58,7 @@ bool PlayScript(Line& link, const ConnectScript& script) {
     }
     const std::string shown = maskNext ? kMaskedText : step.text;
     maskNext = false;
-    Info(ToSjis("[送信中] ") + shown);
+    Info(Bilingual("[送信中] ", "[sending] ") + shown);
     if (HasTimeOutMark(link.SendStrShown(step.text, 0, true, shown))) {
       RecordConnectFailure(link,
                            Bilingual("「", "sending \"") + shown + Bilingual("」の送信", "\""));
@@ -71,9 +72,9 @@ bool PlayScript(Line& link, const ConnectScript& script) {
 
 int Connect(Line& link) {
   Trace("Connect");
-  Info(ToSjis("通信回線オープン"));
+  Info(PanelText("通信回線オープン"));
   if (link.ComOpen() != 0) {
-    Info(ToSjis("通信回線オープン失敗"));
+    Info(PanelText("通信回線オープン失敗"));
     return -1;
   }
   // A BBS on a telnet port greets the moment it accepts: what came after the connect is
@@ -82,7 +83,7 @@ int Connect(Line& link) {
   if (device.FlushesAtOpen()) link.FlushReceive();
   link.DtrOn();
   if (device.TncInFront()) {
-    Info(ToSjis("ＴＮＣ設定"));
+    Info(PanelText("ＴＮＣ設定"));
     link.SendStr("ECHO OFF", 1, true);
     link.SendStr("AUTOLF OFF", 1, true);
     // A connect command without a call sign makes the TNC report its link state.
@@ -117,7 +118,7 @@ int Connect(Line& link) {
     Disconnect(link);
     return -1;
   }
-  Info(ToSjis("コネクト成功"));
+  Info(PanelText("コネクト成功"));
   return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "autopilot/auto_config.h"
 #include "autopilot/auto_start.h"
 #include "autopilot/auto_timer.h"
+#include "cli/scheduled_runs.h"
 #include "cli/verbs.h"
 #include "core/clock.h"
 #include "core/run_failure.h"
@@ -24,10 +25,9 @@ int AutopilotVerb(Invocation& inv) {
     return 2;
   }
   StartEngine(inv);
-  // No window timer here: the time limit ticks in the waits.
-  static PollPump poll;
-  static TimerPump pump(poll);
-  InstallServices(nullptr, nullptr, &pump);
+  // No window timer here: the time limit ticks in the waits, and SIGINT or SIGTERM ends the
+  // run as the abort button would (the link dropped, the store compacted), naming the signal.
+  InstallStoppablePumps();
   OpenStoreForWriting();
   const AutoStartResult r = StartAutoPilotRun();
   // As at the end of the program: the new statuses reach "FILE.IDX".

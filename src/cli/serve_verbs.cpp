@@ -80,13 +80,15 @@ int ServeVerb(Invocation& inv) {
   // The list menu's entries, for the page's list selector.
   LoadListMenu(UserFile(kListMenuFile));
   StopPump& stop = InstallStoppablePumps();
-  static web::WebUi webUi(Ui());
-  InstallServices(&webUi, nullptr, nullptr);
+  // The start asks on the terminal (a missing message directory); from here on nobody can
+  // be asked: the page's interface answers No.
   static web::LockedStore store("vxq serve");
   if (const std::string refusal = store.TryWrite(); !refusal.empty()) {
     PrintError("vxq serve: " + refusal + "; the page reads the store until it is free");
     store.BeforeRead();
   }
+  static web::WebUi webUi(Ui());
+  InstallServices(&webUi, nullptr, nullptr);
   static std::unique_ptr<web::WebApp> app;
   static web::HttpServer server([](const web::WebRequest& r) { return app->Handle(r); });
   if (const std::string error = server.Listen(address, port); !error.empty()) {

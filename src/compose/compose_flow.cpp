@@ -139,7 +139,7 @@ EditorDraft NewBulletin() {
   Trace("NewBulletin");
   EditorDraft d;
   BeginFlow(d, "B", false);
-  d.caption = ToSjis("掲示板書き込み");
+  d.caption = Bilingual("掲示板書き込み", "Bulletin Write");
   return d;
 }
 
@@ -147,7 +147,7 @@ EditorDraft NewMail() {
   Trace("NewMail");
   EditorDraft d;
   BeginFlow(d, "P", true);
-  d.caption = ToSjis("電子メール書き込み");
+  d.caption = Bilingual("電子メール書き込み", "Mail Write");
   return d;
 }
 
@@ -166,7 +166,7 @@ std::optional<EditorDraft> FollowUp(long number, const QuoteMarkChooser& chooseM
   d.to = entry->To;
   d.atBbs = entry->AtBbs;
   d.title = ReplySubject(subject);
-  d.caption = ToSjis("掲示板返信書き込み");
+  d.caption = Bilingual("掲示板返信書き込み", "Follow Up");
   return d;
 }
 
@@ -192,7 +192,7 @@ std::optional<EditorDraft> MailReply(long number, const QuoteMarkChooser& choose
   d.text += s.quote;
   d.to = address;
   d.title = ReplySubject(subject);
-  d.caption = ToSjis("電子メール返信書き込み");
+  d.caption = Bilingual("電子メール返信書き込み", "Reply");
   return d;
 }
 
@@ -230,7 +230,7 @@ std::optional<EditorDraft> ReEdit(long number) {
     d.atBbs = entry->AtBbs;
   }
   d.title = UpToFirst(entry->Title, '\r');
-  d.caption = ToSjis("書き込み再編集");
+  d.caption = Bilingual("書き込み再編集", "Re-edit");
   AppState().ReEdit = true;
   AppState().ReEditNumber = NumberValue(entry->Number);
   return d;

@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/sjis.h"
+#include "core/state.h"
 #include "core/text_utils.h"
 
 namespace vxq {
@@ -118,9 +119,9 @@ ListMenuEdit ListMenuDelete(int index) {
 std::string ListMenuRefusal(ListMenuEdit result) {
   switch (result) {
     case ListMenuEdit::Incomplete:
-      return ToSjis("すべての項目を入力して下さい");
+      return Bilingual("すべての項目を入力して下さい", "Fill in every field.");
     case ListMenuEdit::Full:
-      return ToSjis("これ以上追加できません");
+      return Bilingual("これ以上追加できません", "No more entries can be added.");
     default:
       return "";
   }

@@ -132,10 +132,13 @@ WriteResult SaveSetup(const SetupForm& f) {
 }
 
 std::string SetupNoticeText() {
+  // The language now changes at once in the main window and the windows opened after it.
   return Bilingual(
-      "メッセージを格納するディレクトリまたは言語が変更された場合、\r\n"
-      "その変更は次回起動時より有効となります。",
-      "When reactivating ,the change in the directory or the language becomes effective.");
+      "メッセージを格納するディレクトリが変更された場合、\r\n"
+      "その変更は次回起動時より有効となります。\r\n"
+      "言語はメインウィンドウとこれから開くウィンドウですぐに変わります。",
+      "A change of the message directory takes effect at the next start.\r\n"
+      "The language changes at once in the main window and the windows opened from now on.");
 }
 
 std::string EditorCommandFor(const std::string& path) {

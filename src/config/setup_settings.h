@@ -50,7 +50,8 @@ SetupForm CurrentSetup();
 // written and the record stays as it was.
 [[nodiscard]] WriteResult SaveSetup(const SetupForm& form);
 
-// The notice after OK: a change of the directory or the language waits for the next start.
+// The notice after OK: a change of the directory waits for the next start, the language
+// changes at once.
 std::string SetupNoticeText();
 
 // A path for the editor box: quoted when it holds a blank, since the editor setting is a

@@ -46,7 +46,7 @@ void RecordForcedStop() {
 
 void RecordStopSignal(const std::string& name) {
   RecordRunFailure(Bilingual("通信中断", "stopped"),
-                   Bilingual("", "stopped by ") + name + Bilingual(" を受けて停止しました", ""));
+                   name + Bilingual(" を受けて停止しました", " received"));
 }
 
 void RecordTimeLimit(int minutes) {

@@ -1,5 +1,6 @@
 #include "exchange/exchange_hooks.h"
 
+#include "autopilot/auto_read.h"
 #include "config/settings.h"
 #include "exchange/djl_mailbox.h"
 #include "exchange/djl_upload.h"
@@ -15,6 +16,7 @@ namespace vxq {
 void ClearInterruptedWork() {
   ClearCrashLeftovers();
   FinishSpoolTakeOver();
+  FinishInterruptedRead();
 }
 
 void InstallEngineHooks() {

@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "core/indicators.h"
 #include "core/log.h"
+#include "core/panel_texts.h"
 #include "core/paths.h"
 #include "core/run_failure.h"
 #include "core/services.h"
@@ -27,7 +28,7 @@ namespace vxq {
 
 namespace {
 
-void FwdInfo(const char* utf8) { Ui().SetPanelText(Panel::Info, ToSjis(utf8)); }
+void FwdInfo(const char* utf8) { Ui().SetPanelText(Panel::Info, PanelText(utf8)); }
 
 // How the texts travel: as in the specified exchange (title line, text, Ctrl-Z), or in blocks,
 // compressed, with B1's CRC and offsets when both have B1.
@@ -337,6 +338,9 @@ class Batch {
     };
     if (transfer_ != Transfer::Plain && p.kind == 'B')
       return refuse(Bilingual("ファイルの転送は受けません", "Refused a file"));
+    if (transfer_ == Transfer::Plain && p.kind == 'A')
+      return refuse(
+          Bilingual("圧縮は申し出ていません", "Refused a compressed text we did not offer"));
     if (const std::string why = RefusedFields(record); !why.empty()) return refuse(why);
     if (!offered_.insert(SpaceCut(p.bid)).second)
       return refuse(Bilingual("同じＢＩＤが再び提示されました", "The same BID was offered again"));
@@ -390,7 +394,8 @@ class Batch {
       reader.Feed(bytes);
     }
     if (reader.state() == FbbBlockReader::State::Error) return Refused(step, reader.Error());
-    record.Title = reader.Title();
+    // The header's title may hold any byte but NUL: none of CR and LF reaches the index.
+    record.Title = CleanField(reader.Title(), true);
     ShowFields(record);
     std::string data = reader.Data();
     if (transfer_ == Transfer::Resumable && offset > 0) {

@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "core/indicators.h"
 #include "core/log.h"
+#include "core/panel_texts.h"
 #include "core/run_failure.h"
 #include "core/services.h"
 #include "core/sjis.h"
@@ -34,7 +35,7 @@ bool Failed(const std::string& waited) { return waited == TimeOutMark; }
 // A line that ends with the BBS's prompt; FBB's differs with the user's flags and the number
 // of users online ("(1) JA1BBS BBS>"), and after the SID and each message it is just ">".
 bool WaitPrompt(Line& link) {
-  FwdInfo(ToSjis("ＦＷＤ転送 プロンプト待ち"));
+  FwdInfo(PanelText("ＦＷＤ転送 プロンプト待ち"));
   return !Failed(link.WaitStr(">", AppSettings().RcvTimeOut));
 }
 
@@ -43,10 +44,10 @@ bool OfferMessages(Line& link) {
   for (int i = 0; i < Table().Count(); ++i) {
     if (IsOutgoing(Table()[i])) {
       const MessageEntry& e = Table()[i];
-      FwdInfo(ToSjis("ＦＷＤ転送 送信コマンド送信"));
+      FwdInfo(PanelText("ＦＷＤ転送 送信コマンド送信"));
       ShowFields(e);
       if (FWDSendCmd(link, i, true) != 0) return false;
-      FwdInfo(ToSjis("ＦＷＤ転送 OK/NO待ち"));
+      FwdInfo(PanelText("ＦＷＤ転送 OK/NO待ち"));
       const std::string answer = link.RcvStr(AppSettings().RcvTimeOut, true);
       // A time-out is no acceptance: sending the text then would put it where the BBS
       // expects commands.
@@ -54,7 +55,7 @@ bool OfferMessages(Line& link) {
       // FBB accepts with "OK " (a trailing blank) and refuses a BID it has with "N - BID",
       // a malformed line with "NO - Incorrect parameter.": only the first letter counts.
       if (answer[0] != 'N') {
-        FwdInfo(ToSjis("ＦＷＤ転送 メッセージ送信"));
+        FwdInfo(PanelText("ＦＷＤ転送 メッセージ送信"));
         if (FWDSendFile(link, i) != 0) return false;
       }
       // FBB sends ">" after the text, and after a refusal too, before it reads the next offer.
@@ -87,7 +88,7 @@ bool OfferedBefore(Line& link, const std::string& command, std::set<std::string>
 
 // The BBS is invited with "F>" for each of its messages.
 FwdEnd ReceiveMessages(Line& link, int& statement) {
-  FwdInfo(ToSjis("ＦＷＤ転送 受信中"));
+  FwdInfo(PanelText("ＦＷＤ転送 受信中"));
   std::set<std::string> offered;
   int repeats = 0;
   for (;;) {
@@ -124,7 +125,7 @@ FwdEnd ReceiveMessages(Line& link, int& statement) {
 // exchange is, for the report of an error that carries no place of its own.
 FwdEnd Exchange(Line& link, int& statement) {
   statement = 10;
-  FwdInfo(ToSjis("ＦＷＤ転送 ＳＩＤ受信待ち"));
+  FwdInfo(PanelText("ＦＷＤ転送 ＳＩＤ受信待ち"));
   auto failed = [&](const char* japanese, const char* english) {
     RecordLineFailure(link, Bilingual(japanese, english));
     return FwdEnd::LinkFailed;
@@ -137,7 +138,7 @@ FwdEnd Exchange(Line& link, int& statement) {
   statement = 20;
   if (!WaitPrompt(link)) return failed("プロンプト待ち", "waiting for the BBS's prompt");
   statement = 30;
-  FwdInfo(ToSjis("ＦＷＤ転送 ＳＩＤ送信"));
+  FwdInfo(PanelText("ＦＷＤ転送 ＳＩＤ送信"));
   if (HasTimeOutMark(link.SendStr(OwnSidFor(partner), 0, true)))
     return failed("ＳＩＤ送信", "sending our SID");
   // A partner with F takes proposals at once: no prompt comes after our SID.
@@ -174,7 +175,7 @@ FwdEnd FwdExchange() {
 FwdEnd FwdExchange(Line& link) {
   Trace("FwdRun");
   if (AppState().TermBusy) return FwdEnd::Busy;
-  FwdInfo(ToSjis("ＦＷＤ転送 コネクト中"));
+  FwdInfo(PanelText("ＦＷＤ転送 コネクト中"));
   ComStatusOn();
   FwdEnd end = FwdEnd::Error;
   int statement = 0;

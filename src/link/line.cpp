@@ -16,6 +16,7 @@
 #include "link/agw_port.h"
 #include "link/kiss_port.h"
 #include "link/link_device.h"
+#include "link/modem_io.h"
 #include "link/net_open_error.h"
 #include "link/serial_port.h"
 #include "link/tcp_port.h"
@@ -351,8 +352,15 @@ std::string Line::SendStr(const std::string& text, int escape, bool log) {
 
 bool Line::SendDrain() {
   const Millis deadline = MinutesFromNow(AppSettings().SendTimeOut);
+  boundReached.clear();
   while (Active() && port_->OutQueue() > 0) {
-    if (Clk().Monotonic() >= deadline) {
+    // A far end that never stops sending fills the port's bound before its acknowledgements
+    // can be read: no use waiting the time-out out.
+    if (port_->ReceiveFull()) {
+      boundReached = Bilingual("", "unread input at its bound of ") + std::to_string(kMaxUnread) +
+                     Bilingual(" バイトまで未読の受信がたまりました", " bytes while sending");
+    }
+    if (!boundReached.empty() || Clk().Monotonic() >= deadline) {
       PrtInfo(ToSjis("送信タイムアウト"));
       return false;
     }

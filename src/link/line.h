@@ -102,7 +102,7 @@ class Line {
   long bbsLastNumber = 0;      // the highest message number the BBS told at login; 0 unknown
   // Why the last wait gave up although the far end kept sending: the bound it reached, as a
   // failure reason names it ("51 lines without \"Callsign\""); empty after a time-out, a stop
-  // or a hang-up. Each receive clears it.
+  // or a hang-up. Each receive and each drain clears it.
   std::string boundReached;
 
  private:

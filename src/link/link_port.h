@@ -34,6 +34,10 @@ class LinkPort {
   virtual size_t InQueue() = 0;
   // Bytes not yet sent.
   virtual size_t OutQueue() = 0;
+  // Whether the port reads no more from the far end until the line has read what it holds
+  // (its bound of unread input): what the far end says about our own sending then waits
+  // behind that, and a wait for OutQueue() to empty would wait for nothing.
+  virtual bool ReceiveFull() { return false; }
   // The next received byte, or -1 when none is waiting.
   virtual int ReadByte() = 0;
   // The next received byte without taking it, or -1.

@@ -24,6 +24,8 @@ void ModemPort::FlushInput() {
   face_.FlushInput();
 }
 
+bool ModemPort::ReceiveFull() { return face_.Buffered() >= kMaxUnread; }
+
 size_t ModemPort::OutQueue() {
   Service();
   return pending_.size() + face_.OutQueue();

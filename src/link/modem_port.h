@@ -15,6 +15,7 @@ class ModemPort : public LinkPort {
  public:
   size_t InQueue() override;
   size_t OutQueue() override;
+  bool ReceiveFull() override;
   int ReadByte() override;
   int PeekByte() override;
   int WriteByte(unsigned char byte) override;

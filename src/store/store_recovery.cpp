@@ -114,9 +114,9 @@ void ClearCrashLeftovers() {
   RemoveTemporaries(msgDir, [](const std::string&) { return true; });
   // Beside the user's other files only the program's own: another program may be writing
   // its files there the same way.
-  static const std::set<std::string> kOwn = {kToFieldFile,   kAtBbsFile,     kCallFile,  kAddrFile,
-                                             kBidFile,       "SPOOLOUT.TXT", "vxq-text", "SEND.TXT",
-                                             "READhtml.TXT", "READ.HTM"};
+  static const std::set<std::string> kOwn = {
+      kToFieldFile, kAtBbsFile, kCallFile,      kAddrFile,  kBidFile,   "SPOOLOUT.TXT",
+      "vxq-text",   "SEND.TXT", "READhtml.TXT", "READ.HTM", "READ.JNL", "READNEXT.TXT"};
   RemoveTemporaries(AppSettings().UserDirPrefix, [](const std::string& of) {
     return kOwn.count(of) != 0 || IsWorkFileName(of);
   });

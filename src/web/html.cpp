@@ -70,7 +70,7 @@ bool OwnAddress(const std::string& address) {
 }
 
 std::string Page(const std::string& title, const std::string& body, const std::string& token,
-                 const std::string& here) {
+                 const std::string& here, bool logOut) {
   std::string html;
   html.reserve(body.size() + 2048);
   html += "<!DOCTYPE html>\n<html lang=\"";
@@ -93,8 +93,9 @@ std::string Page(const std::string& title, const std::string& body, const std::s
           "<input type=\"hidden\" name=\"lang\" value=\"" + (English() ? "ja" : "en") +
           "\"><input type=\"hidden\" name=\"back\" value=\"" + Escape(here) +
           "\"><button id=\"language\">" + (English() ? "日本語" : "English") + "</button></form>";
-  html += "<form method=\"post\" action=\"/logout\" class=\"inline\">" + hidden +
-          "<button id=\"logout\">" + Say("終了", "Log out") + "</button></form>";
+  if (logOut)
+    html += "<form method=\"post\" action=\"/logout\" class=\"inline\">" + hidden +
+            "<button id=\"logout\">" + Say("ログアウト", "Log out") + "</button></form>";
   html += "</nav><main>";
   html += body;
   html += "</main></body></html>\n";

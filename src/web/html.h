@@ -20,9 +20,9 @@ bool English();
 
 // A whole page: the head (title, the style sheet, the script, the phone's viewport), the
 // navigation bar and `body`. `title` and `body` are HTML already; `here` is the page's own
-// address, where the language switch comes back to.
+// address, where the language switch comes back to; `logOut` offers to log out.
 std::string Page(const std::string& title, const std::string& body, const std::string& token,
-                 const std::string& here);
+                 const std::string& here, bool logOut);
 // Whether an address from a form is one of this page's own ("/..." with nothing that could
 // lead elsewhere): only such an address is ever sent back as a redirect.
 bool OwnAddress(const std::string& address);

@@ -11,6 +11,7 @@ namespace vxq::web {
 struct WebApp::Call {
   const WebRequest& request;
   Session& session;
+  bool withPassword;  // a login opened the session: the page offers to log out
 };
 
 // A page of the program's own: `title` and `body` are HTML already.

@@ -26,7 +26,10 @@ void WebUi::MessageBox(const std::string& text, BoxIcon icon, const std::string&
 
 bool WebUi::Ask(const std::string& text, BoxIcon icon, const std::string& title) {
   Note(text);
-  return inner_.Ask(text, icon, title);
+  // Said where the answers of a terminal go, without waiting for one: a page's request or a
+  // run must not stop at a question nobody sees.
+  inner_.MessageBox(text + " (answered No)", icon, title);
+  return false;
 }
 
 void WebUi::SetPanelText(Panel panel, const std::string& text) {

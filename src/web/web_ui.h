@@ -19,7 +19,8 @@ class WebUi final : public UserInterface {
   explicit WebUi(UserInterface& inner) : inner_(inner) {}
 
   void MessageBox(const std::string& text, BoxIcon icon, const std::string& title) override;
-  // Nobody can answer on the page in the middle of an engine call: No, as on a terminal.
+  // Nobody can answer on the page in the middle of an engine call: No, said on the inner
+  // interface.
   bool Ask(const std::string& text, BoxIcon icon, const std::string& title) override;
   void SetPanelText(Panel panel, const std::string& text) override;
   void SetStopEnabled(bool e) override { inner_.SetStopEnabled(e); }

@@ -1,14 +1,18 @@
 // vxq autopilot as cron or a systemd timer runs it: against the vxq_peer program on a
 // pseudo-terminal, in real time (a few seconds).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "autopilot/connect_script.h"
 #include "store/store_text.h"
+#include "support/child_process.h"
 #include "support/test_env.h"
 #include "support/vxq_run.h"
 
@@ -106,6 +110,31 @@ TEST_F(AutopilotVerb, FailedOrMissingSetUpExitsNonZero) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("ＲＢＢＳへのコネクト方法が指定されていません。"), std::string::npos)
       << run.out;
+}
+
+TEST_F(AutopilotVerb, SigtermWhileTheBbsFloodsEndsTheRunNamingTheSignal) {
+  // NUL bytes end no line, so no line bound ends this run: only the time-out, or SIGTERM.
+  test::PeerProgram peerProgram = test::StartPeerAsDevice(
+      env,
+      "any\nany\nany\nexpect JA1ABC\nsend [FBB-7.0.11-AB1FHMRX$]\nsend (1) JA1BBS BBS>\n"
+      "expect L 1-21\nflood 100000000000 nul\n");
+  ASSERT_FALSE(peerProgram.device.empty());
+  ASSERT_EQ(Vxq(env, "set Config Language 1").status, 0);
+  test::ChildCommand command;
+  command.argv = {VXQ_CLI_PATH, "--monitor", "autopilot"};
+  command.cwd = env.Dir();
+  command.env = {"VXQNEWS_HOME=" + env.Dir(), "LC_ALL=C.UTF-8"};
+  command.outPath = env.Path("out.txt");
+  test::ChildProcess run(command);
+  for (int i = 0; i < 100 && env.Read("out.txt").find("L 1-21") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the flood is on
+  ::kill(run.Pid(), SIGTERM);
+  EXPECT_EQ(run.WaitExit(std::chrono::seconds(10)), 1);
+  EXPECT_NE(env.Read("out.txt").find("vxq autopilot: stopped: SIGTERM received"), std::string::npos)
+      << env.Read("out.txt");
+  run.Stop();
+  peerProgram.Finish();
 }
 
 }  // namespace

@@ -153,6 +153,12 @@ TEST_F(ConnectTest, OpenFailureIsShownInThePanel) {
   ASSERT_EQ(f.env.ui.boxes.size(), 1u);
   EXPECT_EQ(f.env.ui.boxes[0].text,
             "No port COM:1: /dev/vxq-no-such-tty (No such file or directory)");
+  // The panel's step texts follow the English interface.
+  AppState().LanguageEnglish = 1;
+  f.env.ui.panelHistory.clear();
+  EXPECT_EQ(Connect(*f.line), -1);
+  AppState().LanguageEnglish = 0;
+  EXPECT_EQ(InfoTexts(), (std::vector<std::string>{"Opening the line", "The line did not open"}));
 }
 
 TEST_F(ConnectTest, ScriptCutAfterAKindLineFails) {

@@ -106,7 +106,11 @@ TEST_F(FbbReadTest, AMessageOverMaxMessageKBIsNotReadAndTheRunGoesOn) {
   EXPECT_NE(std::find(log.begin(), log.end(),
                       ToSjis("メッセージが大きすぎるため読みません ") + "102 111 KB"),
             log.end());
-  EXPECT_NE(Monitor().Text().find("MaxMessageKB"), std::string::npos) << "vxq shows the monitor";
+  EXPECT_NE(Monitor().Text().find("MaxMessageKB"), std::string::npos);
+  const std::vector<std::string> info = InfoTexts();
+  EXPECT_NE(std::find(info.begin(), info.end(),
+                      ToSjis("オートパイロット 大きすぎるメッセージを飛ばしました 102 (111 KB)")),
+            info.end());
   ExpectPeerDone();
 }
 

@@ -267,6 +267,22 @@ TEST_F(AgwPortTest, AStationThatNeverPausesIsReadInBoundedPiecesAndNothingIsLost
   EXPECT_TRUE(LoggedDrop("DISCONNECTED From Station JA1BBS")) << Log();
 }
 
+TEST_F(AgwPortTest, ADisconnectUnderAFloodEndsAtTheBoundNotAtTheSendTimeOut) {
+  // The station floods and never stops; the modem's answers about our good-bye wait behind
+  // the flood, which the port does not read past its bound. Waiting for them would take the
+  // send time-out (once for "D", once more for the drain after it).
+  AgwModemOptions slow;
+  slow.ackMs = 5000;
+  Open({Flood(100000000000)}, slow);
+  ConnectBbs();
+  f.line->SendStr("B", 0, true);
+  const long before = f.Elapsed();
+  Disconnect(*f.line);
+  EXPECT_LT(f.Elapsed() - before, 10000) << "not the send time-out";
+  EXPECT_EQ(f.line->boundReached, ToSjis("65536 バイトまで未読の受信がたまりました"));
+  EXPECT_FALSE(AppState().ComActive);
+}
+
 TEST_F(AgwPortTest, OnlyTheConnectionsOwnFramesReachTheLine) {
   Open({Send("ours")});
   ConnectBbs();

@@ -9,13 +9,21 @@
 // forwarding row does), and its check plays the BBS's next session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "autopilot/auto_fixture.h"
+#include "autopilot/auto_run.h"
+#include "autopilot/connect_script.h"
+#include "autopilot/list_receive.h"
 #include "compose/compose_send.h"
+#include "config/profile.h"
 #include "config/settings.h"
 #include "core/state.h"
 #include "exchange/exchange_hooks.h"
@@ -46,6 +54,7 @@ namespace {
 struct World {
   FakeLineState line;  // outlives the fixture's line
   LineFixture f;
+  std::unique_ptr<ScriptedPeer> bbs;  // a BBS played by the test's process (see RunSetUp)
   int round = 0;  // which variant of the store and the writer (see VXQ_WRITER_KILL_ROUNDS)
 };
 
@@ -233,11 +242,80 @@ void CompactCheck(World& w, const std::string& at) {
   }
 }
 
+// --- an AutoPilot run: it lists two new bulletins and reads them. Its BBS is played by the
+// test's process between the run's calls, so it outlives the kill.
+
+constexpr const char* kBbsPrompt = "(1) JA1BBS BBS>";
+
+PeerScript ReadOf(long number) {
+  const std::string n = std::to_string(number);
+  PeerScript s{Expect("R " + n)};
+  for (const std::string& line :
+       {std::string("From        : JA1DEF"), std::string("Message #   : ") + n,
+        std::string("Subject     : b") + n, std::string(""), "Text of " + n + ".", std::string(""),
+        "         --- End of message#: " + n + " from JA1DEF to ALL ---", std::string("")})
+    s.push_back(Send(line));
+  s.push_back(Send(kBbsPrompt));
+  return s;
+}
+
+void RunSetUp(World& w) {
+  TestEnv& env = w.f.env;
+  AppSettings().Link = "RS232C";
+  for (const auto& [key, value] : {std::pair{"ToFieldColum", "19"},
+                                   {"AtbbsColum", "26"},
+                                   {"CallColum", "33"},
+                                   {"TitleColum", "50"},
+                                   {"ListCommand", "1"},
+                                   {"ListNum", "0"}})
+    WritePrivateProfileString("AutoPilot", key, value, AppState().SettingsPath);
+  env.Write(kConnectScriptName, "R\r\nCallsign :\r\nS\r\nJA1XYZ\r\n");
+  PeerScript script = WakeLines();
+  Append(script, {SendRaw("\r\nJA1BBS BBS. TELNET Access\r\n\r\nCallsign : "), Expect("JA1XYZ"),
+                  Send(""), Send("[FBB-7.0.11-AB1FHMRX$]"), Send(kBbsPrompt), Expect("L 1-21"),
+                  Send(""), Send("Msg#   TSLD  Size To    @Route  From   Date/Time Subject"),
+                  Send(FbbLine(102, "B$", "ALL", "WW", "b102")),
+                  Send(FbbLine(101, "B$", "ALL", "WW", "b101")), Send(kBbsPrompt)});
+  Append(script, ReadOf(101));
+  Append(script, ReadOf(102));
+  Append(script, {Expect("B"), Drop()});
+  FakeLine fake(w.line);
+  w.f.line = std::make_unique<Line>(fake.TakeClientEnd());
+  w.bbs = std::make_unique<ScriptedPeer>(fake.TakePeerEnd(), std::move(script), PeerOptions{},
+                                         [&env] { return env.clock.Monotonic(); });
+}
+
+void RunWrite(World& w) { Auto(*w.f.line); }
+
+void RunStep(World& w) { w.bbs->Step(); }
+
+// Each bulletin is stored once or is still due (reserved, past ListNum, or in the range of a
+// broken list), never both and never neither.
+void RunCheck(World& w, const std::string& at) {
+  TestEnv& env = w.f.env;
+  NextStart();
+  const auto titles = IndexByTitle(env, at);
+  const long listNum = GetPrivateProfileInt("AutoPilot", "ListNum", 0, AppState().SettingsPath);
+  long from = 0, to = -1;
+  std::sscanf(env.Read(kListNextFile).c_str(), "%ld,%ld", &from, &to);
+  std::vector<long> reserved;
+  for (const std::string& line : SplitLines(env.Read(kReadNextFile)))
+    if (!line.empty()) reserved.push_back(std::atol(line.c_str() + (line[0] == '-' ? 1 : 0)));
+  for (long m : {101L, 102L}) {
+    const size_t stored = titles.count("b" + std::to_string(m));
+    const bool due = m > listNum || (m >= from && m <= to) ||
+                     std::find(reserved.begin(), reserved.end(), m) != reserved.end();
+    EXPECT_LE(stored, 1u) << at << ": " << m;
+    EXPECT_NE(stored == 1, due) << at << ": " << m << (due ? " stored and due again" : " lost");
+  }
+}
+
 struct Writer {
   const char* name;
   void (*setUp)(World&);
   void (*write)(World&);
   void (*check)(World&, const std::string& at);
+  void (*atEveryStop)(World&) = nullptr;  // the BBS's turn, when it has one
 };
 
 const Writer kWriters[] = {
@@ -246,6 +324,7 @@ const Writer kWriters[] = {
     {"spool own", SpoolOwnSetUp, SpoolWrite, SpoolCheck},
     {"spool received", SpoolReceivedSetUp, SpoolWrite, SpoolCheck},
     {"compaction and rebuild", CompactSetUp, CompactWrite, CompactCheck},
+    {"autopilot run", RunSetUp, RunWrite, RunCheck, RunStep},
 };
 
 // A fresh world for one run of a writer.
@@ -273,7 +352,9 @@ TEST(WriterKills, EveryStepOfEveryWriterLosesNothingAndDoublesNothing) {
     for (const Writer& w : kWriters) {
       for (int n = 1; !::testing::Test::HasFailure(); ++n) {
         std::unique_ptr<World> world = NewWorld(w, round);
-        const KillPoint kill = KillAtCall(n, [&] { w.write(*world); });
+        const KillPoint kill = KillAtCall(
+            n, [&] { w.write(*world); },
+            w.atEveryStop ? std::function<void()>([&] { w.atEveryStop(*world); }) : nullptr);
         if (kill.untraced) GTEST_SKIP() << "ptrace is not permitted on this machine";
         const std::string at = std::string(w.name) + " (round " + std::to_string(round) +
                                ") killed at call " + std::to_string(n) + " (" +

@@ -126,7 +126,8 @@ int Wait(pid_t pid) {
 
 }  // namespace
 
-HeldWriter::HeldWriter(int n, const std::function<void()>& writer) {
+HeldWriter::HeldWriter(int n, const std::function<void()>& writer,
+                       const std::function<void()>& atEveryStop) {
   pid_ = ::fork();
   if (pid_ < 0) {
     at_.exitStatus = -1;
@@ -161,6 +162,7 @@ HeldWriter::HeldWriter(int n, const std::function<void()>& writer) {
       return;
     }
     if (!WIFSTOPPED(status)) continue;
+    if (atEveryStop) atEveryStop();
     if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
       pass = WSTOPSIG(status);
       continue;
@@ -196,8 +198,9 @@ void HeldWriter::Resume() {
   if (pid_ > 0) ::ptrace(PTRACE_DETACH, pid_, nullptr, 0);
 }
 
-KillPoint KillAtCall(int n, const std::function<void()>& writer) {
-  HeldWriter held(n, writer);
+KillPoint KillAtCall(int n, const std::function<void()>& writer,
+                     const std::function<void()>& atEveryStop) {
+  HeldWriter held(n, writer, atEveryStop);
   held.Kill();
   return held.At();
 }

@@ -23,10 +23,14 @@ struct KillPoint {
 };
 
 // A writer held as it enters its `n`-th file-changing call (n >= 1), until it is killed or let
-// go; killed when the object goes. The child inherits the test's whole state.
+// go; killed when the object goes. The child inherits the test's whole state. `atEveryStop`,
+// when given, runs in the test's process at each of the child's system calls (entry and exit),
+// before the child goes on: a BBS played there answers the writer's line before the writer
+// looks for the answer, and outlives the kill with all it was sent.
 class HeldWriter {
  public:
-  HeldWriter(int n, const std::function<void()>& writer);
+  HeldWriter(int n, const std::function<void()>& writer,
+             const std::function<void()>& atEveryStop = nullptr);
   ~HeldWriter();
   HeldWriter(const HeldWriter&) = delete;
   HeldWriter& operator=(const HeldWriter&) = delete;
@@ -46,7 +50,8 @@ class HeldWriter {
 
 // Forks, runs `writer` in the child (which then exits 0; 3 when it throws) and kills it as it
 // enters its `n`-th file-changing call (n >= 1). The child inherits the test's whole state.
-KillPoint KillAtCall(int n, const std::function<void()>& writer);
+KillPoint KillAtCall(int n, const std::function<void()>& writer,
+                     const std::function<void()>& atEveryStop = nullptr);
 
 // Kills per step over a series of runs, for the figures a long run reports.
 class KillCounts {

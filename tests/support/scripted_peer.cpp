@@ -85,8 +85,10 @@ PeerStep SendRaw(std::string bytes) { return {PeerStep::Kind::Send, std::move(by
 PeerStep Delay(long ms) { return {PeerStep::Kind::Delay, "", ms}; }
 PeerStep Drop() { return {PeerStep::Kind::Drop, ""}; }
 PeerStep HangUp() { return {PeerStep::Kind::HangUp, ""}; }
-PeerStep Flood(long bytes, bool binary) {
-  return {PeerStep::Kind::Flood, binary ? "binary" : "text", bytes};
+PeerStep Flood(long bytes, const std::string& kind) {
+  if (kind != "lines" && kind != "binary" && kind != "nul")
+    throw std::invalid_argument("flood of " + kind);
+  return {PeerStep::Kind::Flood, kind, bytes};
 }
 
 std::string FloodLine(long number) {
@@ -130,7 +132,7 @@ PeerScript ParsePeerScript(const std::string& text) {
       script.push_back(HangUp());
     } else if (word == "flood") {
       const std::string mode = FirstWord(rest, rest);
-      script.push_back(Flood(std::stol(mode), rest == "binary"));
+      script.push_back(Flood(std::stol(mode), rest.empty() ? "lines" : rest));
     } else if (word == "wake") {
       for (const PeerStep& s : WakeLines()) script.push_back(s);
     } else {
@@ -341,6 +343,8 @@ bool ScriptedPeer::FloodOn(const PeerStep& step) {
         noise_ = noise_ * 1103515245u + 12345u;
         floodText_.push_back(static_cast<char>(noise_ >> 16));
       }
+    } else if (step.text == "nul") {
+      floodText_.assign(static_cast<size_t>(n), '\0');
     } else {
       while (static_cast<long>(floodText_.size()) < n) floodText_ += FloodLine(++floodLines_);
     }

@@ -62,8 +62,9 @@ PeerStep Drop();
 PeerStep HangUp();
 // A far end that never pauses: sends `bytes` bytes as fast as the line takes them (and no
 // faster: the next piece waits while the client does not read), then goes on with the script.
-// Text is numbered lines "0000001 flood" CR LF (FloodLine); binary is noise of every byte value.
-PeerStep Flood(long bytes, bool binary = false);
+// `kind`: "lines", numbered lines "0000001 flood" CR LF (FloodLine); "binary", noise of every
+// byte value; "nul", NUL bytes only (what a line assembly drops, so no line ever ends).
+PeerStep Flood(long bytes, const std::string& kind = "lines");
 std::string FloodLine(long number);
 // The three empty lines with which a direct line is woken up.
 std::vector<PeerStep> WakeLines();
@@ -77,7 +78,7 @@ inline void Append(PeerScript& script, const PeerScript& more) {
 
 // A script from text, one step a line: "expect TEXT", "has TEXT", "any", "send TEXT",
 // "raw TEXT" (with \r, \n, \0, \xNN escapes in every text), "delay MS", "drop", "hangup", "wake"
-// (the three empty lines), "flood BYTES" and "flood BYTES binary". Blank lines and lines starting
+// (the three empty lines), "flood BYTES [lines|binary|nul]". Blank lines and lines starting
 // with "#" are skipped. Throws std::invalid_argument on a bad line.
 PeerScript ParsePeerScript(const std::string& text);
 

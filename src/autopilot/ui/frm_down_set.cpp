@@ -1,12 +1,16 @@
 #include "autopilot/ui/frm_down_set.h"
 
 #include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <limits>
 
 #include "autopilot/ui/frm_down_set1.h"
+#include "config/setting_values.h"
 #include "ui/common/dialog_parts.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_place.h"
@@ -55,8 +59,23 @@ frmDownSet::frmDownSet(QWidget* parent) : QDialog(parent) {
   edits->addWidget(cmdDelete);
   QBoxLayout* row = ButtonRow(cmdOK, cmdCancel);
   row->insertLayout(0, edits);
+  // The rules' size limit: others' messages listed larger are passed over (mail to the
+  // station is always read); empty or 0 is no limit.
+  txtMaxKB = new QLineEdit(this);
+  txtMaxKB->setObjectName("txtMaxKB");
+  txtMaxKB->setValidator(new QIntValidator(0, 1 << 20, txtMaxKB));
+  txtMaxKB->setMaximumWidth(80);
+  const int maxKB = ReadSettingInt(Key::DownloadMaxKB);
+  if (maxKB > 0) txtMaxKB->setText(QString::number(maxKB));
+  auto* limit = new QHBoxLayout;
+  limit->addWidget(new QLabel(UiText("これより大きい掲示板は読まない (KB、空欄は制限なし)",
+                                     "Skip bulletins larger than (KB, empty: no limit)"),
+                              this));
+  limit->addWidget(txtMaxKB);
+  limit->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grdDownLoad);
+  layout->addLayout(limit);
   layout->addLayout(row);
 
   ReadDownloadRules(rows_, std::numeric_limits<int>::max());
@@ -75,6 +94,8 @@ frmDownSet::frmDownSet(QWidget* parent) : QDialog(parent) {
     std::vector<DownloadRule> all = rows_;
     all.insert(all.end(), unshown_.begin(), unshown_.end());
     if (!Written(SaveDownloadRules(all))) return;
+    const int kb = txtMaxKB->text().toInt();
+    if (!Written(WriteSetting(Key::DownloadMaxKB, std::to_string(kb > 0 ? kb : 0)))) return;
     accept();
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -7,6 +7,7 @@
 
 #include "autopilot/download_rules.h"
 
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -25,6 +26,7 @@ class frmDownSet : public QDialog {
       editRule;
 
   QTableWidget* grdDownLoad;
+  QLineEdit* txtMaxKB;  // `AutoPilot` `DownloadMaxKB`
   QPushButton* cmdAdd;
   QPushButton* cmdChange;
   QPushButton* cmdDelete;

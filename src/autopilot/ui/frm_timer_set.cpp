@@ -152,7 +152,8 @@ void frmTimerSet::Ok() {
   txtIntervalMinutes->setText(ToQt(form.interval));
   if (!Written(saved.written)) return;
   if (wrong != TimerField::None) {
-    Ui().MessageBox(ToSjis("時刻設定が間違っています。"), BoxIcon::Exclamation, kBoxTitle);
+    Ui().MessageBox(Bilingual("時刻設定が間違っています。", "The time setting is wrong."),
+                    BoxIcon::Exclamation, kBoxTitle);
     QLineEdit* box = wrong == TimerField::StartHour ? txtStartHour
                      : wrong == TimerField::EndHour ? txtEndHour
                      : wrong == TimerField::Minutes ? txtMinutes

@@ -181,12 +181,20 @@ QWidget* frmTextView::BuildButtonBar() {
   keepPlace.setRetainSizeWhenHidden(true);  // the bar keeps its width when the mark shows
   pnlHTML->setSizePolicy(keepPlace);
   pnlHTML->setVisible(false);
+  // Two rows, so that the window fits a screen 1024 pixels wide: what the message is done
+  // with, then how it is looked at.
   for (QWidget* w : std::initializer_list<QWidget*>{cmdBrowser, cmdNextDel, cmdNext, cmdPre,
-                                                    cmdDownLoad, cmdCopy, cmdSelectAll, cmdMode,
-                                                    optSelect, optHand, cmdUp, cmdDown, pnlHTML})
+                                                    cmdDownLoad, cmdCopy, cmdSelectAll})
     buttons->addWidget(w);
   buttons->addStretch(1);
   rows->addLayout(buttons);
+  auto* viewing = new QHBoxLayout;
+  viewing->setSpacing(2);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{cmdMode, optSelect, optHand, cmdUp, cmdDown, pnlHTML})
+    viewing->addWidget(w);
+  viewing->addStretch(1);
+  rows->addLayout(viewing);
   auto* header = new QHBoxLayout;
   header->setSpacing(2);
   pnlToField = HeaderPanel(bar, "pnlToField");

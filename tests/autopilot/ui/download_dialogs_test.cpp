@@ -6,10 +6,10 @@
 #include <QtTest>
 
 #include "autopilot/download_rules.h"
-#include "core/sjis.h"
-#include "core/state.h"
 #include "autopilot/ui/frm_down_set.h"
 #include "autopilot/ui/frm_down_set1.h"
+#include "core/sjis.h"
+#include "core/state.h"
 #include "support/test_env.h"
 
 namespace {
@@ -56,6 +56,22 @@ class DownloadDialogsTest : public QObject {
     // The rules the grid could not show are kept; no more can be added to a full grid.
     QCOMPARE(vxq::ParseDownloadRules(env.Read(vxq::kDownloadRuleFile), 1000).size(), size_t(202));
     QVERIFY(!d.cmdAdd->isEnabled());
+  }
+
+  void sizeLimitShownAndWritten() {
+    vxq::test::TestEnv env;
+    {
+      vxq::ui::frmDownSet d;
+      QCOMPARE(d.txtMaxKB->text(), QString());  // no limit
+      QTest::keyClicks(d.txtMaxKB, "50x");      // digits only
+      QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    }
+    QVERIFY(env.Read("VXQNEWS.INI").find("DownloadMaxKB=50") != std::string::npos);
+    vxq::ui::frmDownSet d;
+    QCOMPARE(d.txtMaxKB->text(), QString("50"));
+    d.txtMaxKB->clear();
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    QVERIFY(env.Read("VXQNEWS.INI").find("DownloadMaxKB=0") != std::string::npos);
   }
 
   void addChangeDeleteThenOk() {

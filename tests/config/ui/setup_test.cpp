@@ -199,8 +199,9 @@ class SetupTest : public QObject {
     QVERIFY(env.ui.boxes[0].text.find(vxq::ToSjis("通信デバイスを開けません: ") +
                                       env.Path("no-such-tty")) == 0);
     QCOMPARE(env.ui.boxes[1].text,
-             vxq::ToSjis("メッセージを格納するディレクトリまたは言語が変更された場合、\r\n"
-                         "その変更は次回起動時より有効となります。"));
+             vxq::ToSjis("メッセージを格納するディレクトリが変更された場合、\r\n"
+                         "その変更は次回起動時より有効となります。\r\n"
+                         "言語はメインウィンドウとこれから開くウィンドウですぐに変わります。"));
 
     // The next opening reads the file again, keeping the store in use.
     vxq::LoadSettings(true);

@@ -90,6 +90,8 @@ station "--agw" "send Callsign :\nexpect JA1ABC\nflood $forever\n" tnc
 measure term "modem, text lines, SIGTERM" terminal --connect
 station "--agw" "send Callsign :\nexpect JA1ABC\nflood $forever binary\n" tnc
 measure key "modem, binary noise, quit key" terminal --connect
+station "--agw --frame 1" "send Callsign :\nexpect JA1ABC\nflood $forever\n" tnc
+measure term "modem, 1-byte frames, SIGTERM" terminal --connect
 
 echo "vxq autopilot (SIGTERM after ${flood_for} s if still running)"
 station "--tcp" "flood $forever\n"; measure term "telnet, flood before the login" autopilot
@@ -102,5 +104,6 @@ station "" "${login}expect L 1-21\nflood $forever\n"; measure term "pty, flood a
 station "--agw" "flood $forever\n" tnc; measure term "modem, flood before the login" autopilot
 # NUL bytes end no line, so no line bound counts them: only the receive time-out, or SIGTERM.
 station "--agw" "${agw_login}expect L 1-21\nflood $forever nul\n" tnc; measure term "modem, NUL bytes after the list command" autopilot
+station "--agw --frame 1" "${agw_login}expect L 1-21\nflood $forever nul\n" tnc; measure term "modem, NUL in 1-byte frames after the list" autopilot
 station "--tcp" "send Callsign :\nexpect JA1ABC\nsend [FBB-7.0.11-AB1FHMRX$]\nsend (1) JA1BBS BBS>\nexpect L 1-21\nflood $forever nul\n"
 measure term "telnet, NUL bytes after the list command" autopilot

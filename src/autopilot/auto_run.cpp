@@ -314,9 +314,11 @@ std::string GetPrompt(Line& link) {
   } while (line.find(">\r\n") == std::string::npos);
   if (line == ">\r\n")
     Ui().MessageBox(
-        ToSjis("ＲＢＢＳのプロンプトが > のみです。メッセージ中の引用符などをプロンプトとして"
-               "誤認識する可能性があります。オートパイロット停止後手動でＲＢＢＳに接続し"
-               "プロンプトを変更することをおすすめします。"),
+        Bilingual("ＲＢＢＳのプロンプトが > のみです。メッセージ中の引用符などをプロンプトとして"
+                  "誤認識する可能性があります。オートパイロット停止後手動でＲＢＢＳに接続し"
+                  "プロンプトを変更することをおすすめします。",
+                  "The BBS's prompt is only \">\": a quote mark in a message may be taken for "
+                  "it. After the run, connect to the BBS by hand and change the prompt."),
         BoxIcon::None, kBoxTitle);
   return PromptPatternOf(line);
 }

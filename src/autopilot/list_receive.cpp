@@ -139,10 +139,10 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
       if (LeadingNumber(r) != 0) ++link.listedLines;
       last = r;
       if (IsDownloadWanted(r)) {
-        Ui().SetPanelText(Panel::Rcv, ToSjis("する"));
+        Ui().SetPanelText(Panel::Rcv, Bilingual("する", "Yes"));
         AppendOrFail(kReadNextFile, r, 10);
       } else {
-        Ui().SetPanelText(Panel::Rcv, ToSjis("しない"));
+        Ui().SetPanelText(Panel::Rcv, Bilingual("しない", "No"));
       }
       if (LeadingNumber(r) != 0) AppendOrFail(kListFile, std::string(LineBody(r)), 20);
     }

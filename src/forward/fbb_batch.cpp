@@ -338,6 +338,9 @@ class Batch {
     };
     if (transfer_ != Transfer::Plain && p.kind == 'B')
       return refuse(Bilingual("ファイルの転送は受けません", "Refused a file"));
+    if (transfer_ == Transfer::Plain && p.kind == 'A')
+      return refuse(
+          Bilingual("圧縮は申し出ていません", "Refused a compressed text we did not offer"));
     if (const std::string why = RefusedFields(record); !why.empty()) return refuse(why);
     if (!offered_.insert(SpaceCut(p.bid)).second)
       return refuse(Bilingual("同じＢＩＤが再び提示されました", "The same BID was offered again"));
@@ -391,7 +394,8 @@ class Batch {
       reader.Feed(bytes);
     }
     if (reader.state() == FbbBlockReader::State::Error) return Refused(step, reader.Error());
-    record.Title = reader.Title();
+    // The header's title may hold any byte but NUL: none of CR and LF reaches the index.
+    record.Title = CleanField(reader.Title(), true);
     ShowFields(record);
     std::string data = reader.Data();
     if (transfer_ == Transfer::Resumable && offset > 0) {

@@ -125,7 +125,8 @@ std::string RowHtml(const MessageEntry& e, const std::string& query) {
   const char* css = IsDeleted(e.Status) ? " class=\"deleted\""
                     : IsHeld(e.Status)  ? " class=\"held\""
                                         : "";
-  std::string row = std::string("<tr") + css + "><td><a href=\"/message/" + number + query + "\">" +
+  std::string row = std::string("<tr") + css + "><td><input type=\"checkbox\" name=\"n\" value=\"" +
+                    number + "\"> <a href=\"/message/" + number + query + "\">" +
                     EscapeSjis(e.Number) + "</a></td><td>" + EscapeSjis(e.Status) +
                     "</td><td class=\"wide\">" + EscapeSjis(e.Size) + "</td><td>" +
                     EscapeSjis(e.To) + "</td><td class=\"wide\">" + EscapeSjis(e.AtBbs) +
@@ -154,6 +155,8 @@ WebResponse WebApp::ListPage(Call& call) {
                 "The trash is emptied after the next run or when the server stops.") +
             "</p>";
   body.reserve(body.size() + rows.size() * 400);
+  // The chosen rows are marked together, as the main window marks its selection.
+  body += "<form method=\"post\" action=\"/mark" + query + "\">" + TokenField(call);
   body +=
       "<table class=\"list\" id=\"list\"><thead><tr><th>Msg#</th><th>Stat</th>"
       "<th class=\"wide\">Size</th><th>" +
@@ -162,6 +165,12 @@ WebResponse WebApp::ListPage(Call& call) {
       Say("時刻", "Time") + "</th><th>" + Say("題名", "Title") + "</th></tr></thead><tbody>\n";
   for (const ListRow& row : rows) body += RowHtml(Table()[row.index], query);
   body += "</tbody></table>";
+  const bool trash = f.view == "trash";
+  body +=
+      std::string("<div class=\"actions\"><button name=\"action\" value=\"") +
+      (trash ? "revive\" id=\"revive-chosen\">" + Say("選んだものを元に戻す", "Revive the chosen")
+             : "delete\" id=\"delete-chosen\">" + Say("選んだものを削除", "Delete the chosen")) +
+      "</button></div></form>";
   return HtmlPage(call, 200, title, body);
 }
 
@@ -229,21 +238,47 @@ WebResponse WebApp::MessagePage(Call& call, long number) {
   return HtmlPage(call, 200, EscapeSjis(message->subject), body);
 }
 
-WebResponse WebApp::MarkMessage(Call& call, long number, bool deleted) {
-  if (const auto refusal = WriteRefusal()) return TextPage(call, 409, *refusal);
+namespace {
+
+// The delete mark put on or taken off, as the main window's marks do; false when the number
+// has no entry. The mark reaches "FILE.IDX" with the next compaction.
+bool Mark(long number, bool deleted) {
   const int index = EntryLookup(number);
-  if (index < 0)
-    return TextPage(call, 404,
-                    Say("メッセージはありません", "There is no such message") + " (" +
-                        std::to_string(number) + ")");
-  Trace(deleted ? "DeleteMark" : "ReviveMark");
+  if (index < 0) return false;
   MessageEntry& entry = Table()[index];
   if (deleted)
     MarkDeleted(entry);
   else
     Revive(entry);
   AppState().StoreChanged = true;
+  return true;
+}
+
+}  // namespace
+
+WebResponse WebApp::MarkMessage(Call& call, long number, bool deleted) {
+  if (const auto refusal = WriteRefusal()) return TextPage(call, 409, *refusal);
+  Trace(deleted ? "DeleteMark" : "ReviveMark");
+  if (!Mark(number, deleted))
+    return TextPage(call, 404,
+                    Say("メッセージはありません", "There is no such message") + " (" +
+                        std::to_string(number) + ")");
   return Redirect("/message/" + std::to_string(number) + ListFilter::Of(call.request).Query());
+}
+
+WebResponse WebApp::MarkChosen(Call& call) {
+  if (const auto refusal = WriteRefusal()) return TextPage(call, 409, *refusal);
+  const bool deleted = call.request.Param("action") != "revive";
+  Trace(deleted ? "DeleteMark" : "ReviveMark");
+  const auto [from, to] = call.request.params.equal_range("n");
+  int marked = 0;
+  for (auto it = from; it != to && marked < kListMaxLines; ++it) {
+    const std::string& n = it->second;
+    if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    marked += Mark(std::stol(n), deleted) ? 1 : 0;
+  }
+  return Redirect("/" + ListFilter::Of(call.request).Query());
 }
 
 }  // namespace vxq::web

@@ -160,7 +160,7 @@ WebResponse WebApp::Handle(const WebRequest& request) {
     if (!session) {
       if (!open) {
         if (request.path == "/login")
-          return request.method == "POST" ? Login(request) : LoginPage(request, "", 200);
+          return request.method == "POST" ? Login(request) : LoginPage("", 200);
         if (request.method == "GET") return Redirect("/login");
         return Plain(403, "not logged in");
       }
@@ -206,6 +206,7 @@ WebResponse WebApp::Route(Call& call) {
   }
   if (req.path == "/compose")
     return get ? ComposeForm(call, 0, req.Param("kind")) : ComposeStore(call);
+  if (req.path == "/mark" && !get) return MarkChosen(call);
   if (req.path == "/run" && get) return RunPage(call);
   if (req.path == "/run/events" && get) return RunEvents(call);
   if (req.path.compare(0, 5, "/run/") == 0 && !get) return RunStart(call, req.path.substr(5));
@@ -221,22 +222,20 @@ WebResponse WebApp::Route(Call& call) {
   return TextPage(call, 404, Say("そのページはありません。", "There is no such page."));
 }
 
-WebResponse WebApp::LoginPage(const WebRequest& request, const std::string& error, int status) {
+WebResponse WebApp::LoginPage(const std::string& error, int status) {
   WebResponse r;
   r.status = status;
-  const std::string title = "VXQ-NEWS";
-  std::string body =
-      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-      "<link rel=\"stylesheet\" href=\"/style.css\"><title>VXQ-NEWS</title></head>"
-      "<body><main><h1>VXQ-NEWS</h1>";
+  std::string body = "<!DOCTYPE html>\n<html lang=\"" + std::string(English() ? "en" : "ja") +
+                     "\"><head><meta charset=\"utf-8\">"
+                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                     "<link rel=\"stylesheet\" href=\"/style.css\"><title>VXQ-NEWS</title></head>"
+                     "<body><main><h1>VXQ-NEWS</h1>";
   if (!error.empty()) body += "<p class=\"error\" id=\"refusal\">" + Escape(error) + "</p>";
   body += "<form method=\"post\" action=\"/login\" class=\"compose\"><label>" +
           Say("パスワード", "Password") +
           "<input type=\"password\" name=\"password\" id=\"password\" autofocus></label>"
           "<p><button class=\"main\" id=\"login\">" +
           Say("ログイン", "Log in") + "</button></p></form></main></body></html>\n";
-  (void)request;
   r.body = body;
   return r;
 }
@@ -244,14 +243,13 @@ WebResponse WebApp::LoginPage(const WebRequest& request, const std::string& erro
 WebResponse WebApp::Login(const WebRequest& request) {
   const long long now = Clk().Now();
   if (const long long wait = throttle_.WaitFor(now); wait > 0)
-    return LoginPage(request,
-                     Say("パスワードの誤りが続きました。", "Too many wrong passwords. ") +
+    return LoginPage(Say("パスワードの誤りが続きました。", "Too many wrong passwords. ") +
                          std::to_string(wait) +
                          Say(" 秒後にもう一度どうぞ。", " s until the next try."),
                      429);
   if (!PasswordMatches(request.Param("password"), config_.passwordHash)) {
     throttle_.Failed(now);
-    WebResponse r = LoginPage(request, Say("パスワードが違います。", "Wrong password."), 403);
+    WebResponse r = LoginPage(Say("パスワードが違います。", "Wrong password."), 403);
     r.delayMillis = 1000;
     return r;
   }

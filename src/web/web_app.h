@@ -56,6 +56,8 @@ class WebApp {
   WebResponse ListPage(Call& call);
   WebResponse MessagePage(Call& call, long number);
   WebResponse MarkMessage(Call& call, long number, bool deleted);
+  // The rows chosen in the list (fields "n"), marked or revived together.
+  WebResponse MarkChosen(Call& call);
   WebResponse ComposeForm(Call& call, long number, const std::string& what);
   WebResponse ComposeStore(Call& call);
   // The compose form of a request whose token had expired: as sent, nothing stored.
@@ -63,7 +65,7 @@ class WebApp {
   WebResponse RunPage(Call& call);
   WebResponse RunEvents(Call& call);
   WebResponse RunStart(Call& call, const std::string& what);
-  WebResponse LoginPage(const WebRequest& request, const std::string& error, int status);
+  WebResponse LoginPage(const std::string& error, int status);
   WebResponse Login(const WebRequest& request);
   // 409 with the reason when the store may not change now (a run, another writer); nothing
   // otherwise.

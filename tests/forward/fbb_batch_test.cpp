@@ -127,8 +127,10 @@ TEST_F(FbbBatchTest, WithoutBTheTextsGoAsInTheSpecifiedExchange) {
   PeerScript s = Proposals({"FB B JA1ABC WW ALL 11_JA1ABC 31"}, true);
   Append(s, {Send("FS +"), Expect("Own net"), Expect("Bring a radio."), Expect(" /EX is no end"),
              Expect(kCtrlZ)});
-  Append(s, Proposals({"FB B JA1DEF WW ALL 101_JA1BBS 40"}, false));
-  Append(s, {Expect("FS +")});
+  // A compressed text we did not offer to take is refused.
+  Append(s, Proposals({"FB B JA1DEF WW ALL 101_JA1BBS 40", "FA B JA1DEF WW ALL 102_JA1BBS 40"},
+                      false));
+  Append(s, {Expect("FS +-")});
   Append(s, FbbSends("Net tonight", {"Weekly net.", "All welcome."}));
   Append(s, {Expect("FF"), Send("FQ")});
   ScriptedPeer& partner = Partner(s, "[FBB-5.15-FHM$]", "[VXQ-4.3-F$]");

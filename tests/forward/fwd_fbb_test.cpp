@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "autopilot/connect_script.h"
 #include "config/settings.h"
@@ -14,11 +19,13 @@
 #include "core/sjis.h"
 #include "core/state.h"
 #include "forward/fwd_run.h"
+#include "forward/lzhuf_fixture.h"
 #include "link/line.h"
 #include "store/history_files.h"
 #include "store/message_table.h"
 #include "store/store_write.h"
 #include "support/fbb_server.h"
+#include "support/paced_channel.h"
 #include "support/test_env.h"
 
 namespace vxq {
@@ -226,6 +233,88 @@ TEST_F(ForwardFbbTest, TwentyEachWayCompressedInBatchesThenNothingMoves) {
   const std::string second = env.Read("LOG.TXT");
   EXPECT_NE(second.find("SEND>FF\r\r\nRecive>FQ\r\n"), std::string::npos) << second;
   EXPECT_EQ(second.find("FA "), std::string::npos) << second;
+}
+
+// Figures, not a test: with VXQ_FIGURES=mbl, plain or b1 one round of 20 messages of 2 KB each
+// way over a simulated 1 200 bit/s channel (support/paced_channel.h), FBB made to offer the
+// specified exchange (no F), batches of plain texts (F) or its compressed ones (B1F). The
+// times go to standard output.
+TEST_F(ForwardFbbTest, FigureOfARoundOnA1200BitChannel) {
+  const char* mode = std::getenv("VXQ_FIGURES");
+  if (mode == nullptr) GTEST_SKIP() << "figures only with VXQ_FIGURES=mbl|plain|b1";
+  const std::string m = mode;
+  const std::string sid = "AB1FHMRX$";
+  PacedChannel channel(Server().port(), m == "b1" ? "" : sid, m == "mbl" ? "AHMRX$" : "AFHMRX$");
+  AppSettings().Device = channel.Device();
+  AppSettings().RcvTimeOut = 5;
+  AppSettings().SendTimeOut = 5;
+  // Prose, as bulletins are: 2 KB pieces of this program's README (English) and of its
+  // Japanese manual (its text in Shift-JIS), in turn.
+  std::ifstream readme(std::string(VXQ_TEST_DATA) + "/../../README.md", std::ios::binary);
+  std::ifstream manual(std::string(VXQ_TEST_DATA) + "/../../docs/manual/ja/index.html",
+                       std::ios::binary);
+  std::stringstream enIn, jaIn;
+  enIn << readme.rdbuf();
+  jaIn << manual.rdbuf();
+  auto crlf = [](const std::string& t) {
+    std::string out;
+    bool tag = false;
+    for (char c : t) {
+      if (c == '<') tag = true;
+      if (!tag && c == '\n')
+        out += "\r\n";
+      else if (!tag && c != '\r')
+        out += c;
+      if (c == '>') tag = false;
+    }
+    return out;
+  };
+  const std::string en = crlf(enIn.str());
+  const std::string ja = ToSjis(crlf(jaIn.str()));
+  ASSERT_GT(en.size(), 8000u);
+  ASSERT_GT(ja.size(), 8000u);
+  auto text = [&](int n) {
+    const std::string& from = n % 2 == 0 ? en : ja;
+    const size_t start =
+        from.find("\r\n", static_cast<size_t>(n) * 1499 % (from.size() - 2400)) + 2;
+    const size_t end = from.find("\r\n", start + 2000) + 2;
+    std::string t = from.substr(start, end - start);
+    // FBB ends a text at a line "/EX" and takes "." lines as they are; no empty lines.
+    std::string out;
+    for (size_t at = 0; at < t.size();) {
+      const size_t e = t.find("\r\n", at);
+      const std::string line = t.substr(at, e - at);
+      if (!line.empty() && line.rfind("/EX", 0) != 0) out += line + "\r\n";
+      at = e + 2;
+    }
+    return out;
+  };
+  auto lines = [](const std::string& t) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < t.size();) {
+      const size_t end = t.find("\r\n", at);
+      out.push_back(t.substr(at, end - at));
+      at = end + 2;
+    }
+    return out;
+  };
+  long bytes = 0;
+  for (int n = 0; n < 20; ++n) {
+    Server().Post(kFbbUser.call, kFbbUser.password, "SB ALL @ WW",
+                  "Figure FBB " + std::to_string(n), lines(text(n)));
+    Own("B$", "ALL", "WW", "Figure own " + std::to_string(n), text(n + 1));
+    bytes += static_cast<long>(text(n).size() + text(n + 1).size());
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(FwdExchange(), FwdEnd::Normal) << env.Read("LOG.TXT");
+  const auto seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(WithTitle("Figure FBB 19").size(), 1u);
+  std::printf(
+      "FIGURE %s: %.1f s for 20 x 2 KB each way (%ld bytes of text); on the air %.1f s, "
+      "%ld bytes up, %ld down\n",
+      mode, seconds, bytes, static_cast<double>(channel.AirTime().count()) / 1000,
+      channel.BytesUp(), channel.BytesDown());
 }
 
 }  // namespace

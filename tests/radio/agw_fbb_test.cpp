@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <regex>
 
@@ -17,6 +18,7 @@
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "forward/fwd_run.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
 #include "store/store_write.h"
@@ -246,6 +248,29 @@ void AgwFbbTest::FadeWhileReading() {
   }
 }
 
+// Forwarding with FBB over the air: the modem's TNC-2 face takes Ctrl-C from the data, so the
+// program offers FBB batches of plain texts ("[VXQ-4.3-F$]"), and they come through whole.
+TEST_F(AgwFbbTest, ForwardingOverTheAirGoesInBatchesOfPlainTexts) {
+  const std::string tag = std::to_string(::getpid() % 10000);
+  Post("SB ALL @ WW", "Air net " + tag, {"Net over the air.", ToSjis("日本語の本文です。")});
+  const std::string text = ToSjis("移動運用のお知らせ\r\n明日は 430.000MHz で運用します。\r\n");
+  f.env.Write("SEND.TXT", text);
+  ASSERT_EQ(FileWrite(f.env.Path("SEND.TXT"), "B$", "ALL", "WW", "Air own " + tag, "*", false), 0);
+
+  const auto start = Clock::now();
+  ASSERT_EQ(FwdExchange(), FwdEnd::Normal) << Why();
+  std::cout << "radio forwarding round: "
+            << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
+  const std::string log = f.env.Read("LOG.TXT");
+  EXPECT_NE(log.find("SEND>[VXQ-4.3-F$]\r"), std::string::npos) << log;
+  EXPECT_NE(log.find("SEND>FB B JA1ABC WW ALL "), std::string::npos) << log;
+  ASSERT_EQ(Stored("Air own " + tag).size(), 1u);
+  EXPECT_EQ(Stored("Air own " + tag)[0]->Status, "BF");
+  const auto got = Stored("Air net " + tag);
+  ASSERT_EQ(got.size(), 1u) << Why();
+  EXPECT_NE(f.env.Read(got[0]->Number).find(ToSjis("日本語の本文です。\r\n")), std::string::npos);
+}
+
 TEST_F(AgwFbbTest, AutoPilotRunOverTheAirThenASecondRunStoresNothingTwice) { RunTwice("AGW"); }
 
 TEST_F(AgwFbbTest, ACallThatDoesNotAnswerEndsInARetryOut) {
@@ -269,12 +294,74 @@ class KissFbbTest : public AgwFbbTest {
     AgwFbbTest::SetUp();
     AppSettings().Device = RadioStation::KissDevice();
     AppSettings().Link = "RS232C";  // a KISS TNC is a TNC whatever `Link` says
+    // A KISS client cannot see the channel busy (Direwolf's own AX.25 pauses its T1 then),
+    // and on a loaded test machine the modems decode seconds late: a UA later than T1 meets
+    // our second SABM, which the far modem takes as a reset and drops what it had queued.
+    AppSettings().Frack = 5;
   }
 };
 
 TEST_F(KissFbbTest, AutoPilotRunOverTheAirThenASecondRunStoresNothingTwice) { RunTwice("KISS"); }
 
 TEST_F(KissFbbTest, AFadeWhileReadingEndsTheRunAndTheNextRunCompletes) { FadeWhileReading(); }
+
+TEST_F(KissFbbTest, ARunOverTheModemsKissPseudoTerminal) {
+  // As a hardware TNC on a serial line: the modem's -p pseudo-terminal instead of TCP.
+  AppSettings().Device = station_->KissPtyDevice();
+  ASSERT_NE(AppSettings().Device, "") << Why();
+  const std::string tag = "P" + std::to_string(::getpid() % 10000);
+  const int mail = Post("SP JA1ABC", "Pty mail " + tag, {"Over the pseudo-terminal."});
+  StartAt(mail);
+  const int listens = station_->BridgeListens();
+  ASSERT_EQ(StartAutoPilotRun(), AutoStartResult::Ended) << Why();
+  const auto found = Stored("Pty mail " + tag);
+  ASSERT_EQ(found.size(), 1u) << Why();
+  EXPECT_NE(f.env.Read(found[0]->Number).find("Over the pseudo-terminal."), std::string::npos);
+  station_->AwaitBridgeListens(listens + 1);
+}
+
+// The figures of the link, side by side on one channel (VXQ_RADIO_FIGURES=1; about twenty
+// minutes): a 20 KB bulletin read by an AutoPilot run over AGW, over KISS with the defaults
+// and over KISS with MaxFrame 7 and PacLen 256, and the same bytes between the two modems
+// alone (an AGW client on each) as the reference.
+class RadioFiguresTest : public AgwFbbTest {};
+
+TEST_F(RadioFiguresTest, PayloadRatesOverAgwAndKissAndTheModemPairAlone) {
+  if (!std::getenv("VXQ_RADIO_FIGURES")) GTEST_SKIP() << "set VXQ_RADIO_FIGURES=1 to measure";
+  std::vector<std::string> lines;
+  for (int i = 0; static_cast<int>(lines.size()) * 64 < 20000; ++i) {
+    std::string l = "Figure line " + std::to_string(i) + ": the quick brown fox jumps over";
+    l.resize(62, '.');
+    lines.push_back(l);
+  }
+  const size_t bytes = lines.size() * 64;
+  const struct {
+    const char* name;
+    std::string device;
+    int maxFrame, pacLen;
+  } kRuns[] = {{"AGW", RadioStation::Device(), 4, 128},
+               {"KISS", RadioStation::KissDevice(), 4, 128},
+               {"KISS 7/256", RadioStation::KissDevice(), 7, 256}};
+  for (const auto& r : kRuns) {
+    const std::string tag = r.name + std::string(" ") + std::to_string(::getpid() % 10000);
+    const int n = Post("SB ALL @ WW", "Figures " + tag, lines);
+    StartAt(n);
+    AppSettings().Device = r.device;
+    AppSettings().MaxFrame = r.maxFrame;
+    AppSettings().PacLen = r.pacLen;
+    const int listens = station_->BridgeListens();
+    const auto start = Clock::now();
+    ASSERT_EQ(StartAutoPilotRun(), AutoStartResult::Ended) << r.name << Why();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ASSERT_EQ(Stored("Figures " + tag).size(), 1u) << r.name;
+    std::cout << "figures: " << r.name << ": " << bytes << " bytes of bulletin in a run of "
+              << seconds << " s, " << bytes / seconds << " bytes/s\n";
+    station_->AwaitBridgeListens(listens + 1);
+  }
+  const double alone = station_->ModemPairSeconds(bytes);
+  std::cout << "figures: the modem pair alone: " << bytes << " bytes in " << alone << " s, "
+            << bytes / alone << " bytes/s\n";
+}
 
 }  // namespace
 }  // namespace vxq

@@ -206,8 +206,9 @@ long AgwModem::WriteSome(const char* data, size_t n) {
   if (!toClient_.empty()) return 0;
   // What the station sends, while it is connected; otherwise no one is on the air.
   if (radio_ == Radio::Connected)
-    for (size_t at = 0; at < n; at += 256)
-      Raw(Frame(0, 'D', remote_, myCall_, std::string(data + at, std::min<size_t>(256, n - at))));
+    for (size_t at = 0; at < n; at += options_.dataFrame)
+      Raw(Frame(0, 'D', remote_, myCall_,
+                std::string(data + at, std::min(options_.dataFrame, n - at))));
   return static_cast<long>(n);
 }
 

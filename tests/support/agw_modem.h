@@ -31,6 +31,7 @@ struct AgwModemOptions {
   long disconnectMs = 1000;        // a 'd' is confirmed this long after it was asked for
   bool refuseRegistration = false;
   bool silent = false;  // answers nothing (not an AGW server)
+  size_t dataFrame = 256;  // the most data in one 'D' frame from the station
   // What the far end's disconnect (HangUp()) says.
   std::string hangUpNotice = "*** DISCONNECTED From Station JA1BBS\r";
 };

@@ -16,6 +16,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/state.h"
+#include "link/agw_port.h"
+
 namespace fs = std::filesystem;
 
 namespace vxq::test {
@@ -94,7 +97,11 @@ RadioStation::RadioStation(int bbsPort) {
       const std::string n(1, name);
       auto& modem = name == 'a' ? modemA_ : modemB_;
       modem = std::make_unique<ChildProcess>(
-          ChildCommand{{kDirewolf, "-t", "0", "-c", dir_ + "/modem_" + n + ".conf"},
+          // The first modem also offers its KISS port as a pseudo-terminal (-p).
+          ChildCommand{name == 'a' ? std::vector<std::string>{kDirewolf, "-t", "0", "-p", "-c",
+                                                              dir_ + "/modem_a.conf"}
+                                   : std::vector<std::string>{kDirewolf, "-t", "0", "-c",
+                                                              dir_ + "/modem_b.conf"},
                        dir_,
                        {"HOME=" + dir_ + "/home_" + n},
                        dir_ + "/" + n + "_rx",
@@ -152,6 +159,73 @@ void RadioStation::AwaitBridgeListens(int count) const {
   const auto end = std::chrono::steady_clock::now() + 90s;
   while (BridgeListens() < count && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(100ms);
+}
+
+namespace {
+
+// Everything the port holds now.
+std::string Take(LinkPort& port) {
+  std::string got;
+  for (int c; (c = port.ReadByte()) >= 0;) got.push_back(static_cast<char>(c));
+  return got;
+}
+
+// Types `text`, waiting while the port holds the sender back; false after `limit`.
+bool TypeAll(LinkPort& port, const std::string& text, std::chrono::steady_clock::time_point limit,
+             LinkPort& other, std::string& otherGot) {
+  for (char c : text)
+    while (port.WriteByte(static_cast<unsigned char>(c)) != 0) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      otherGot += Take(other);
+      std::this_thread::sleep_for(10ms);
+    }
+  return true;
+}
+
+}  // namespace
+
+double RadioStation::ModemPairSeconds(size_t bytes) const {
+  AppState().ComActive = true;
+  OpenResult r;
+  auto far = AgwPort::Open({"127.0.0.1", "8100", 1}, "agw:127.0.0.1:8100", "JA1REF", 128, 5000, r);
+  auto near = AgwPort::Open({"127.0.0.1", "8000", 1}, "agw:127.0.0.1:8000", "JA1REG", 128, 5000, r);
+  if (!far || !near) throw std::runtime_error("the modems did not take the reference stations");
+  const auto limit = std::chrono::steady_clock::now() + 15min;
+  std::string farGot, nearGot;
+  TypeAll(*far, "ECHO OFF\rAUTOLF OFF\r", limit, *near, nearGot);
+  TypeAll(*near, "ECHO OFF\rAUTOLF OFF\rC JA1REF\r", limit, *far, farGot);
+  const std::string connected = "*** CONNECTED to JA1REF\r";
+  while (nearGot.find(connected) == std::string::npos ||
+         farGot.find("*** CONNECTED") == std::string::npos) {
+    if (std::chrono::steady_clock::now() > limit) throw std::runtime_error("no reference connect");
+    nearGot += Take(*near);
+    farGot += Take(*far);
+    std::this_thread::sleep_for(10ms);
+  }
+  nearGot.erase(0, nearGot.find(connected) + connected.size());
+  std::string text;
+  while (text.size() < bytes) text += std::string(63, 'x') + "\r";
+  text.resize(bytes);
+  const auto start = std::chrono::steady_clock::now();
+  if (!TypeAll(*far, text, limit, *near, nearGot)) throw std::runtime_error("reference send held");
+  while (nearGot.size() < bytes && std::chrono::steady_clock::now() < limit) {
+    nearGot += Take(*near);
+    std::this_thread::sleep_for(10ms);
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  TypeAll(*near, "\x03D\r", limit, *far, farGot);
+  std::this_thread::sleep_for(3s);
+  return seconds;
+}
+
+std::string RadioStation::KissPtyDevice() const {
+  const std::string log = ReadText(dir_ + "/modem_a.log");
+  const std::string said = "Virtual KISS TNC is available on ";
+  const size_t at = log.find(said);
+  if (at == std::string::npos) return "";
+  const size_t from = at + said.size();
+  return "kiss:" + log.substr(from, log.find_first_of("\r\n", from) - from);
 }
 
 void RadioStation::Fade(bool on) const {

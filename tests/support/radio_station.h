@@ -36,6 +36,11 @@ class RadioStation {
   static std::string Device() { return "agw:127.0.0.1:8000"; }
   // The first modem's KISS port.
   static std::string KissDevice() { return "kiss:127.0.0.1:8001"; }
+  // The seconds `bytes` of text take from the second modem to the first between two stations
+  // of their own (an AGW client on each): the channel's figure without the BBS or the program.
+  double ModemPairSeconds(size_t bytes) const;
+  // The same as the pseudo-terminal the first modem made ("kiss:/dev/pts/N"), or "".
+  std::string KissPtyDevice() const;
   // How many times the bridge has started to listen for a call (once more after each call).
   int BridgeListens() const;
   // Waits (a minute and a half at most) until the bridge listens for the `count`th time: the

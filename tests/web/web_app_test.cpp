@@ -136,6 +136,20 @@ TEST_F(WebAppTest, ChangesNeedTheSessionsToken) {
   EXPECT_EQ(browser.Post("/message/1/revive").status, 303);
   EXPECT_EQ(Table()[EntryLookup(1)].Status, "BF");
   EXPECT_EQ(browser.Post("/message/999/delete").status, 404);
+  // Rows chosen in the list go together; what names no message is passed over.
+  browser.Get("/");
+  const WebResponse chosen = browser.Post(
+      "/mark", {{"n", "1"}, {"n", "3"}, {"n", "999"}, {"n", "../2"}, {"action", "delete"}});
+  EXPECT_EQ(chosen.status, 303);
+  EXPECT_EQ(Table()[EntryLookup(1)].Status, "BFK");
+  EXPECT_EQ(Table()[EntryLookup(2)].Status, "BF");
+  EXPECT_EQ(Table()[EntryLookup(3)].Status, "PFK");
+  browser.Get("/", {{"view", "trash"}});
+  EXPECT_EQ(browser.Post("/mark", {{"n", "1"}, {"n", "3"}, {"action", "revive"}, {"view", "trash"}})
+                .status,
+            303);
+  EXPECT_EQ(Table()[EntryLookup(1)].Status, "BF");
+  EXPECT_EQ(Table()[EntryLookup(3)].Status, "PF");
 
   // A message written in a form whose token has expired is stored only after a second Send,
   // with the token of the form that came back holding it.

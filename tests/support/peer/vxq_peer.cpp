@@ -1,13 +1,15 @@
 // vxq_peer: plays a TNC and a BBS from a script file on a pseudo-terminal or a TCP port, for
 // trying the client by hand and for tests that run it as a separate program.
 //
-//   vxq_peer [--tnc] [--bbs CALL] [--no-echo] [--tcp | --agw] [--limit SECONDS] SCRIPT
+//   vxq_peer [--tnc] [--bbs CALL] [--no-echo] [--tcp | --agw [--frame BYTES]] [--limit SECONDS]
+//            SCRIPT
 //
 // With --agw the BBS is the station CALL (default JA1BBS) behind a scripted soundcard modem.
 // Prints the device to open (the pty path, "tcp:127.0.0.1:PORT" or "agw:127.0.0.1:PORT")
 // on the first line of standard output, serves until the client has gone or the limit has
 // passed, then prints what happened to standard error. Exits 0 when the whole script was
 // played without a mismatch.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
   using namespace vxq::test;
   PeerOptions options;
   bool tcp = false, agw = false;
+  size_t frame = 256;  // the most data in one of the modem's 'D' frames
   long limit = 600;
   std::string scriptPath;
   for (int i = 1; i < argc; ++i) {
@@ -36,14 +39,16 @@ int main(int argc, char** argv) {
       tcp = true;
     } else if (a == "--agw") {
       agw = true;
+    } else if (a == "--frame" && i + 1 < argc) {
+      frame = std::max(1L, std::stol(argv[++i]));
     } else if (a == "--limit" && i + 1 < argc) {
       limit = std::stol(argv[++i]);
     } else if (scriptPath.empty() && a[0] != '-') {
       scriptPath = a;
     } else {
       std::fprintf(stderr,
-                   "usage: vxq_peer [--tnc] [--bbs CALL] [--no-echo] [--tcp | --agw] "
-                   "[--limit SECONDS] SCRIPT\n");
+                   "usage: vxq_peer [--tnc] [--bbs CALL] [--no-echo] [--tcp | --agw [--frame "
+                   "BYTES]] [--limit SECONDS] SCRIPT\n");
       return 2;
     }
   }
@@ -63,6 +68,7 @@ int main(int argc, char** argv) {
       if (!options.bbsCall.empty()) modem.station = options.bbsCall;
       modem.connectMs = 500;
       modem.ackMs = 200;
+      modem.dataFrame = frame;
       modem.disconnectMs = 0;  // confirmed before the program ends with the client
       auto t = std::make_unique<AgwModem>(modem, [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(

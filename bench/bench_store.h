@@ -24,7 +24,7 @@ class BenchStore {
     AppState() = ProgramState{};
     AppState().ProgramDir = dir_;
     AppState().SettingsPath = PathJoin(dir_, "VXQNEWS.INI");
-    AppSettings() = Settings{};
+    AppSettings() = DefaultSettings();
     AppSettings().MsgDir = AppSettings().UserDir = AppSettings().UserDirPrefix = dir_;
     AppSettings().MyCall = "JA1XYZ";
   }

@@ -28,6 +28,7 @@ class PtyLine {
     unlockpt(master_);
     dir_ = std::filesystem::temp_directory_path() / ("vxqbench." + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
+    vxq::AppSettings() = vxq::DefaultSettings();
     vxq::AppSettings().UserDirPrefix = dir_.string();
     vxq::AppSettings().Device = ptsname(master_);
     ok_ = link_.ComOpen() == 0;

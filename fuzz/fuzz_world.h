@@ -31,6 +31,7 @@ struct World {
     dir = ::mkdtemp(tmpl.data());
     AppState().ProgramDir = dir;
     AppState().SettingsPath = dir + "/VXQNEWS.INI";
+    AppSettings() = DefaultSettings();
     AppSettings().MsgDir = dir;
     AppSettings().UserDir = dir;
     AppSettings().UserDirPrefix = dir;

@@ -149,6 +149,9 @@ bool RegularList(Line& link, int form) {
     if (!SendListCommand(link, from, to, form) || !ReceiveList(link, from, true)) return false;
     if (link.listedLines > 0) return true;
     RunInfo("オートパイロット リストの範囲は空でした");
+    const std::string_view ask = RunBbsKind().lastListCommand;
+    if (link.bbsLastNumber == 0 && !ask.empty() && !LearnLastNumber(link, std::string(ask)))
+      return false;
     const long end = LeadingNumber(to);
     if (link.bbsLastNumber <= end || end <= LeadingNumber(from)) {
       RunLog("リストの範囲は空でした ", link.listCommand);
@@ -314,9 +317,11 @@ std::string GetPrompt(Line& link) {
   } while (line.find(">\r\n") == std::string::npos);
   if (line == ">\r\n")
     Ui().MessageBox(
-        ToSjis("ＲＢＢＳのプロンプトが > のみです。メッセージ中の引用符などをプロンプトとして"
-               "誤認識する可能性があります。オートパイロット停止後手動でＲＢＢＳに接続し"
-               "プロンプトを変更することをおすすめします。"),
+        Bilingual("ＲＢＢＳのプロンプトが > のみです。メッセージ中の引用符などをプロンプトとして"
+                  "誤認識する可能性があります。オートパイロット停止後手動でＲＢＢＳに接続し"
+                  "プロンプトを変更することをおすすめします。",
+                  "The BBS's prompt is only \">\": a quote mark in a message may be taken for "
+                  "it. After the run, connect to the BBS by hand and change the prompt."),
         BoxIcon::None, kBoxTitle);
   return PromptPatternOf(line);
 }

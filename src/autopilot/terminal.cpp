@@ -74,7 +74,8 @@ void Terminal::DropWhenDown() {
   LinkPort* port = line_->Port();
   if (port && !port->HungUp()) return;
   const std::string why = port ? port->HangUpReason() : std::string();
-  PrintOwn(ToSjis("\r*** 回線切断") + (why.empty() ? "" : " (" + why + ")") + "\r");
+  PrintOwn(Bilingual("\r*** 回線切断", "\r*** The line went down") +
+           (why.empty() ? "" : " (" + why + ")") + "\r");
   Close();
 }
 
@@ -112,7 +113,7 @@ void Terminal::SendRaw(const std::string& bytes) {
     const Millis deadline = Clk().Monotonic() + std::chrono::minutes(AppSettings().SendTimeOut);
     while (port->WriteByte(static_cast<unsigned char>(c)) != 0) {
       if (port->HungUp() || Clk().Monotonic() >= deadline) {
-        PrintOwn(ToSjis("\r送信タイムアウト\r"));
+        PrintOwn(Bilingual("\r送信タイムアウト\r", "\rSend time-out\r"));
         DropWhenDown();
         return;
       }
@@ -214,7 +215,7 @@ bool Terminal::TermConnect() {
     return false;
   };
   if (Open() != Hold::Held) {
-    PrintOwn(ToSjis("コネクト失敗") + "\r");
+    PrintOwn(Bilingual("コネクト失敗", "Connect failed") + "\r");
     return false;
   }
   const DeviceModel device = StationDevice();
@@ -246,7 +247,7 @@ bool Terminal::TermConnect() {
     PrintOwn((maskNext ? std::string(kMaskedText) : step.text) + "\r");
     maskNext = false;
   }
-  PrintOwn(ToSjis("コネクト成功") + "\r");
+  PrintOwn(Bilingual("コネクト成功", "Connected") + "\r");
   return true;
 }
 

@@ -61,7 +61,8 @@ void ErrorProc(const std::string& routine, int number, int statement,
     reporting = false;
   }
   if (!ok) {
-    Ui().MessageBox(ToSjis("エラー処理中にエラーが発生しました。強制終了します。"),
+    Ui().MessageBox(Bilingual("エラー処理中にエラーが発生しました。強制終了します。",
+                              "An error came while an error was reported: the program ends."),
                     BoxIcon::Exclamation, kAppTitle);
     Ui().EndProgram(1);
   }

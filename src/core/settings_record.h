@@ -1,5 +1,6 @@
 // The settings record: every key the loader reads (config/settings.h), plus the derived
-// fields. Program-wide: every subsystem reads it through AppSettings().
+// fields. Program-wide: every subsystem reads it through AppSettings(). The keys' defaults
+// are the table's (config/setting_keys.h, DefaultSettings()), not given here.
 #pragma once
 
 #include <string>
@@ -9,62 +10,62 @@ namespace vxq {
 
 struct Settings {
   // [Config]
-  std::string MyCall = "NOCALL";
+  std::string MyCall;
   std::string HomeRBBS;
   std::string MyName;
-  std::string Link = "RS232C";
-  std::string Baud = "9600";
-  int Port = 1;
+  std::string Link;
+  std::string Baud;
+  int Port = 0;
   std::string Device;  // a device path, tcp:, agw: or kiss: (link/link_device.h); empty: Port
-  int PacLen = 128;    // the frame length on a soundcard modem's radio link
+  int PacLen = 0;      // the frame length on a soundcard modem's radio link
   // Our own AX.25 on a KISS TNC, in a TNC-2's units: MAXFRAME frames, FRACK seconds,
   // RETRY tries, RESPTIME 100 ms, CHECK 10 s; and the KISS parameters (10 ms, PERSIST 0-255).
-  int MaxFrame = 4;
-  int Frack = 3;
-  int Retry = 10;
-  int Resptime = 5;
-  int Check = 30;
-  int TxDelay = 30;
-  int Persist = 63;
-  int SlotTime = 10;
-  int TxTail = 10;
+  int MaxFrame = 0;
+  int Frack = 0;
+  int Retry = 0;
+  int Resptime = 0;
+  int Check = 0;
+  int TxDelay = 0;
+  int Persist = 0;
+  int SlotTime = 0;
+  int TxTail = 0;
   int FullDup = 0;
   std::string MsgDir;
   std::string UserDir;
   std::string Editor;
-  std::string Mode = "FWD";
-  std::string TimeZone = "+0900";
-  int RcvTimeOut = 3;
-  int SendTimeOut = 1;
-  std::string SendDelayText = "0";
+  std::string Mode;
+  std::string TimeZone;
+  int RcvTimeOut = 0;
+  int SendTimeOut = 0;
+  std::string SendDelayText;
   int XFlow = 0;
   int Language = 0;
-  std::string MonitorText = "ON";
+  std::string MonitorText;
   // [Font]
   std::string TextViewFontName;
-  std::string TextViewFontSizeText = "12";
+  std::string TextViewFontSizeText;
   std::string ListMenuFontName;
-  std::string ListMenuFontSizeText = "12";
+  std::string ListMenuFontSizeText;
   // [Timer]
-  std::string TimerEnable = "OFF";
-  std::string StartHour = "00";
-  std::string EndHour = "23";
-  std::string Minutes = "00";
+  std::string TimerEnable;
+  std::string StartHour;
+  std::string EndHour;
+  std::string Minutes;
   int TimerMode = 0;
-  int IntervalMinutes = 60;
+  int IntervalMinutes = 0;
   // [Server]
-  std::string ServerEnable = "OFF";
+  std::string ServerEnable;
   // [Option]
   std::string djldir;
   std::string djlspool;
   std::string spooldir;
-  int spoolup = -1;
+  int spoolup = 0;
   std::string HTMLEditor;
   std::string WEBBrowser;
   // [AutoPilot] keys the loader reads
   std::string TitlePrompt;
-  int TimeLimit = -1;
-  std::string ReadCommand = "R";
+  int TimeLimit = 0;
+  std::string ReadCommand;
 
   // Derived fields.
   std::string UserDirPrefix;  // the user-file directory (files are joined onto it)

@@ -3,6 +3,7 @@
 #include "autopilot/terminal.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include "autopilot/connect_script.h"
 #include "config/settings.h"
@@ -136,6 +137,29 @@ TEST_F(TerminalTest, TelnetLinkEndsWithTheDisconnectAndAHangUpClosesTheLine) {
   EXPECT_FALSE(again.IsOpen()) << "the far end hung up";
   EXPECT_FALSE(AppState().TermBusy);
   EXPECT_NE(Shown().find(ToSjis("回線切断")), std::string::npos);
+}
+
+TEST_F(TerminalTest, ABurstBehindAModemIsShownWholeThoughItsDescriptorIsQuiet) {
+  // Behind a soundcard modem the port takes in more than one look shows; once the far end
+  // is quiet, the descriptor no longer wakes a caller for what the port still holds.
+  AppSettings().Link = "TNC";
+  constexpr long kLines = 2000;  // 30 000 bytes, several looks
+  f.PeerOnAgw({Flood(kLines * static_cast<long>(FloodLine(1).size()))});
+  terminal = std::make_unique<Terminal>(std::move(f.line));
+  ASSERT_EQ(terminal->Open(), Terminal::Hold::Held);
+  terminal->SendLine("C JA1BBS");
+  // As vxq terminal and the window look: when the descriptor wakes them, or while more waits.
+  for (int quiet = 0; quiet < 200 && terminal->IsOpen();) {
+    f.env.pump.Wait(-1, Millis(100));  // the modem plays, the test clock goes on
+    pollfd p{terminal->Fd(), POLLIN, 0};
+    const bool woken = ::poll(&p, 1, 0) > 0;
+    if (!woken && !terminal->MoreWaiting()) {
+      ++quiet;
+      continue;
+    }
+    terminal->Receive();
+  }
+  EXPECT_NE(Shown().find(FloodLine(kLines)), std::string::npos) << "the last line";
 }
 
 TEST(TerminalDisplayTest, LineEndsBoundAndSplitCharacters) {

@@ -20,7 +20,7 @@ namespace vxq::test {
 
 void FreshEngine() {
   AppState() = ProgramState{};
-  AppSettings() = Settings{};
+  AppSettings() = DefaultSettings();
   Table().Clear();
   ListMenu().clear();
   Columns() = ListColumns{};

@@ -192,6 +192,11 @@ TEST_F(FbbBatchTest, ErrorsEndTheExchangeWithTheReasonNamed) {
     Partner(s);
     EXPECT_EQ(Run(), FwdEnd::ProtocolError);
     EXPECT_EQ(Reason(), row.reason);
+    // FBB is told, as it tells its partners, before the link goes down (the disconnect's
+    // own line comes last).
+    const auto& sent = f.peer->BbsLines();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2], "*** Protocol error: " + row.reason);
     EXPECT_TRUE(Received(0).empty());
   }
 

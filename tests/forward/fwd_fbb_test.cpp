@@ -8,16 +8,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "autopilot/connect_script.h"
+#include "config/profile.h"
 #include "config/settings.h"
 #include "core/clock.h"
 #include "core/services.h"
 #include "core/sjis.h"
 #include "core/state.h"
+#include "forward/fbb_batch.h"
 #include "forward/fwd_run.h"
 #include "forward/lzhuf_fixture.h"
 #include "link/line.h"
@@ -188,6 +191,9 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 TEST_F(ForwardFbbTest, TwentyEachWayCompressedInBatchesThenNothingMoves) {
   constexpr int kEach = 20;
+  // BIDs of our own apart from the other tests' (FBB refuses a BID it has, rightly), when
+  // the tests share one FBB.
+  WritePrivateProfileString("Mail", "NextNumber", "300", AppState().SettingsPath);
   for (int n = 0; n < kEach; ++n)
     Server().Post(kFbbUser.call, kFbbUser.password, n % 4 == 3 ? "SP JA1ABC" : "SB ALL @ WW",
                   ToSjis("ＦＢＢから ") + std::to_string(n), NetText(n));
@@ -213,8 +219,14 @@ TEST_F(ForwardFbbTest, TwentyEachWayCompressedInBatchesThenNothingMoves) {
     EXPECT_EQ(got[0].Status, n % 4 == 3 ? "PF" : "BF");
     EXPECT_NE(env.Read(got[0].Number).find(Joined(NetText(n))), std::string::npos) << n;
   }
-  // FBB holds ours, and decompressed them right.
-  const std::string list = Server().List(kFbbSysop.call, kFbbSysop.password, "101-");
+  // FBB holds ours, and decompressed them right. They are among the last it numbered (its
+  // list of everything may stop short of them when other tests' messages are there too).
+  const int newest = ListedNumber(Server().List(kFbbSysop.call, kFbbSysop.password, "101-"),
+                                  ToSjis("当局から ") + std::to_string(kEach - 1));
+  ASSERT_GT(newest, 0);
+  const std::string list = Server().List(
+      kFbbSysop.call, kFbbSysop.password,
+      std::to_string(std::max(101, newest - 2 * kEach)) + "-" + std::to_string(newest + 1));
   for (int n : {0, 3, kEach - 1}) {
     const int atFbb = ListedNumber(list, ToSjis("当局から ") + std::to_string(n));
     ASSERT_GT(atFbb, 0) << list;
@@ -233,6 +245,37 @@ TEST_F(ForwardFbbTest, TwentyEachWayCompressedInBatchesThenNothingMoves) {
   const std::string second = env.Read("LOG.TXT");
   EXPECT_NE(second.find("SEND>FF\r\r\nRecive>FQ\r\n"), std::string::npos) << second;
   EXPECT_EQ(second.find("FA "), std::string::npos) << second;
+}
+
+// A compressed transfer that breaks off resumes from its offset: FBB, asked "!N", sends the rest
+// after the N bytes we kept, and the text comes out whole.
+TEST_F(ForwardFbbTest, ABrokenCompressedTransferResumesWhereItStopped) {
+  std::vector<std::string> lines;
+  for (int k = 0; k < 60; ++k)
+    lines.push_back(ToSjis("再開の試験 行 ") + std::to_string(k) + " " +
+                    std::string(k % 7 + 20, 'a' + k % 26));
+  Server().Post(kFbbUser.call, kFbbUser.password, "SB ALL @ WW", "Resumed net", lines);
+  {
+    // The line goes down after the login, the proposal and a few hundred bytes of blocks.
+    PacedChannel fade(Server().port());
+    fade.Unpaced();
+    fade.CutAfter(600);
+    AppSettings().Device = fade.Device();
+    EXPECT_EQ(FwdExchange(), FwdEnd::ReceiveFailed) << env.Read("LOG.TXT");
+  }
+  EXPECT_TRUE(WithTitle("Resumed net").empty());
+  const std::string part = env.Path(kPartFileName);
+  ASSERT_TRUE(std::filesystem::exists(part));
+
+  AppSettings().Device = "tcp:127.0.0.1:" + std::to_string(Server().port());
+  env.Write("LOG.TXT", "");
+  EXPECT_EQ(FwdExchange(), FwdEnd::Normal) << env.Read("LOG.TXT");
+  const std::string log = env.Read("LOG.TXT");
+  EXPECT_NE(log.find("SEND>FS !"), std::string::npos) << log;
+  const auto got = WithTitle("Resumed net");
+  ASSERT_EQ(got.size(), 1u) << log;
+  EXPECT_NE(env.Read(got[0].Number).find(Joined(lines)), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(part));
 }
 
 // Figures, not a test: with VXQ_FIGURES=mbl, plain or b1 one round of 20 messages of 2 KB each

@@ -146,12 +146,15 @@ void PacedChannel::Relay(int client, int bbs) {
     // One side on the air at a time; when both have something they take turns.
     const bool sendUp = !up.empty() && (down.empty() || !lastUp);
     std::string& queue = sendUp ? up : down;
-    const size_t burst = std::min(queue.size(), kPacLen * kMaxFrame);
-    const milliseconds t = BurstTime(burst);
+    size_t burst = std::min(queue.size(), kPacLen * kMaxFrame);
+    const long cut = cutAfter_;
+    const bool cutting = !sendUp && cut >= 0 && down_ + static_cast<long>(burst) >= cut;
+    if (cutting) burst = static_cast<size_t>(cut - down_);
+    const milliseconds t = paced_ ? BurstTime(burst) : milliseconds(0);
     std::this_thread::sleep_for(t);
     airMs_ += t.count();
     (sendUp ? up_ : down_) += static_cast<long>(burst);
-    if (!WriteAllTo(sendUp ? bbs : client, queue.substr(0, burst))) return;
+    if (!WriteAllTo(sendUp ? bbs : client, queue.substr(0, burst)) || cutting) return;
     queue.erase(0, burst);
     lastUp = sendUp;
   }

@@ -22,6 +22,11 @@ class PacedChannel {
   PacedChannel(const PacedChannel&) = delete;
   PacedChannel& operator=(const PacedChannel&) = delete;
 
+  // Carries the bytes at once, without the channel's times.
+  void Unpaced() { paced_ = false; }
+  // Drops the call when the BBS has sent `bytes` (a fade in the middle of a message).
+  void CutAfter(long bytes) { cutAfter_ = bytes; }
+
   // "tcp:127.0.0.1:PORT" of the relay; it takes one call at a time.
   std::string Device() const;
   // Time on the air so far, both ways, and the bytes carried each way.
@@ -39,6 +44,8 @@ class PacedChannel {
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<long> airMs_{0}, up_{0}, down_{0};
+  std::atomic<bool> paced_{true};
+  std::atomic<long> cutAfter_{-1};
   std::thread thread_;
 };
 

@@ -149,6 +149,9 @@ bool RegularList(Line& link, int form) {
     if (!SendListCommand(link, from, to, form) || !ReceiveList(link, from, true)) return false;
     if (link.listedLines > 0) return true;
     RunInfo("オートパイロット リストの範囲は空でした");
+    const std::string_view ask = RunBbsKind().lastListCommand;
+    if (link.bbsLastNumber == 0 && !ask.empty() && !LearnLastNumber(link, std::string(ask)))
+      return false;
     const long end = LeadingNumber(to);
     if (link.bbsLastNumber <= end || end <= LeadingNumber(from)) {
       RunLog("リストの範囲は空でした ", link.listCommand);

@@ -11,7 +11,8 @@ namespace vxq {
 namespace {
 
 // FBB 7.0.11, as it answers a user on its telnet port:
-//   "Here are 4 active messages, 104 is last message and " (at login)
+//   "Here are 4 active messages, 104 is last message and " (at login; not to a partner BBS,
+//   which "LL 1" shows the newest message it may list)
 //   "From        : JA1DEF" ... "Message #   : 101" ... "Subject     : Quote test", "",
 //   "(This message has been read 1   times so far in this BBS).", "", the text, "",
 //   "         --- End of message#: 101 from JA1DEF to ALL ---", "",
@@ -24,7 +25,8 @@ constexpr std::string_view kFbbRefusals[] = {"Password error", "Unregistered cal
 
 const BbsKind kPlain{};
 const BbsKind kKinds[] = {
-    {"FBB 7", " is last message", kFbbFrom, kFbbNumber, kFbbReadCount, kFbbEndMark, kFbbRefusals},
+    {"FBB 7", " is last message", "LL 1", kFbbFrom, kFbbNumber, kFbbReadCount, kFbbEndMark,
+     kFbbRefusals},
 };
 
 const BbsKind* runKind = &kPlain;

@@ -15,6 +15,9 @@ struct BbsKind {
   // The text that follows the BBS's highest number in a line it writes at login ("104 is last
   // message and").
   std::string_view lastNumberMark;
+  // The list command that lists the newest message this user may list, for a login that does
+  // not tell the highest number (FBB 7 tells a partner BBS nothing: "LL 1").
+  std::string_view lastListCommand;
   // A read message starts with a header block: its first line begins with `headerStart`, one
   // of its lines is `headerNumber` and the number read; a blank line ends it, and a line
   // beginning `headerCount` (with the blank after it) may follow as part of it.

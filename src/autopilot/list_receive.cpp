@@ -154,6 +154,25 @@ bool ReceiveList(Line& link, const std::string& from, bool updateListNum) {
   return true;
 }
 
+bool LearnLastNumber(Line& link, const std::string& command) {
+  Trace("LearnLastNumber");
+  // The header, a line or two, FBB's notices: more than this is no answer to the command.
+  constexpr int kMaxLines = 50;
+  if (!HasTimeOutMark(link.SendStr(command, 0, true))) {
+    for (int i = 0; i < kMaxLines; ++i) {
+      const std::string r = link.RcvLine(AppSettings().RcvTimeOut, true);
+      if (r == TimeOutMark) break;
+      if (ListEnds(link, r)) return true;
+      const long n = LeadingNumber(r);
+      if (n > 0 && n <= kMaxMessageNumber) link.bbsLastNumber = std::max(link.bbsLastNumber, n);
+    }
+  }
+  RunLog("最終番号の取得失敗 ", command);
+  RecordLineFailure(link, Bilingual("最終番号の取得", "asking for the last message"));
+  DropRun(link);
+  return false;
+}
+
 bool AutoListCut(const std::string& line, MessageEntry& entry) {
   Trace("AutoListCut");
   std::string_view text = line;

@@ -28,6 +28,11 @@ bool SendListCommand(Line& link, const std::string& from, const std::string& to,
 // file that cannot be written raises a RunError.
 bool ReceiveList(Line& link, const std::string& from, bool updateListNum);
 
+// Asks the BBS for the newest message this user may list with the kind's command ("LL 1")
+// and keeps its number in `link.bbsLastNumber` (0 when the answer lists none). False when the
+// line failed (logged, link dropped). Writes no list file.
+bool LearnLastNumber(Line& link, const std::string& command);
+
 // Writes `ListNum`: the leading number of `number` (a list line or a decimal text).
 void WriteListNum(const std::string& number);
 

@@ -54,6 +54,22 @@ std::string CompressedText(const std::string& file) {
   return text;
 }
 
+// Why the partner broke the protocol: for the user in their language, for the partner in
+// English (FBB's own error lines are English).
+struct Reason {
+  std::string shown;
+  std::string english;
+};
+Reason Both(const char* japanese, const char* english) {
+  return {Bilingual(japanese, english), english};
+}
+Reason English(const std::string& text) { return {text, text}; }
+Reason operator+(Reason r, const std::string& detail) {
+  r.shown += detail;
+  r.english += detail;
+  return r;
+}
+
 // The part of a compressed message kept from a transfer that broke off.
 struct Part {
   std::string bid;
@@ -109,8 +125,8 @@ class Batch {
       }
       // FBB's own error lines ("*** Protocol error: ...") and anything else it should not say.
       return ProtocolError(Bilingual("相手局の手順", "the partner's turn"),
-                           Bilingual("相手局が手順外の行を送りました: ",
-                                     "the partner sent a line outside the protocol: ") +
+                           Both("相手局が手順外の行を送りました: ",
+                                "the partner sent a line outside the protocol: ") +
                                CleanField(line));
     }
   }
@@ -122,13 +138,15 @@ class Batch {
     end_ = end;
     return false;
   }
-  FwdEnd ProtocolError(const std::string& step, const std::string& reason) {
-    LogLine("FWD>" + reason);
-    RecordRunFailure(step, reason);
+  // Logged and recorded, and told the partner before the link goes down, as FBB does.
+  FwdEnd ProtocolError(const std::string& step, const Reason& reason) {
+    LogLine("FWD>" + reason.shown);
+    RecordRunFailure(step, reason.shown);
+    link_.SendStr("*** Protocol error: " + reason.english, 0, true);
     end_ = FwdEnd::ProtocolError;
     return end_;
   }
-  bool Refused(const std::string& step, const std::string& reason) {
+  bool Refused(const std::string& step, const Reason& reason) {
     ProtocolError(step, reason);
     return false;
   }
@@ -143,7 +161,7 @@ class Batch {
       if (!line.empty()) return true;
     }
     return Refused(Bilingual("相手局の応答待ち", "waiting for the partner"),
-                   Bilingual("空の行ばかりが届きます", "only empty lines arrive"));
+                   Both("空の行ばかりが届きます", "only empty lines arrive"));
   }
 
   bool Send(const std::string& line) {
@@ -185,12 +203,15 @@ class Batch {
     std::string why;
     if (line.rfind("FS", 0) != 0)
       return Refused(step,
-                     Bilingual("FS でない応答: ", "an answer that is not FS: ") + CleanField(line));
-    if (!ParseAnswers(line, answers, why)) return Refused(step, why + ": " + CleanField(line));
+                     Both("FS でない応答: ", "an answer that is not FS: ") + CleanField(line));
+    if (!ParseAnswers(line, answers, why))
+      return Refused(step, English(why + ": " + CleanField(line)));
     if (answers.size() != batch.size())
-      return Refused(step, std::to_string(answers.size()) +
-                               Bilingual(" 個の応答、提示は ", " answers to ") +
-                               std::to_string(batch.size()) + Bilingual(" 通", " proposals"));
+      return Refused(step, Reason{std::to_string(answers.size()) +
+                                      Bilingual(" 個の応答、提示は ", " answers to ") +
+                                      std::to_string(batch.size()) + Bilingual(" 通", " proposals"),
+                                  std::to_string(answers.size()) + " answers to " +
+                                      std::to_string(batch.size()) + " proposals"});
     statement_ = 240;
     for (size_t k = 0; k < batch.size(); ++k) {
       const int index = batch[k];
@@ -285,20 +306,20 @@ class Batch {
       if (!ReadCommand(line)) return false;
       if (line.rfind("F>", 0) == 0) {
         if (!ProposalEndFits(line, lines))
-          return Refused(step, Bilingual("提示のチェックサムが合いません: ",
-                                         "the proposals' checksum does not match: ") +
+          return Refused(step, Both("提示のチェックサムが合いません: ",
+                                    "the proposals' checksum does not match: ") +
                                    CleanField(line));
         break;
       }
       if (lines.size() == kMaxProposals)
-        return Refused(step, Bilingual("５通を超える提示", "more than five proposals"));
+        return Refused(step, Both("５通を超える提示", "more than five proposals"));
       lines.push_back(line);
     }
     std::vector<Proposal> proposals(lines.size());
     for (size_t k = 0; k < lines.size(); ++k) {
       std::string why;
       if (!ParseProposal(lines[k], proposals[k], why))
-        return Refused(step, why + ": " + CleanField(lines[k]));
+        return Refused(step, English(why + ": " + CleanField(lines[k])));
     }
     const Part part = transfer_ == Transfer::Resumable ? LoadPart() : Part{};
     std::vector<Answer> answers;
@@ -393,7 +414,8 @@ class Batch {
       }
       reader.Feed(bytes);
     }
-    if (reader.state() == FbbBlockReader::State::Error) return Refused(step, reader.Error());
+    if (reader.state() == FbbBlockReader::State::Error)
+      return Refused(step, English(reader.Error()));
     // The header's title may hold any byte but NUL: none of CR and LF reaches the index.
     record.Title = CleanField(reader.Title(), true);
     ShowFields(record);
@@ -402,8 +424,8 @@ class Batch {
       // The CRC and the length again, then the rest after what we hold.
       if (reader.Offset() != offset || data.compare(0, kB1Head, part.bytes, 0, kB1Head) != 0) {
         DropPart();
-        return Refused(step, Bilingual("途中からの再送が保存分と合いません",
-                                       "the rest sent does not continue the part we hold"));
+        return Refused(step, Both("途中からの再送が保存分と合いません",
+                                  "the rest sent does not continue the part we hold"));
       }
       data = part.bytes + data.substr(kB1Head);
     }
@@ -412,8 +434,8 @@ class Batch {
                              : LzhufDecode(data, static_cast<size_t>(limit));
     if (!decoded) {
       if (offset > 0) DropPart();
-      return Refused(step, Bilingual("CRC エラー (圧縮データが壊れています)",
-                                     "CRC error (the compressed data is damaged)"));
+      return Refused(step, Both("CRC エラー (圧縮データが壊れています)",
+                                "CRC error (the compressed data is damaged)"));
     }
     text = *decoded;
     return true;

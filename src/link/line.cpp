@@ -174,7 +174,7 @@ Line::Waited Line::WaitInput(Millis deadline) {
   }
 }
 
-std::string Line::RcvStrBody(int timeoutMinutes, bool log, const std::string& until) {
+std::string Line::RcvStrBody(int timeoutMinutes, bool log, std::optional<std::string_view> until) {
   // A far end that never pauses keeps input waiting, so the waits below never sleep: the
   // window events (the abort button) and the time limit get their turn here, once a piece.
   Pump().RunPending();
@@ -201,8 +201,8 @@ std::string Line::RcvStrBody(int timeoutMinutes, bool log, const std::string& un
       // time-out mark, failing every later visit at the same message.
       if (byte == '\n' || byte == '\0') continue;
       text.push_back(static_cast<char>(byte));
-      if (byte != '\r' && (text.size() >= kMaxPiece || (!until.empty() && port_->InQueue() == 0 &&
-                                                        text.find(until) != std::string::npos))) {
+      if (byte != '\r' && (text.size() >= kMaxPiece || (until && port_->InQueue() == 0 &&
+                                                        text.find(*until) != std::string::npos))) {
         if (log) PrtInfo(text);
         return text;
       }
@@ -315,10 +315,10 @@ void Line::FlushReceive() {
 
 std::string Line::RcvStr(int timeoutMinutes, bool log) {
   Trace("RcvStr");
-  return Receive(timeoutMinutes, log, "");
+  return Receive(timeoutMinutes, log, std::nullopt);
 }
 
-std::string Line::Receive(int timeoutMinutes, bool log, const std::string& until) {
+std::string Line::Receive(int timeoutMinutes, bool log, std::optional<std::string_view> until) {
   boundReached.clear();
   try {
     std::string received = RcvStrBody(timeoutMinutes, log, until);
@@ -377,7 +377,9 @@ std::string Line::SendStrShown(const std::string& text, int escape, bool log,
     return TimeOutMark;
   }
   std::string result;
-  if (Active() && InputWaiting()) result = RcvStr(AppSettings().RcvTimeOut, true);
+  // What is waiting is taken as it stands: a prompt without a line end ("cmd:" of a TNC) is
+  // not waited on for the second of silence that would end it as a fragment.
+  if (Active() && InputWaiting()) result = Receive(AppSettings().RcvTimeOut, true, "");
 
   const std::string prefix = escape != 0 ? "\x03\x03\x03" : "";
   std::string line = prefix + text;
@@ -460,7 +462,8 @@ std::string Line::WaitText(const std::string& target, int timeoutMinutes) {
 }
 
 std::string Line::Wait(const std::string& target, int timeoutMinutes, bool early) {
-  const std::string until = early ? target : "";
+  const std::optional<std::string_view> until =
+      early ? std::optional<std::string_view>(target) : std::nullopt;
   std::string line = Receive(timeoutMinutes, true, until);
   // A first read that timed out ends the wait: one more read would double the time-out.
   if (HasTimeOutMark(line)) return TimeOutMark;

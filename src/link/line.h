@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -111,8 +112,10 @@ class Line {
   bool InputWaiting();
   enum class Waited { Input, Deadline, Stopped };
   Waited WaitInput(Millis deadline);
-  std::string RcvStrBody(int timeoutMinutes, bool log, const std::string& until);
-  std::string Receive(int timeoutMinutes, bool log, const std::string& until);
+  // With `until`, text holding it comes back as soon as nothing more waits behind it (an
+  // empty `until`: whatever is waiting, without the silence that ends a fragment).
+  std::string RcvStrBody(int timeoutMinutes, bool log, std::optional<std::string_view> until);
+  std::string Receive(int timeoutMinutes, bool log, std::optional<std::string_view> until);
   std::string Wait(const std::string& target, int timeoutMinutes, bool early);
   bool SendRaw(std::string_view bytes);
 

@@ -25,6 +25,9 @@ using test::Vxq;
 constexpr const char* kLogin =
     "any\nany\nany\nexpect JA1ABC\nsend [FBB-7.0.11-AB1FHMRX$]\nsend (1) JA1BBS BBS>\n";
 
+// An empty list's "LL 1" answered with nothing newer, then the good-bye.
+constexpr const char* kNoNewest = "expect LL 1\nsend (1) JA1BBS BBS>\nexpect B\ndrop\n";
+
 class AutopilotKill : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -96,7 +99,7 @@ TEST_F(AutopilotKill, KilledDuringTheUploadsTheSentOneIsNotSentAgain) {
   const std::string index = env.Read("FILE.IDX");
   EXPECT_NE(index.find("1\tTXT\tNON\tBF\t"), std::string::npos) << index;
   EXPECT_NE(index.find("2\tTXT\tNON\tB$\t"), std::string::npos) << index;
-  Resume(kLogin + Upload(2, "Two") + "expect L 1-21\nsend (1) JA1BBS BBS>\nexpect B\ndrop\n");
+  Resume(kLogin + Upload(2, "Two") + "expect L 1-21\nsend (1) JA1BBS BBS>\n" + kNoNewest);
 }
 
 TEST_F(AutopilotKill, KilledDuringTheReadsTheStoredOneIsNotReadAgain) {
@@ -111,7 +114,7 @@ TEST_F(AutopilotKill, KilledDuringTheReadsTheStoredOneIsNotReadAgain) {
   EXPECT_NE(env.Read("VXQNEWS.INI").find("ListNum=102"), std::string::npos)
       << env.Read("VXQNEWS.INI");
   Resume(kLogin + std::string("expect R 102\n") + Reply(102) +
-         "expect L 103-123\nsend (1) JA1BBS BBS>\nexpect B\ndrop\n");
+         "expect L 103-123\nsend (1) JA1BBS BBS>\n" + kNoNewest);
   EXPECT_FALSE(env.Exists("READNEXT.TXT"));
 }
 

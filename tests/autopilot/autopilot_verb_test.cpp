@@ -37,7 +37,8 @@ class AutopilotVerb : public ::testing::Test {
   }
   test::TestEnv env;
 
-  // An own bulletin, and a BBS that takes it, lists nothing new and says good-bye; the run
+  // An own bulletin, and a BBS that takes it, lists nothing new (nor for "LL 1", which the
+  // empty list asks) and says good-bye; the run
   // then has a status to carry into the index by its closing compaction.
   ProgramRun UploadRun() {
     env.Write("text.txt", "Weekly net.\r\n");
@@ -51,7 +52,7 @@ class AutopilotVerb : public ::testing::Test {
     for (const std::string& line : SplitLines(env.Read("1"))) peer += "expect " + line + "\n";
     peer +=
         "expect /EX\nsend Mid: 9_JA1BBS\nsend (1) JA1BBS BBS>\nexpect L 1-21\n"
-        "send (1) JA1BBS BBS>\nexpect B\ndrop\n";
+        "send (1) JA1BBS BBS>\nexpect LL 1\nsend (1) JA1BBS BBS>\nexpect B\ndrop\n";
     env.Write("bbs.peer", peer);
     test::PeerProgram peerProgram = test::StartPeer(env, "--limit 30", "bbs.peer");
     EXPECT_TRUE(peerProgram.pipe);

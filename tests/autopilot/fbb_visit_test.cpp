@@ -21,27 +21,36 @@ class FbbVisitTest : public FbbKindTest {
 };
 
 TEST_F(FbbVisitTest, AGapWiderThanTheListCountIsPassedOver) {
-  // 101 to 170 hold only others' mail and killed messages; FBB says 171 is its last number.
-  Key("ListNum", "100");
-  PeerScript s = PlainLogin("171");
-  Append(s, EmptyWindow("L 101-121"));
-  Append(s, EmptyWindow("L 122-142"));
-  Append(s, EmptyWindow("L 143-163"));
-  Append(s, ListOf("L 164-184", "171    B$L      6 ALL   @WW     JA1DEF 0102/1336 Small"));
-  Append(s, {Expect("R 171"), SendRaw(Reply(171, "Small")), Expect("B"), Drop()});
-  f.PeerOnPty(s);
-  EXPECT_TRUE(Auto(*f.line)) << f.env.Read("LOG.TXT");
-  EXPECT_EQ(KeyValue("ListNum"), "171");
-  EXPECT_EQ(Table()[Table().LastIndex()].Title, "Small");
-  ExpectPeerDone();
+  // 101 to 170 hold only others' mail and killed messages; 171 is the newest. FBB tells a
+  // plain user at login; a login that does not tell it (FBB's partner BBS) is answered by
+  // "LL 1", asked once at the first empty window.
+  const std::string newest = "171    B$L      6 ALL   @WW     JA1DEF 0102/1336 Small";
+  for (const char* told : {"171", ""}) {
+    SCOPED_TRACE(told);
+    Key("ListNum", "100");
+    PeerScript s = PlainLogin(told);
+    Append(s, EmptyWindow("L 101-121"));
+    if (!*told) Append(s, ListOf("LL 1", newest));
+    Append(s, EmptyWindow("L 122-142"));
+    Append(s, EmptyWindow("L 143-163"));
+    Append(s, ListOf("L 164-184", newest));
+    Append(s, {Expect("R 171"), SendRaw(Reply(171, "Small")), Expect("B"), Drop()});
+    f.PeerOnPty(s);
+    EXPECT_TRUE(Auto(*f.line)) << f.env.Read("LOG.TXT");
+    EXPECT_EQ(KeyValue("ListNum"), "171");
+    EXPECT_EQ(Table()[Table().LastIndex()].Title, "Small");
+    EXPECT_EQ(SplitLines(f.env.Read("LIST.TXT")).size(), *told ? 1u : 2u) << "LL 1 is no list";
+    ExpectPeerDone();
+  }
 }
 
 TEST_F(FbbVisitTest, AnEmptyWindowIsOnlyReportedWhenNothingHigherIsKnown) {
-  for (const char* last : {"", "110"}) {
+  for (const char* last : {"110", ""}) {
     SCOPED_TRACE(last);
     Key("ListNum", "100");
     PeerScript s = PlainLogin(last);
     Append(s, EmptyWindow("L 101-121"));
+    if (!*last) Append(s, EmptyWindow("LL 1"));
     Append(s, {Expect("B"), Drop()});
     f.PeerOnPty(s);
     EXPECT_TRUE(Auto(*f.line));
@@ -60,8 +69,7 @@ TEST_F(FbbVisitTest, ARefusedLoginEndsTheRunAtOnceWithFbbsWords) {
   // script ends as soon as its text is there, not after a second of silence.
   PeerScript s = PlainLogin();
   s.resize(s.size() - 1);
-  Append(s, {SendRaw("Password error !\r\n"), Delay(4000), SendRaw("Password : "),
-             Delay(600000)});
+  Append(s, {SendRaw("Password error !\r\n"), Delay(4000), SendRaw("Password : "), Delay(600000)});
   f.PeerOnPty(s);
   const long start = f.Elapsed();
   EXPECT_FALSE(Auto(*f.line));

@@ -192,6 +192,11 @@ TEST_F(FbbBatchTest, ErrorsEndTheExchangeWithTheReasonNamed) {
     Partner(s);
     EXPECT_EQ(Run(), FwdEnd::ProtocolError);
     EXPECT_EQ(Reason(), row.reason);
+    // FBB is told, as it tells its partners, before the link goes down (the disconnect's
+    // own line comes last).
+    const auto& sent = f.peer->BbsLines();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2], "*** Protocol error: " + row.reason);
     EXPECT_TRUE(Received(0).empty());
   }
 
@@ -306,6 +311,7 @@ TEST(FbbProposal, TheSidOffersWhatBothSidesAndTheLineCanDo) {
   EXPECT_TRUE(ParseSid("[FBB-7.0.11-AB1FHMRX$]").resume);
 
   // A line that does not pass every byte gets no compressed forms.
+  TestEnv env;  // settings of this test's own
   const SidFeatures fbb = ParseSid("[FBB-7.0.11-AB1FHMRX$]");
   AppSettings().Device = "/dev/ttyS0";
   AppSettings().Link = "RS232C";

@@ -14,7 +14,8 @@ namespace vxq {
 
 namespace {
 
-constexpr const char* kModes[] = {"FWD", "AUTO", "DJLMB", "ATERM"};
+// The dialog's four mode options, in the order of the key's choices.
+const std::vector<std::string>& Modes() { return SettingKey(Key::Mode).choices; }
 
 std::string Zone(char sign, int hours) {
   char text[8];
@@ -24,10 +25,7 @@ std::string Zone(char sign, int hours) {
 
 }  // namespace
 
-const std::vector<std::string>& BaudList() {
-  static const std::vector<std::string> list = {"38400", "19200", "9600", "4800", "2400", "1200"};
-  return list;
-}
+const std::vector<std::string>& BaudList() { return SettingKey(Key::Baud).choices; }
 
 const std::vector<std::string>& TimeZoneList() {
   static const std::vector<std::string> list = [] {
@@ -42,7 +40,8 @@ const std::vector<std::string>& TimeZoneList() {
 const std::vector<std::string>& TimeOutList() {
   static const std::vector<std::string> list = [] {
     std::vector<std::string> l;
-    for (int m = 1; m <= 30; ++m) l.push_back(std::to_string(m));
+    const auto [lowest, highest] = *SettingKey(Key::RcvTimeOut).range;
+    for (int m = lowest; m <= highest; ++m) l.push_back(std::to_string(m));
     return l;
   }();
   return list;
@@ -51,7 +50,7 @@ const std::vector<std::string>& TimeOutList() {
 std::string BaudChoice(const std::string& baud) {
   for (const std::string& b : BaudList())
     if (b == baud) return b;
-  return "9600";
+  return SettingDefault(SettingKey(Key::Baud));
 }
 
 std::string TimeZoneChoice(const std::string& timeZone) {
@@ -80,7 +79,7 @@ SetupForm CurrentSetup() {
   f.sendTimeOut = TimeOutChoice(s.SendTimeOut);
   f.mode = -1;
   for (int m = 0; m < 4; ++m)
-    if (s.Mode == kModes[m]) f.mode = m;
+    if (s.Mode == Modes()[m]) f.mode = m;
   f.msgDir = s.MsgDir;
   f.editor = s.Editor;
   f.language = s.Language == 1 ? 1 : 0;
@@ -100,7 +99,7 @@ WriteResult SaveSetup(const SetupForm& f) {
   s.Editor = f.editor;
   if (f.port >= 0) s.Port = f.port + 1;
   s.Device = f.device;
-  s.Mode = f.mode >= 0 && f.mode < 4 ? kModes[f.mode] : "FWD";
+  s.Mode = f.mode >= 0 && f.mode < 4 ? Modes()[f.mode] : SettingDefault(SettingKey(Key::Mode));
   s.RcvTimeOut = ProfileIntValue(f.rcvTimeOut);
   s.SendTimeOut = ProfileIntValue(f.sendTimeOut);
   s.SendDelayText = f.sendDelay;

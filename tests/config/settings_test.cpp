@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <optional>
 
 #include "config/profile.h"
@@ -169,6 +170,22 @@ TEST(LoadSettings, ValuesOutsideTheirBoundsAreTakenAsTheDialogsWouldAndLoggedOnc
   EXPECT_EQ(log.find("MyCall"), std::string::npos);
   (void)ReadSettingInt(Key::TitleColum);
   EXPECT_EQ(env.Read("LOG.TXT"), log);
+}
+
+// Each key of the table is found by its own name, whatever the case: a second row under the
+// same name (a key added twice) would never be read.
+TEST(SettingKeys, EveryKeyIsFoundByItsNameAndOnlyOnce) {
+  for (const KeySpec& k : SettingKeys()) {
+    const std::string name = SettingKeyName(k, k.perWindow ? "Terminal" : "");
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string window;
+    EXPECT_EQ(FindSettingKey(k.section, lower, &window), &k) << k.section << "." << name;
+    if (k.perWindow) EXPECT_EQ(window, "Terminal");
+    EXPECT_EQ(&SettingKey(k.id), &k) << name;
+    // A default within the key's own bounds.
+    EXPECT_FALSE(SettingInBounds(k, TidiedValue(k, SettingDefault(k)))) << name;
+  }
 }
 
 TEST(LoadSettings, UnreadableFileGivesDefaults) {

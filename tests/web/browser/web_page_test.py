@@ -71,7 +71,8 @@ class Station:
         # The BBS answers slowly enough for the page to see the run's steps.
         script = ("any\nany\nany\nexpect JA1ABC\ndelay 1500\nsend [FBB-7.0.11-AB1FHMRX$]\n"
                   "send (1) JA1BBS BBS>\nexpect L 1-21\ndelay 1500\nsend (1) JA1BBS BBS>\n"
-                  "expect B\ndrop\n")
+                  # The empty list asks "LL 1" for the BBS's newest number.
+                  "expect LL 1\nsend (1) JA1BBS BBS>\nexpect B\ndrop\n")
         with open(os.path.join(self.dir, "bbs.peer"), "w") as f:
             f.write(script)
         self.peer = subprocess.Popen([ARGS.peer, "--limit", "60", os.path.join(self.dir, "bbs.peer")],

@@ -49,11 +49,11 @@ TimerSaved SaveTimerSettings(TimerSettingsForm& form) {
   Trace("frmTimerSet_cmdOk_Click");
   MidnightAsZero(form.startHour);
   MidnightAsZero(form.endHour);
-  if (!InRange(form.startHour, 0, 23)) return {TimerField::StartHour};
-  if (!InRange(form.endHour, 0, 23)) return {TimerField::EndHour};
-  if (!InRange(form.minutes, 0, 59)) return {TimerField::Minutes};
+  if (!InRange(form.startHour, 0, 23)) return {TimerField::StartHour, {}};
+  if (!InRange(form.endHour, 0, 23)) return {TimerField::EndHour, {}};
+  if (!InRange(form.minutes, 0, 59)) return {TimerField::Minutes, {}};
   if (!InRange(form.interval, 1, INT_MAX)) {
-    if (form.kind != 0) return {TimerField::Interval};
+    if (form.kind != 0) return {TimerField::Interval, {}};
     form.interval = std::to_string(AppSettings().IntervalMinutes);
   }
 

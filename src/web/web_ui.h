@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
@@ -29,7 +30,10 @@ class WebUi final : public UserInterface {
   void MonitorChanged() override { inner_.MonitorChanged(); }
   void ShowNotice(const std::string& text) override;
   void HideNotice() override { inner_.HideNotice(); }
-  [[noreturn]] void EndProgram(int status) override { inner_.EndProgram(status); }
+  [[noreturn]] void EndProgram(int status) override {
+    inner_.EndProgram(status);
+    std::exit(status);
+  }
 
   // The panel texts (engine bytes), in the order of Panel.
   const std::array<std::string, kPanelCount>& Panels() const { return panels_; }

@@ -404,7 +404,7 @@ TEST_F(AutoRunTest, PromptPatternAndListRange) {
   EXPECT_EQ(PromptPatternOf("(12:05) 1234 ABC>\r\n"), "(**:**)******ABC>\r\n");
   EXPECT_EQ(PromptPatternOf("[JA1BBS]>\r\n"), "[[]JA*BBS]>\r\n");
   // A prompt matches its own pattern: "ー" (81 5B) ends in the byte of "[", "#" is no digit.
-  for (const std::string prompt : {ToSjis("(1) メッセージ>\r\n"), std::string("BBS#12>\r\n")})
+  for (const std::string& prompt : {ToSjis("(1) メッセージ>\r\n"), std::string("BBS#12>\r\n")})
     EXPECT_TRUE(WildMatch(prompt, PromptPatternOf(prompt))) << prompt;
   struct {
     const char* listNum;

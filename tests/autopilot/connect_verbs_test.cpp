@@ -57,7 +57,7 @@ TEST(ConnectVerbs, ConnectTestThroughASoundcardModem) {
   ProgramRun run = Vxq(env, "connect-test");
   EXPECT_EQ(run.status, 0) << run.out;
   // The registration, the TNC's link state, the connect, and the disconnect.
-  for (const std::string shown :
+  for (const std::string& shown :
        {"AGW " + peer.device + " Port1 first soundcard mono: JA1ABC",
         std::string("Link state is: DISCONNECTED"), std::string("*** CONNECTED to JA1BBS"),
         std::string("[info] コネクト成功\n")})

@@ -188,7 +188,14 @@ std::string StoreFailureText(const StoreError& e) { return "FileWrite2: " + e.te
 // "READNEXT.TXT" no longer holds its line. A run killed in between leaves it behind, and the
 // next run learns from the index whether the message reached the store, and so whether its
 // line is done: a message is never stored twice, nor its line dropped unstored.
+// A kill keeps the page cache, so writing it before the store is enough: no flush and no
+// replace-by-rename of its own (a journal cut short by a kill does not parse, or names no
+// stored message, and is dropped). A power cut can lose it, as it can the cut of
+// "READNEXT.TXT": the last message read may then be read again.
+// Our own file, always under this exact name: no search of the folder for another spelling.
 constexpr const char* kReadJournal = "READ.JNL";
+
+std::string ReadJournalPath() { return PathJoin(AppSettings().UserDirPrefix, kReadJournal); }
 
 struct ReadJournal {
   long number = 0;        // the number the message gets
@@ -198,16 +205,16 @@ struct ReadJournal {
 };
 
 bool WriteReadJournal(const ReadJournal& j) {
-  return WriteFileAtomic(UserFile(kReadJournal), std::to_string(j.number) + " " +
-                                                     std::to_string(j.lineStart) + " " +
-                                                     std::to_string(j.fileSize) + "\r\n" + j.to +
-                                                     "\r\n" + j.title + "\r\n");
+  const int fd = ::open(ReadJournalPath().c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return false;
+  const bool ok =
+      WriteAll(fd, std::to_string(j.number) + " " + std::to_string(j.lineStart) + " " +
+                       std::to_string(j.fileSize) + "\r\n" + j.to + "\r\n" + j.title + "\r\n");
+  return ::close(fd) == 0 && ok;
 }
 
-void RemoveReadJournal() {
-  std::error_code ec;
-  fs::remove(UserFile(kReadJournal), ec);
-}
+void RemoveReadJournal() { ::unlink(ReadJournalPath().c_str()); }
 
 }  // namespace
 
@@ -216,7 +223,7 @@ void RemoveReadJournal() {
 void FinishInterruptedRead() {
   const std::string path = UserFile(kReadNextFile);
   std::string text;
-  if (!ReadFile(UserFile(kReadJournal), text)) return;
+  if (!ReadFile(ReadJournalPath(), text)) return;
   const std::vector<std::string> lines = SplitLines(text);
   long number = 0;
   unsigned long long start = 0, size = 0;

@@ -1,11 +1,13 @@
 #include "core/log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "core/monitor.h"
@@ -37,7 +39,54 @@ bool LineAppend(const std::string& path, const std::string& text) {
   return ok;
 }
 
-bool LogLine(const std::string& text) { return LineAppend(UserFile("LOG.TXT"), text); }
+namespace {
+
+// "LOG.TXT" stays open between lines: a visit logs every line it sends and receives, and an
+// open and close for each was most of its file work. Each line still goes to the file under
+// that name as it is then: one that vanished or was replaced (moved away, a new one put in
+// its place) is opened again. A write lands in the page cache as it did with a close after it.
+class OpenLog {
+ public:
+  bool Append(const std::string& text) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    const std::string exact = PathJoin(AppSettings().UserDirPrefix, "LOG.TXT");
+    struct stat st {};
+    if (fd_ < 0 || exact != exact_ || ::stat(exact.c_str(), &st) != 0 || st.st_dev != dev_ ||
+        st.st_ino != ino_) {
+      if (!Open(exact)) return false;
+    }
+    return WriteAll(fd_, text + "\r\n");
+  }
+
+ private:
+  bool Open(const std::string& exact) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = ::open(UserFile("LOG.TXT").c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    if (fd_ < 0) return false;
+    exact_ = exact;
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    return true;
+  }
+
+  std::mutex mutex_;
+  int fd_ = -1;
+  std::string exact_;  // the name checked before each line
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
+};
+
+}  // namespace
+
+bool LogLine(const std::string& text) {
+  static OpenLog log;
+  return log.Append(text);
+}
 
 void LogErrorLine(const std::string& area, int number, int statement) {
   LogLine(area + ">Error " + std::to_string(number) + ":" + std::to_string(statement));

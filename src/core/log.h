@@ -1,5 +1,5 @@
-// The activity log, the error log and the trace log. Each line is appended with its own
-// open and close, so a line written just before a crash is on disk.
+// The activity log, the error log and the trace log. Each line is written to the file as it
+// comes (no buffer of our own), so a line written just before a crash is in the file.
 #pragma once
 
 #include <exception>
@@ -10,7 +10,8 @@ namespace vxq {
 // Opens `path` for appending (creating it), writes `text` and CR LF, closes. False on failure.
 bool LineAppend(const std::string& path, const std::string& text);
 
-// Appends one line to "LOG.TXT" in the user-file directory.
+// Appends one line to "LOG.TXT" in the user-file directory, kept open between lines (opened
+// again when the file under that name vanished or was replaced).
 bool LogLine(const std::string& text);
 // "area>Error number:statement" in "LOG.TXT".
 void LogErrorLine(const std::string& area, int number, int statement);

@@ -1,10 +1,12 @@
 #include "link/tcp_port.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -121,7 +123,18 @@ int TcpPort::WriteByte(unsigned char byte) {
 }
 
 int TcpPort::Close() {
-  FlushPending();
+  // Closing a socket while input the far end sent lies unread resets the connection, and
+  // the kernel then throws away what it has not yet delivered of our last line (the
+  // disconnect command to a BBS that is still sending). So the far end acknowledges all of
+  // it first, within a bound for one that has stopped reading.
+  const Millis deadline = Clk().Monotonic() + kCloseWait;
+  for (;;) {
+    FlushPending();
+    int unacknowledged = 0;
+    if (fd_ < 0 || HungUp() || ::ioctl(fd_, SIOCOUTQ, &unacknowledged) != 0) break;
+    if ((pending_.empty() && unacknowledged <= 0) || Clk().Monotonic() >= deadline) break;
+    Pump().Wait(-1, Millis(10));
+  }
   return FdPort::Close();
 }
 

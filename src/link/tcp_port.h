@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/clock.h"
 #include "link/link_port.h"
 #include "link/serial_port.h"
 
@@ -39,6 +40,8 @@ class TcpPort final : public FdPort {
   void FlushPending();
 
   static constexpr size_t kQueueSize = 20480;  // as the serial transmit queue
+  // The longest a close waits for the far end to acknowledge what was sent.
+  static constexpr Millis kCloseWait{2000};
   std::string pending_;
 
   enum class Telnet { Data, Iac, Verb, Sub, SubIac } state_ = Telnet::Data;

@@ -17,6 +17,8 @@
 #include "core/state.h"
 #include "core/wildcard.h"
 #include "link/link_device.h"
+#include "store/index_mark.h"
+#include "store/store_text.h"
 
 namespace vxq {
 
@@ -24,6 +26,14 @@ void RunInfo(const char* utf8) { Ui().SetPanelText(Panel::Info, PanelText(utf8))
 
 void RunLog(const char* utf8, const std::string& after) {
   LogLine("AutoPilot>" + ToSjis(utf8) + after);
+}
+
+void MarkUploadSent(MessageEntry& entry, const char* logPrefix) {
+  entry.Status[1] = 'F';
+  AppState().StoreChanged = true;
+  if (const int err = IndexMarkSent(NumberValue(entry.Number)); err != 0 && err != ENOENT)
+    LogLine(logPrefix + ToSjis("送信済みの印を書けません ") + entry.Number + " " +
+            std::strerror(err));
 }
 
 std::string Quoted(const std::string& received) {

@@ -32,6 +32,11 @@ std::string LineFailureReason(const Line& link);
 void RecordLineFailure(const Line& link, const std::string& step);
 // Disconnect, then the indicators off: the end of every failure path.
 void DropRun(Line& link);
+// The "F" (sent) of an upload, in the table and at once in "FILE.IDX" (IndexMarkSent), not only
+// with the compaction at the end: a run or an exchange killed after this point never sends the
+// message again (mail has no BID, so a BBS would take it twice). A failed write is logged after
+// `logPrefix` ("AutoPilot>", "FWD>"); the compaction still writes the table's status.
+void MarkUploadSent(MessageEntry& entry, const char* logPrefix);
 // To, @BBS, From and Title of a message in the panel.
 void ShowFields(const MessageEntry& entry);
 // A line append that must succeed (a list file): raises a RunError otherwise.

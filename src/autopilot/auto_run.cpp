@@ -27,7 +27,6 @@
 #include "core/state.h"
 #include "core/text_utils.h"
 #include "link/line.h"
-#include "store/index_mark.h"
 #include "store/message_counter.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
@@ -40,16 +39,6 @@ namespace {
 std::string Received(Line& link, std::string line) {
   if (!HasTimeOutMark(line)) link.lastUploadLine = line;
   return line;
-}
-
-// The "F" reaches the index at once, not only with the compaction at the end of the run: a
-// run killed after this point must not send the message again (mail has no BID, so a BBS
-// would take it twice).
-void MarkSent(MessageEntry& e) {
-  e.Status[1] = 'F';
-  AppState().StoreChanged = true;
-  if (const int err = IndexMarkSent(NumberValue(e.Number)); err != 0 && err != ENOENT)
-    RunLog("送信済みの印を書けません ", e.Number + " " + std::strerror(err));
 }
 
 std::string UploadStep(int index) {
@@ -73,7 +62,7 @@ int UploadOne(Line& link, int index) {
     DropRun(link);
     return -1;
   }
-  if (r == -2) MarkSent(Table()[index]);
+  if (r == -2) MarkUploadSent(Table()[index], "AutoPilot>");
   // A command refused with the prompt itself leaves no other prompt to wait for.
   bool prompt = r == -2 && IsPrompt(link, link.lastUploadLine);
   for (int i = 0; i < 10 && !prompt; ++i) {
@@ -88,7 +77,7 @@ int UploadOne(Line& link, int index) {
     DropRun(link);
     return -1;
   }
-  MarkSent(Table()[index]);
+  MarkUploadSent(Table()[index], "AutoPilot>");
   return 0;
 }
 

@@ -23,6 +23,7 @@
 #include "forward/lzhuf.h"
 #include "store/message_table.h"
 #include "store/store_text.h"
+#include "store/store_write.h"
 
 namespace vxq {
 
@@ -222,7 +223,7 @@ class Batch {
         awaitingAck_.push_back(index);
       } else if (answers[k].kind == AnswerKind::Reject || answers[k].kind == AnswerKind::Refuse) {
         // Refused, as a "NO" in the specified exchange: offered, and not offered again.
-        Table()[index].Status[1] = 'F';
+        MarkUploadSent(Table()[index], "FWD>");
       } else if (answers[k].kind == AnswerKind::Error) {
         LogLine(
             "FWD>" +
@@ -289,7 +290,7 @@ class Batch {
   }
 
   void MarkSent() {
-    for (int index : awaitingAck_) Table()[index].Status[1] = 'F';
+    for (int index : awaitingAck_) MarkUploadSent(Table()[index], "FWD>");
     awaitingAck_.clear();
   }
 
@@ -324,9 +325,19 @@ class Batch {
     const Part part = transfer_ == Transfer::Resumable ? LoadPart() : Part{};
     std::vector<Answer> answers;
     std::vector<MessageEntry> records;
+    // What the store has no room for is deferred, so the partner keeps it; asked before the
+    // answer, not after the partner sent the text.
+    int room = StoreRoom();
+    bool full = false;
     for (const Proposal& p : proposals) {
       MessageEntry record = RecordOf(p);
-      answers.push_back(Judge(p, record, part));
+      Answer answer = Judge(p, record, part);
+      if (Sends(answer.kind) && room-- <= 0) {
+        LogLine("FWD>" + StoreFullText() + ": " + CleanField(ProposalLine(p)));
+        answer = Answer{AnswerKind::Defer, 0};
+        full = true;
+      }
+      answers.push_back(answer);
       records.push_back(record);
     }
     statement_ = 260;
@@ -336,6 +347,13 @@ class Batch {
       ShowFields(records[k]);
       if (!Receive(records[k], answers[k].offset, part)) return false;
       ComPanelClear();
+    }
+    // The exchange ends after this turn: the deferred messages wait at the partner until old
+    // ones are deleted here.
+    if (full) {
+      RecordRunFailure(Bilingual("メッセージ受信", "receiving messages"), StoreFullText());
+      end_ = FwdEnd::ReceiveFailed;
+      return false;
     }
     return true;
   }

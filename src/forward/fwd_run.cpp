@@ -61,7 +61,7 @@ bool OfferMessages(Line& link) {
       // FBB sends ">" after the text, and after a refusal too, before it reads the next offer.
       if (!WaitPrompt(link)) return false;
       // Refused or taken, the message has been offered and is not offered again.
-      Table()[i].Status[1] = 'F';
+      MarkUploadSent(Table()[i], "FWD>");
     }
     ComPanelClear();
   }

@@ -112,18 +112,19 @@ int Add(StoreResult& result, const char* file, const std::string& value) {
 
 }  // namespace
 
-bool StoreFull() {
+bool StoreFull() { return StoreRoom() == 0; }
+
+int StoreRoom() {
   std::string data;
-  if (!ReadFile(IndexPath(), data)) return false;
+  if (!ReadFile(IndexPath(), data)) return kIndexMaxCount;
   int count = 0;
   for (size_t start = 0; start < data.size();) {
     size_t end = std::min(data.find_first_of("\r\n", start), data.size());
     const std::string_view line(data.data() + start, end - start);
-    if (ValidMessageNumber(line.substr(0, line.find('\t'))) && ++count >= kIndexMaxCount)
-      return true;
+    if (ValidMessageNumber(line.substr(0, line.find('\t'))) && ++count >= kIndexMaxCount) return 0;
     start = end + 1;
   }
-  return false;
+  return kIndexMaxCount - count;
 }
 
 std::string StoreFullText() {

@@ -26,6 +26,9 @@ struct StoreResult {
 // stored now would be in no list after the next start, so both operations refuse it with
 // StoreFullText.
 bool StoreFull();
+// How many more messages "FILE.IDX" takes before it is full (StoreFull): kIndexMaxCount less the
+// messages it holds, never below 0.
+int StoreRoom();
 // "the store holds 2520 messages, the most its index load reads: delete old messages first",
 // in the current language.
 std::string StoreFullText();

@@ -4,16 +4,13 @@
 // happen. Real processes: vxq against the vxq_peer program on a pseudo-terminal, killed with
 // SIGKILL at the moment the peer stalls.
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "autopilot/connect_script.h"
 #include "store/store_text.h"
-#include "support/child_process.h"
 #include "support/test_env.h"
+#include "support/vxq_kill.h"
 #include "support/vxq_run.h"
 
 namespace vxq {
@@ -63,21 +60,9 @@ class AutopilotKill : public ::testing::Test {
   void KillAfter(const std::string& script, const std::string& sent) {
     test::PeerProgram peer = test::StartPeerAsDevice(env, script);
     ASSERT_FALSE(peer.device.empty());
-    test::ChildCommand command;
-    command.argv = {VXQ_CLI_PATH, "autopilot"};
-    command.env = {"VXQNEWS_HOME=" + env.Dir(), "LC_ALL=C.UTF-8"};
-    command.outPath = env.Path("vxq.out");
-    command.cwd = env.Dir();
-    test::ChildProcess vxq(command);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (env.Read("LOG.TXT").find("SEND>" + sent) == std::string::npos) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline)
-          << env.Read("vxq.out") << env.Read("peer.err");
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ::kill(vxq.Pid(), SIGKILL);
-    ASSERT_TRUE(vxq.WaitExit(std::chrono::seconds(5)).has_value());
+    const bool killed = test::KillVxqWhenSeen(env, "autopilot", "LOG.TXT", "SEND>" + sent);
     peer.Finish();
+    ASSERT_TRUE(killed) << env.Read("vxq.out") << env.Read("peer.err");
   }
   // Runs vxq autopilot to its end against `script`, which must be played whole.
   void Resume(const std::string& script) {

@@ -16,6 +16,8 @@
 #include "forward/lzhuf.h"
 #include "forward/lzhuf_fixture.h"
 #include "store/history_files.h"
+#include "store/index_load.h"
+#include "store/store_write.h"
 
 namespace vxq {
 namespace {
@@ -142,6 +144,35 @@ TEST_F(FbbBatchTest, WithoutBTheTextsGoAsInTheSpecifiedExchange) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].Title, "Net tonight");
   EXPECT_EQ(f.env.Read(got[0].Number), "Weekly net.\r\nAll welcome.\r\n");
+}
+
+// A store one message short of its limit: the first new proposal is taken, the next deferred
+// (a known BID needs no room), so the partner keeps it instead of sending a text the store then
+// refuses; the exchange ends after the turn as failed, with the limit named.
+TEST_F(FbbBatchTest, WhatTheFullStoreCannotTakeIsDeferredAndTheExchangeFails) {
+  std::string index;
+  for (int n = 1; n < kIndexMaxCount; ++n)
+    index += std::to_string(n) + "\tTXT\tNON\tBF\t4\tALL\tJPN\tJA2ABC\t261220\t1234\t\tt\r\n";
+  f.env.Write("FILE.IDX", index);
+  FileDataBaseAdd(UserFile(kBidFile), "102_JA1BBS");
+  PeerScript s = {Expect("FF")};
+  Append(s, Proposals({"FB B JA1DEF WW ALL 101_JA1BBS 40", "FB B JA1DEF WW ALL 102_JA1BBS 40",
+                       "FB B JA1DEF WW ALL 103_JA1BBS 40"},
+                      false));
+  Append(s, {Expect("FS +-=")});
+  Append(s, FbbSends("Net tonight", {"Weekly net."}));
+  ScriptedPeer& partner = Partner(s, "[FBB-5.15-FHM$]", "[VXQ-4.3-F$]");
+
+  EXPECT_EQ(Run(), FwdEnd::ReceiveFailed);
+  EXPECT_TRUE(partner.Done() && partner.Failures().empty()) << partner.Report();
+  EXPECT_EQ(Reason(), StoreFullText());
+  EXPECT_TRUE(Logged(StoreFullText() + ": FB B JA1DEF WW ALL 103_JA1BBS 40")) << Log();
+  EXPECT_NE(f.env.ui.panels[Panel::Info].find("2520 messages"), std::string::npos)
+      << f.env.ui.panels[Panel::Info];
+  const auto got = Received(0);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].Bid, "101_JA1BBS");
+  EXPECT_TRUE(StoreFull());
 }
 
 TEST_F(FbbBatchTest, ErrorsEndTheExchangeWithTheReasonNamed) {

@@ -192,8 +192,12 @@ TEST_F(CrashKillTest, NothingIsLostOrStoredTwice) {
     for (const auto& f : fs::directory_iterator(env.Path("msg"))) {
       const std::string name = f.path().filename().string();
       EXPECT_TRUE(TemporaryOf(name).empty()) << k << ": left over " << name;
-      if (ValidMessageNumber(name))
+      // An index that names no message cannot be told from a lost one, so its start keeps
+      // every message file (a writer killed between its only message's file and its index
+      // line leaves that file); the first start with an index that names one clears it.
+      if (ValidMessageNumber(name) && !after.empty()) {
         EXPECT_TRUE(after.count(NumberValue(name))) << k << ": not in the index: " << name;
+      }
     }
     EXPECT_FALSE(env.Exists("msg/SPOOL.JNL")) << k;
   }

@@ -191,7 +191,7 @@ TEST_F(StoreWriteTest, MissingTextFileStoresNothing) {
 // delete the message, a code without a type letter fits no list.
 TEST_F(StoreWriteTest, UnknownCodesAreRefusedBeforeAnythingIsStored) {
   using namespace std::string_literals;
-  for (const std::string code : {""s, "B"s, "b$"s, "1F"s, "BX"s, "B$X"s, "B$KK"s, "../"s}) {
+  for (const std::string& code : {""s, "B"s, "b$"s, "1F"s, "BX"s, "B$X"s, "B$KK"s, "../"s}) {
     EXPECT_LT(Receive("x\r\n", code), 0) << code;
     EXPECT_LT(FileWrite(env.Path("READ.TXT"), code, "ALL", "", "t", "*", false, &result), 0)
         << code;
@@ -199,7 +199,7 @@ TEST_F(StoreWriteTest, UnknownCodesAreRefusedBeforeAnythingIsStored) {
   }
   EXPECT_EQ(env.Read("FILE.IDX"), "");
   EXPECT_FALSE(env.Exists("1"));
-  for (const std::string code : {"B$"s, "BF"s, "P "s, "TF"s, "B$H"s, "P H"s, "BFK"s})
+  for (const std::string& code : {"B$"s, "BF"s, "P "s, "TF"s, "B$H"s, "P H"s, "BFK"s})
     EXPECT_EQ(Receive("x\r\n", code), 0) << code;
 }
 

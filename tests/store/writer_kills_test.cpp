@@ -359,7 +359,9 @@ TEST(WriterKills, EveryStepOfEveryWriterLosesNothingAndDoublesNothing) {
         const std::string at = std::string(w.name) + " (round " + std::to_string(round) +
                                ") killed at call " + std::to_string(n) + " (" +
                                (kill.killed ? kill.step : "not killed") + ")";
-        if (!kill.killed) ASSERT_EQ(kill.exitStatus, 0) << at;
+        if (!kill.killed) {
+          ASSERT_EQ(kill.exitStatus, 0) << at;
+        }
         w.check(*world, at);
         ExpectNoTemporaries(world->f.env, "msg", at);
         ExpectNoTemporaries(world->f.env, ".", at);
